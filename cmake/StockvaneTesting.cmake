@@ -1,0 +1,17 @@
+# sv_add_test(<name> LABEL <unit|ui|integration> SOURCES ... LIBS ...)
+# One GoogleTest executable, each of its cases registered with CTest under the given label.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+function(sv_add_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    SV_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data"
+    SV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${T_LABEL}
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "market_db.h"
+
+#include <string>
+
+namespace sv::server {
+
+// Adds market days to the database, keeping the client's view of the market (the store a
+// client holds after the latest day) in step, so that each day's block is numbered exactly
+// as the client's own merge will read it.
+class MarketBuilder {
+public:
+    // Starts from the database's latest day, or from an empty market.
+    explicit MarketBuilder(MarketDb& db);
+
+    // Records one day after the latest. Returns an empty string, or why the day is refused
+    // (not after the latest day, a correction of an unknown share, a name quoted twice).
+    // The caller holds the transaction and calls saveState() before committing.
+    std::string addDay(const DayInput& input);
+
+    void saveState() { db_.storeLatestState(latestDay_, state_); }
+
+    const PriceStore& state() const { return state_; }
+    int latestDay() const { return latestDay_; }
+
+private:
+    MarketDb& db_;
+    PriceStore state_;
+    int latestDay_ = -1;
+};
+
+} // namespace sv::server

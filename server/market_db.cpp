@@ -1,0 +1,101 @@
+#include "market_db.h"
+
+#include "store/prices_file.h"
+
+namespace sv::server {
+
+namespace {
+
+constexpr const char* Schema = R"sql(
+CREATE TABLE IF NOT EXISTS market_days (
+  day  INTEGER PRIMARY KEY,
+  date INTEGER NOT NULL UNIQUE,
+  iso  TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS closing_prices (
+  day  INTEGER NOT NULL REFERENCES market_days(day),
+  name BLOB NOT NULL,
+  cell INTEGER NOT NULL,
+  PRIMARY KEY (day, name)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS corrections (
+  day  INTEGER NOT NULL REFERENCES market_days(day),
+  name BLOB NOT NULL,
+  cell INTEGER NOT NULL,
+  PRIMARY KEY (day, name)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS listings (
+  name      BLOB NOT NULL,
+  first_day INTEGER NOT NULL,
+  left_day  INTEGER,
+  PRIMARY KEY (name, first_day)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS day_blocks (
+  day   INTEGER PRIMARY KEY REFERENCES market_days(day),
+  block BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS latest_state (
+  id     INTEGER PRIMARY KEY CHECK (id = 1),
+  day    INTEGER NOT NULL,
+  prices BLOB NOT NULL);
+)sql";
+
+} // namespace
+
+MarketDb::MarketDb(const std::filesystem::path& path, bool create) : db_(path, create) {
+    db_.execute("PRAGMA journal_mode = WAL");
+    db_.execute(Schema);
+}
+
+std::vector<MarketDay> MarketDb::days() {
+    std::vector<MarketDay> result;
+    Statement query = db_.prepare("SELECT day, date FROM market_days ORDER BY day");
+    while (query.step())
+        result.push_back({static_cast<int>(query.integer(0)), static_cast<PackedDate>(query.integer(1))});
+    return result;
+}
+
+std::vector<std::pair<MarketDay, Bytes>> MarketDb::blocks(int first, int last) {
+    std::vector<std::pair<MarketDay, Bytes>> result;
+    Statement query = db_.prepare(
+        "SELECT d.day, d.date, b.block FROM market_days d JOIN day_blocks b ON b.day = d.day "
+        "WHERE d.day BETWEEN ?1 AND ?2 ORDER BY d.day");
+    query.bind(1, first).bind(2, last);
+    while (query.step())
+        result.push_back({{static_cast<int>(query.integer(0)), static_cast<PackedDate>(query.integer(1))},
+                          query.blob(2)});
+    return result;
+}
+
+std::optional<std::pair<int, PriceStore>> MarketDb::latestState() {
+    Statement query = db_.prepare("SELECT day, prices FROM latest_state WHERE id = 1");
+    if (!query.step()) return std::nullopt;
+    std::optional<PriceStore> store = parsePrices(query.blob(1));
+    if (!store) throw DatabaseError("The market's latest state is damaged");
+    return std::make_pair(static_cast<int>(query.integer(0)), std::move(*store));
+}
+
+void MarketDb::appendDay(int index, const DayInput& input, const std::vector<std::string>& newNames,
+                         const std::vector<std::string>& leavers, const Bytes& block) {
+    db_.prepare("INSERT INTO market_days (day, date, iso) VALUES (?1, ?2, ?3)")
+        .bind(1, index).bind(2, packMarketDate(input.date)).bind(3, isoText(input.date)).run();
+
+    Statement price = db_.prepare("INSERT INTO closing_prices (day, name, cell) VALUES (?1, ?2, ?3)");
+    for (const auto& [name, cell] : input.listed)
+        price.bind(1, index).bindBlob(2, trimmedName(name)).bind(3, cell).run();
+
+    Statement correction = db_.prepare("INSERT INTO corrections (day, name, cell) VALUES (?1, ?2, ?3)");
+    for (const auto& [name, cell] : input.corrections)
+        correction.bind(1, index).bindBlob(2, trimmedName(name)).bind(3, cell).run();
+
+    Statement listed = db_.prepare("INSERT INTO listings (name, first_day) VALUES (?1, ?2)");
+    for (const std::string& name : newNames) listed.bindBlob(1, trimmedName(name)).bind(2, index).run();
+
+    Statement left = db_.prepare(
+        "UPDATE listings SET left_day = ?2 WHERE name = ?1 AND left_day IS NULL");
+    for (const std::string& name : leavers) left.bindBlob(1, trimmedName(name)).bind(2, index).run();
+
+    db_.prepare("INSERT INTO day_blocks (day, block) VALUES (?1, ?2)").bind(1, index).bindBlob(2, block).run();
+}
+
+void MarketDb::storeLatestState(int index, const PriceStore& state) {
+    db_.prepare("INSERT OR REPLACE INTO latest_state (id, day, prices) VALUES (1, ?1, ?2)")
+        .bind(1, index).bindBlob(2, serialisePrices(state)).run();
+}
+
+} // namespace sv::server

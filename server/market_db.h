@@ -1,0 +1,61 @@
+#pragma once
+
+#include "calendar.h"
+#include "sqlite_db.h"
+#include "store/price_store.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sv::server {
+
+using Bytes = std::vector<unsigned char>;
+
+// One name (a NameWidth-byte slot) with a price cell; a cell of 0 is a listed share that
+// had no price that day.
+using NamedCell = std::pair<std::string, PackedPrice>;
+
+// One market day as it is recorded: every share quoted that day and the corrections of the
+// day before.
+struct DayInput {
+    CivilDate date;
+    std::vector<NamedCell> listed;
+    std::vector<NamedCell> corrections;
+};
+
+struct MarketDay {
+    int index = 0; // 0 = the market's first recorded day
+    PackedDate date = 0;
+};
+
+// The market database: the calendar of market days, every day's closing prices and
+// corrections, the listings of each name, and the day block that the client receives for
+// each day. Blocks are made once, when the day is added, and never change afterwards.
+class MarketDb {
+public:
+    MarketDb(const std::filesystem::path& path, bool create);
+
+    Database& database() { return db_; }
+
+    // Returns every market day, oldest first.
+    std::vector<MarketDay> days();
+
+    // Returns the compressed day blocks of the days with index first..last, oldest first.
+    std::vector<std::pair<MarketDay, Bytes>> blocks(int first, int last);
+
+    // Returns the client's store as of the latest day, or nothing for an empty market.
+    std::optional<std::pair<int, PriceStore>> latestState();
+
+    // Records a day: its prices, corrections, listing changes, block and the new latest state.
+    // The caller holds the transaction.
+    void appendDay(int index, const DayInput& input, const std::vector<std::string>& newNames,
+                   const std::vector<std::string>& leavers, const Bytes& block);
+    void storeLatestState(int index, const PriceStore& state);
+
+private:
+    Database db_;
+};
+
+} // namespace sv::server

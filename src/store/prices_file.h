@@ -1,0 +1,41 @@
+#pragma once
+
+#include "price_store.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sv {
+
+inline constexpr const char* CurrentPricesFile = "stockvane.dat";
+inline constexpr const char* BackupPricesFile = "stockvane.bak";
+
+// Byte length of a prices file holding shareCount rows.
+constexpr std::size_t pricesFileSize(std::size_t shareCount) {
+    return 1504 + 1509 * shareCount;
+}
+
+// Returns the store in the prices file layout (little-endian counts, names, dates, rows).
+std::vector<unsigned char> serialisePrices(const PriceStore& store);
+
+// Returns the store held by the bytes, or nothing when they are not a whole, consistent
+// prices file (wrong length, more delisted rows than rows).
+std::optional<PriceStore> parsePrices(const std::vector<unsigned char>& bytes);
+
+// Returns the store read from a prices file, or nothing when it is missing or damaged.
+std::optional<PriceStore> readPricesFile(const std::filesystem::path& path);
+
+// Loads stockvane.dat (useCurrent) or stockvane.bak from the folder into the store and
+// returns true; a store loaded from the backup counts as modified, so that Save makes it
+// current again. On failure returns false and leaves the store exactly as it was.
+bool getPricesFile(const std::filesystem::path& folder, bool useCurrent, PriceStore& store);
+
+// Writes the store as the folder's new stockvane.dat, keeping the previous one as
+// stockvane.bak. The new file is written in full beside the old ones before anything is
+// renamed, so a failed write leaves both saved versions as they were. Throws
+// std::runtime_error with a readable message on failure.
+void savePricesFile(const std::filesystem::path& folder, const PriceStore& store);
+
+} // namespace sv

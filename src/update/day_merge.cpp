@@ -1,0 +1,150 @@
+#include "day_merge.h"
+
+#include "store/packed.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace sv {
+
+namespace {
+
+std::string_view slotOf(const PriceStore& store, int row) {
+    return std::string_view(store.shareNames).substr(static_cast<std::size_t>(row) * NameWidth,
+                                                     NameWidth);
+}
+
+PriceRow& rowOf(PriceStore& store, int row) {
+    return store.priceRows[static_cast<std::size_t>(row)];
+}
+
+// Returns the delisted row (below delistedCount) whose slot equals the row's slot, or -1.
+int findDelisted(const PriceStore& store, int row) {
+    const std::string_view name = slotOf(store, row);
+    for (int i = 0; i < store.delistedCount; ++i)
+        if (slotOf(store, i) == name) return i;
+    return -1;
+}
+
+// Gives a returning share the history of its delisted row, the last known price carried
+// forward to the end of the window; a delisted row without prices gives nothing.
+void takeOverHistory(PriceStore& store, int from, int to) {
+    const PriceRow& old = rowOf(store, from);
+    const auto last = std::find_if(old.rbegin(), old.rend(), [](PackedPrice p) { return p != 0; });
+    if (last == old.rend()) return;
+    const auto e = old.rend() - last - 1; // latest day with a price
+    PriceRow& row = rowOf(store, to);
+    std::copy(old.begin(), old.begin() + e, row.begin());
+    std::fill(row.begin() + e, row.end(), old[static_cast<std::size_t>(e)]);
+}
+
+bool hasTwoPrices(const PriceRow& row) {
+    int count = 0;
+    for (PackedPrice p : row)
+        if (p != 0 && ++count == 2) return true;
+    return false;
+}
+
+// Appends the new shares; each one named like a delisted share takes that row's place.
+void addNewShares(PriceStore& store, const std::vector<std::string>& names) {
+    int r = store.shareCount();
+    for (const std::string& name : names) store.appendShare(name);
+    while (r < store.shareCount()) {
+        const int i = findDelisted(store, r);
+        if (i < 0) {
+            ++r;
+            continue;
+        }
+        takeOverHistory(store, i, r);
+        store.deleteShare(i);
+        --store.delistedCount;
+        // The returned share moved up to r - 1; position r now holds the next new row.
+    }
+}
+
+// Applies a content already checked against the store.
+void mergeDay(PriceStore& store, const DayContent& content, int day) {
+    const auto dayIndex = static_cast<std::size_t>(day);
+    for (const auto& [index, price] : content.corrections)
+        rowOf(store, store.delistedCount + index)[dayIndex - 1] = price;
+
+    const int first = store.delistedCount;
+    for (std::size_t t = 0; t < content.leavers.size(); ++t)
+        store.swapRows(first + content.leavers[t], first + static_cast<int>(t));
+
+    addNewShares(store, content.newNames);
+
+    // The leavers sit right after the delisted rows, which step 3 may have shortened.
+    int m = static_cast<int>(content.leavers.size());
+    auto price = content.prices.begin();
+    for (int row = store.delistedCount + m; row < store.shareCount(); ++row)
+        rowOf(store, row)[dayIndex] = *price++;
+
+    for (int row = store.delistedCount + m - 1; row >= store.delistedCount; --row) {
+        if (hasTwoPrices(rowOf(store, row))) continue;
+        store.deleteShare(row);
+        --m;
+    }
+    store.delistedCount += m;
+}
+
+std::string dayLabel(std::size_t k, std::size_t n, PackedDate date) {
+    return "Day " + std::to_string(k + 1) + " of " + std::to_string(n) + " (" + dateText(date) +
+           ") of the price server's answer cannot be merged. ";
+}
+
+// Returns why the answer's days cannot follow the store's window, or an empty string.
+std::string checkAnswerDays(const PriceStore& store, const PriceAnswer& answer) {
+    const std::size_t n = answer.days.size();
+    if (n == 0) return "The price server's answer holds no days.";
+    if (n > MaxAnswerDays) return "The price server's answer holds more than 252 days.";
+    const PackedDate latest = store.marketDates[DayCount - 1];
+    if (answer.days[0].date <= latest)
+        return "The price server's answer starts on " + dateText(answer.days[0].date) +
+               ", not after the latest day held (" + dateText(latest) + ").";
+    for (std::size_t k = 1; k < n; ++k)
+        if (answer.days[k].date <= answer.days[k - 1].date)
+            return "The price server's answer has its days out of date order (day " +
+                   std::to_string(k + 1) + " of " + std::to_string(n) + ").";
+    return {};
+}
+
+} // namespace
+
+std::string mergeDayBlock(PriceStore& store, const Bytes& content, int day) {
+    if (day < 1 || day >= DayCount)
+        return "Day index " + std::to_string(day) + " is outside the price window.";
+    DecodedDay decoded = decodeDayContent(content, store.liveCount());
+    if (!decoded.content) return decoded.error;
+    mergeDay(store, *decoded.content, day);
+    return {};
+}
+
+void shiftForAnswer(PriceStore& store, const PriceAnswer& answer) {
+    const int n = static_cast<int>(answer.days.size());
+    if (n == 0) return;
+    store.shiftWindow(n);
+    for (int k = 0; k < n; ++k)
+        store.marketDates[static_cast<std::size_t>(DayCount - n + k)] =
+            answer.days[static_cast<std::size_t>(k)].date;
+}
+
+MergedAnswer applyPriceAnswer(const PriceStore& store, const PriceAnswer& answer) {
+    if (std::string error = checkAnswerDays(store, answer); !error.empty())
+        return {std::nullopt, error};
+    PriceStore updated = store;
+    shiftForAnswer(updated, answer);
+    const std::size_t n = answer.days.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const AnswerDay& day = answer.days[k];
+        InflatedBlock inflated = inflateDayBlock(day.block);
+        if (!inflated.content) return {std::nullopt, dayLabel(k, n, day.date) + inflated.error};
+        const int index = DayCount - static_cast<int>(n) + static_cast<int>(k);
+        if (std::string error = mergeDayBlock(updated, *inflated.content, index); !error.empty())
+            return {std::nullopt, dayLabel(k, n, day.date) + error};
+    }
+    updated.pricesModified = true;
+    return {std::move(updated), {}};
+}
+
+} // namespace sv

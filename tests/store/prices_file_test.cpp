@@ -1,0 +1,143 @@
+#include "store/prices_file.h"
+#include "store_fixture.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace sv {
+namespace {
+
+using testing::makeStore;
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+
+bool sameStore(const PriceStore& a, const PriceStore& b) {
+    return a.shareNames == b.shareNames && a.priceRows == b.priceRows &&
+           a.marketDates == b.marketDates && a.delistedCount == b.delistedCount;
+}
+
+TEST(PricesFile, EmptyStoreIsHeaderAndDatesOnly) {
+    TempFolder folder;
+    PriceStore empty = makeStore({});
+    savePricesFile(folder.path(), empty);
+    EXPECT_EQ(readBytes(folder / "stockvane.dat").size(), 1504u);
+
+    PriceStore loaded = makeStore({"OLD"});
+    ASSERT_TRUE(getPricesFile(folder.path(), true, loaded));
+    EXPECT_EQ(loaded.shareCount(), 0);
+    EXPECT_TRUE(sameStore(loaded, empty));
+}
+
+TEST(PricesFile, LayoutOfTwoSharesFirstDelisted) {
+    PriceStore store = makeStore({"DELIST", "LIVE"}, 1);
+    store.priceRows[0][0] = 0xC000 + 0x0102;
+    store.priceRows[1][DayCount - 1] = 0x0304;
+    const std::vector<unsigned char> bytes = serialisePrices(store);
+
+    ASSERT_EQ(bytes.size(), 4522u);
+    EXPECT_EQ(bytes[0], 2);
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(bytes[2], 1);
+    EXPECT_EQ(bytes[3], 0);
+    EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 22), "DELIST   LIVE     ");
+    EXPECT_EQ(bytes[22], store.marketDates[0] & 0xFF);
+    EXPECT_EQ(bytes[23], store.marketDates[0] >> 8);
+    EXPECT_EQ(bytes[1522], 0x02); // row 0, day 0, little-endian
+    EXPECT_EQ(bytes[1523], 0xC1);
+    EXPECT_EQ(bytes[4520], 0x04); // row 1, last day
+    EXPECT_EQ(bytes[4521], 0x03);
+
+    const auto parsed = parsePrices(bytes);
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(sameStore(*parsed, store));
+}
+
+TEST(PricesFile, SaveKeepsPreviousVersionAsBackup) {
+    TempFolder folder;
+    savePricesFile(folder.path(), makeStore({"FIRST"}));
+    const auto firstBytes = readBytes(folder / "stockvane.dat");
+    savePricesFile(folder.path(), makeStore({"SECOND", "THIRD"}));
+
+    EXPECT_EQ(readBytes(folder / "stockvane.bak"), firstBytes);
+    EXPECT_EQ(readBytes(folder / "stockvane.dat").size(), pricesFileSize(2));
+    EXPECT_FALSE(std::filesystem::exists(folder / "stockvane.dat.tmp"));
+}
+
+TEST(PricesFile, LoadingTheBackupMarksTheStoreModified) {
+    TempFolder folder;
+    savePricesFile(folder.path(), makeStore({"OLDER"}));
+    savePricesFile(folder.path(), makeStore({"NEWER"}));
+
+    PriceStore store;
+    ASSERT_TRUE(getPricesFile(folder.path(), false, store));
+    EXPECT_TRUE(store.pricesModified);
+    EXPECT_EQ(store.shareName(0), "OLDER    ");
+    ASSERT_TRUE(getPricesFile(folder.path(), true, store));
+    EXPECT_FALSE(store.pricesModified);
+    EXPECT_EQ(store.shareName(0), "NEWER    ");
+}
+
+TEST(PricesFile, FailedSaveLeavesBothVersionsAsTheyWere) {
+    TempFolder folder;
+    savePricesFile(folder.path(), makeStore({"OLDER"}));
+    savePricesFile(folder.path(), makeStore({"NEWER"}));
+    const auto current = readBytes(folder / "stockvane.dat");
+    const auto backup = readBytes(folder / "stockvane.bak");
+    // A directory where the temporary file must go makes the write fail before any rename.
+    std::filesystem::create_directory(folder / "stockvane.dat.tmp");
+
+    EXPECT_THROW(savePricesFile(folder.path(), makeStore({"LOST"})), std::runtime_error);
+    EXPECT_EQ(readBytes(folder / "stockvane.dat"), current);
+    EXPECT_EQ(readBytes(folder / "stockvane.bak"), backup);
+}
+
+TEST(PricesFile, SaveIntoMissingFolderReportsTheError) {
+    TempFolder folder;
+    try {
+        savePricesFile(folder / "missing", makeStore({"X"}));
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("stockvane.dat"), std::string::npos);
+    }
+}
+
+struct DamageCase {
+    const char* label;
+    void (*damage)(std::vector<unsigned char>&);
+};
+
+TEST(PricesFile, DamagedFileIsRefusedAndStoreUnchanged) {
+    const DamageCase cases[] = {
+        {"truncated", [](std::vector<unsigned char>& b) { b.pop_back(); }},
+        {"over-long", [](std::vector<unsigned char>& b) { b.push_back(0); }},
+        {"header only", [](std::vector<unsigned char>& b) { b.resize(3); }},
+        {"empty", [](std::vector<unsigned char>& b) { b.clear(); }},
+        {"more delisted than shares", [](std::vector<unsigned char>& b) { b[2] = 3; }},
+        {"count disagrees with length", [](std::vector<unsigned char>& b) { b[0] = 1; }},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        auto bytes = serialisePrices(makeStore({"AAA", "BBB"}));
+        c.damage(bytes);
+        writeBytes(folder / "stockvane.dat", bytes);
+
+        PriceStore store = makeStore({"KEEP"});
+        store.pricesModified = true;
+        const PriceStore before = store;
+        EXPECT_FALSE(getPricesFile(folder.path(), true, store)) << c.label;
+        EXPECT_TRUE(sameStore(store, before)) << c.label;
+        EXPECT_TRUE(store.pricesModified) << c.label;
+    }
+}
+
+TEST(PricesFile, MissingFileIsRefused) {
+    TempFolder folder;
+    PriceStore store = makeStore({"KEEP"});
+    EXPECT_FALSE(getPricesFile(folder.path(), true, store));
+    EXPECT_FALSE(getPricesFile(folder.path(), false, store));
+    EXPECT_EQ(store.shareName(0), "KEEP     ");
+}
+
+} // namespace
+} // namespace sv

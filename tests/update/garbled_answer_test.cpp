@@ -1,0 +1,112 @@
+#include "update/day_merge.h"
+#include "update/price_answer.h"
+
+#include "update_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace sv {
+namespace {
+
+using namespace testing;
+using namespace std::string_literals;
+
+// What an update does with a body: decode it, then merge it into a copy of the store.
+MergedAnswer update(const PriceStore& store, const std::string& body) {
+    DecodedAnswer decoded = decodePriceAnswer(body);
+    if (!decoded.answer) return {std::nullopt, decoded.error};
+    return applyPriceAnswer(store, *decoded.answer);
+}
+
+// Two days: BRAVO leaves on the first, so the second has three live shares.
+std::vector<DayContent> goodDays() {
+    DayContent first;
+    first.leavers = {1};
+    first.prices = {11, 13, 14};
+    DayContent second;
+    second.prices = {21, 23, 24};
+    return {first, second};
+}
+
+std::string bodyOf(const std::vector<DayContent>& days,
+                   const std::function<void(std::vector<AnswerDay>&)>& change = {}) {
+    std::vector<AnswerDay> answerDays = answerOf(fixtureStore(), days).days;
+    if (change) change(answerDays);
+    return encodePriceAnswer(answerDays);
+}
+
+// Returns the good body with bytes replaced from position pos on.
+std::string patched(std::size_t pos, const std::string& bytes) {
+    return bodyOf(goodDays()).replace(pos, bytes.size(), bytes);
+}
+
+// Returns the good body whose day k content is changed before it is compressed.
+std::string withDay(std::size_t k, const std::function<void(DayContent&)>& change) {
+    std::vector<DayContent> days = goodDays();
+    change(days[k]);
+    return bodyOf(days);
+}
+
+std::string withContentBytes(std::size_t k, const std::function<void(Bytes&)>& change) {
+    return bodyOf(goodDays(), [&](std::vector<AnswerDay>& days) {
+        Bytes content = encodeDayContent(goodDays()[k]);
+        change(content);
+        days[k].block = compressDayBlock(content);
+    });
+}
+
+TEST(GarbledAnswer, EveryFaultIsReportedAndNothingIsMerged) {
+    const std::string good = bodyOf(goodDays());
+    const PriceStore store = fixtureStore();
+    ASSERT_EQ(update(store, good).error, "") << "the unchanged body is sound";
+
+    const std::string day1 = "Day 1 of 2 (15/7/06) of the price server's answer cannot be merged. ";
+    const std::string day2 = "Day 2 of 2 (16/7/06) of the price server's answer cannot be merged. ";
+    const struct {
+        const char* name;
+        std::string body;
+        std::string error;
+    } cases[] = {
+        {"empty body", "", "The price server's answer is empty."},
+        {"count without headers", "\x02", "The price server's answer ends early (header of day 1 of 2)."},
+        {"second header cut", good.substr(0, 12),
+         "The price server's answer ends early (header of day 2 of 2)."},
+        {"block length past the end", patched(7, "\x7F"),
+         "The price server's answer ends early (day 1 of 2)."},
+        {"last filler missing", good.substr(0, good.size() - 1),
+         "The price server's answer ends early (day 2 of 2)."},
+        {"bytes after the last filler", good + "xy",
+         "The price server's answer has 2 bytes after its last day."},
+        {"letter in a date", patched(3, "O"),
+         "The price server's answer has an invalid date for day 1 of 2."},
+        {"month 13", patched(11, "13"), "The price server's answer has an invalid date for day 2 of 2."},
+        {"day 00", patched(5, "00"), "The price server's answer has an invalid date for day 1 of 2."},
+        {"day 32", patched(13, "32"), "The price server's answer has an invalid date for day 2 of 2."},
+        {"dates out of order", patched(9, "060715"),
+         "The price server's answer has its days out of date order (day 2 of 2)."},
+        {"block without size hint", patched(7, "\x00\x01"s),
+         "The price server's answer has a block too short for its size hint (day 1 of 2)."},
+        {"first day already held", patched(1, "060714"),
+         "The price server's answer starts on 14/7/06, not after the latest day held (14/7/06)."},
+        {"no days", encodeStatusAnswer(0), "The price server's answer holds no days."},
+        {"corrupt stream",
+         bodyOf(goodDays(), [](std::vector<AnswerDay>& days) { days[1].block[10] ^= 0x55; }),
+         day2 + "The day's compressed prices are corrupt."},
+        {"content ends early", withContentBytes(1, [](Bytes& b) { b.pop_back(); }),
+         day2 + "The day's content ends early, in the prices."},
+        {"more prices than live shares", withDay(0, [](DayContent& d) { d.prices.push_back(9); }),
+         day1 + "The day's content holds more prices than its 3 live shares."},
+        {"leaver out of range", withDay(1, [](DayContent& d) { d.leavers = {3}; d.prices.pop_back(); }),
+         day2 + "Leaver 1 of the day refers to live share 3, but the store has 3 live shares."},
+    };
+    for (const auto& c : cases) {
+        const MergedAnswer merged = update(store, c.body);
+        EXPECT_EQ(merged.error, c.error) << c.name;
+        EXPECT_FALSE(merged.store) << c.name;
+    }
+}
+
+} // namespace
+} // namespace sv
