@@ -36,7 +36,8 @@ PriceStore benchStore() {
                 static_cast<PackedPrice>(1 + gen() % 2000);
     }
     store.delistedCount = DelistedCount;
-    for (int d = 0; d < DayCount; ++d) store.marketDates[static_cast<std::size_t>(d)] = marketDate(d);
+    for (int d = 0; d < DayCount; ++d)
+        store.marketDates[static_cast<std::size_t>(d)] = marketDate(d);
     return store;
 }
 
@@ -56,7 +57,8 @@ PriceAnswer benchAnswer(const PriceStore& store) {
         day.newNames = {numberedName("NEW", 2 * k),
                         k % 2 == 0 ? numberedName("OLD", k / 2) : numberedName("NEW", 2 * k + 1)};
         // Two leave and two join, so the live count stays the same.
-        for (int p = 0; p < live; ++p) day.prices.push_back(static_cast<PackedPrice>(1 + gen() % 2000));
+        for (int p = 0; p < live; ++p)
+            day.prices.push_back(static_cast<PackedPrice>(1 + gen() % 2000));
         answer.days.push_back({marketDate(DayCount + k), compressDayBlock(encodeDayContent(day))});
     }
     return answer;
@@ -65,11 +67,17 @@ PriceAnswer benchAnswer(const PriceStore& store) {
 void BM_ApplyAnswer252(benchmark::State& state) {
     const PriceStore store = benchStore();
     const PriceAnswer answer = benchAnswer(store);
+    MergedAnswer merged;
     for (auto _ : state) {
-        MergedAnswer merged = applyPriceAnswer(store, answer);
-        if (!merged.store) state.SkipWithError(merged.error.c_str());
+        merged = applyPriceAnswer(store, answer);
         benchmark::DoNotOptimize(merged);
     }
+    if (!merged.store) {
+        state.SkipWithError(merged.error.c_str());
+        return;
+    }
+    state.counters["shares"] = merged.store->shareCount();
+    state.counters["delisted"] = merged.store->delistedCount;
 }
 BENCHMARK(BM_ApplyAnswer252)->Unit(benchmark::kMillisecond);
 

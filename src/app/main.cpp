@@ -1,18 +1,30 @@
-// Stockvane: loads the prices file of the working folder and reports what it holds.
-#include "store/prices_file.h"
+// Stockvane: the program entry.
+#include "main_window.h"
+#include "hint_mode.h"
 
-#include <filesystem>
-#include <iostream>
+#include <QApplication>
+#include <QDir>
+#include <QFont>
 
-int main() {
-    sv::PriceStore store;
-    const auto folder = std::filesystem::current_path();
-    if (!sv::getPricesFile(folder, true, store) && !sv::getPricesFile(folder, false, store)) {
-        std::cerr << "The Stockvane prices file is damaged or cannot be found. If you do not have "
-                     "a copy of the file, please reinstall the Stockvane software.\n";
-        return 1;
-    }
-    std::cout << store.shareCount() << " shares, " << store.delistedCount << " delisted, market days "
-              << store.packedDateText(0) << " to " << store.packedDateText(sv::DayCount - 1) << "\n";
-    return 0;
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Stockvane");
+    QApplication::setApplicationDisplayName("Stockvane");
+    QApplication::setOrganizationName("Brackenly");
+    // A small sans font in pixels, as the window's fixed design expects; it does not grow
+    // with the desktop's text size.
+    QFont font("Liberation Sans");
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    app.installEventFilter(new sv::TooltipBlocker(&app));
+
+    const sv::AppPaths paths{QDir::currentPath().toStdString(),
+                             QCoreApplication::applicationDirPath().toStdString()};
+    sv::TForm1 window(paths, sv::messageBoxPrompts());
+    if (!window.startedOk()) return 1;
+    if (window.startMaximized())
+        window.showMaximized();
+    else
+        window.show();
+    return app.exec();
 }

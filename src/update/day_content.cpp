@@ -16,7 +16,7 @@ void putWord(Bytes& out, std::size_t value) {
 
 // Reads the little-endian fields of a day's content front to back, never past its end.
 class ContentReader {
-public:
+  public:
     explicit ContentReader(const Bytes& bytes) : bytes_(bytes) {}
 
     bool word(std::uint16_t& value) {
@@ -36,21 +36,23 @@ public:
 
     std::size_t remaining() const { return bytes_.size() - pos_; }
 
-private:
+  private:
     const Bytes& bytes_;
     std::size_t pos_ = 0;
 };
 
-DecodedDay contentError(const std::string& what) { return {std::nullopt, what}; }
+DecodedDay contentError(const std::string& what) {
+    return {std::nullopt, what};
+}
 
 DecodedDay endsEarly(const char* section) {
     return contentError(std::string("The day's content ends early, in the ") + section + ".");
 }
 
 std::string outOfRange(const char* field, std::size_t number, int index, int liveCount) {
-    return std::string(field) + " " + std::to_string(number + 1) + " of the day refers to live share " +
-           std::to_string(index) + ", but the store has " + std::to_string(liveCount) +
-           " live shares.";
+    return std::string(field) + " " + std::to_string(number + 1) +
+           " of the day refers to live share " + std::to_string(index) + ", but the store has " +
+           std::to_string(liveCount) + " live shares.";
 }
 
 } // namespace
@@ -65,13 +67,15 @@ Bytes encodeDayContent(const DayContent& content) {
         putWord(out, price);
     }
     putWord(out, content.leavers.size());
-    for (std::uint16_t index : content.leavers) putWord(out, index);
+    for (std::uint16_t index : content.leavers)
+        putWord(out, index);
     putWord(out, content.newNames.size());
     for (const std::string& name : content.newNames) {
         const std::string slot = nameSlot(name);
         out.insert(out.end(), slot.begin(), slot.end());
     }
-    for (PackedPrice price : content.prices) putWord(out, price);
+    for (PackedPrice price : content.prices)
+        putWord(out, price);
     return out;
 }
 
@@ -106,14 +110,15 @@ DecodedDay decodeDayContent(const Bytes& bytes, int liveCount) {
         if (!in.name(name)) return endsEarly("new share names");
 
     // Every live share but the leavers gets a price, the new shares included.
-    const std::size_t priceCount = static_cast<std::size_t>(liveCount) - day.leavers.size() +
-                                   day.newNames.size();
+    const std::size_t priceCount =
+        static_cast<std::size_t>(liveCount) - day.leavers.size() + day.newNames.size();
     if (in.remaining() < priceCount * 2) return endsEarly("prices");
     if (in.remaining() > priceCount * 2)
         return contentError("The day's content holds more prices than its " +
                             std::to_string(priceCount) + " live shares.");
     day.prices.resize(priceCount);
-    for (PackedPrice& price : day.prices) in.word(price);
+    for (PackedPrice& price : day.prices)
+        in.word(price);
     return {std::move(day), {}};
 }
 

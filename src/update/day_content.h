@@ -14,9 +14,9 @@ namespace sv {
 // first live row at the moment the field is applied.
 struct DayContent {
     std::vector<std::pair<std::uint16_t, PackedPrice>> corrections; // previous day's prices
-    std::vector<std::uint16_t> leavers;  // live indexes of shares leaving today, in order
-    std::vector<std::string> newNames;   // shares listed today; sent as NameWidth-byte slots
-    std::vector<PackedPrice> prices;     // every remaining live share, new shares last
+    std::vector<std::uint16_t> leavers; // live indexes of shares leaving today, in order
+    std::vector<std::string> newNames;  // shares listed today; sent as NameWidth-byte slots
+    std::vector<PackedPrice> prices;    // every remaining live share, new shares last
 };
 
 // Returns the day content as bytes (little-endian 16-bit fields, names as 9-byte slots);

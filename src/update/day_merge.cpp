@@ -10,8 +10,8 @@ namespace sv {
 namespace {
 
 std::string_view slotOf(const PriceStore& store, int row) {
-    return std::string_view(store.shareNames).substr(static_cast<std::size_t>(row) * NameWidth,
-                                                     NameWidth);
+    return std::string_view(store.shareNames)
+        .substr(static_cast<std::size_t>(row) * NameWidth, NameWidth);
 }
 
 PriceRow& rowOf(PriceStore& store, int row) {
@@ -48,7 +48,8 @@ bool hasTwoPrices(const PriceRow& row) {
 // Appends the new shares; each one named like a delisted share takes that row's place.
 void addNewShares(PriceStore& store, const std::vector<std::string>& names) {
     int r = store.shareCount();
-    for (const std::string& name : names) store.appendShare(name);
+    for (const std::string& name : names)
+        store.appendShare(name);
     while (r < store.shareCount()) {
         const int i = findDelisted(store, r);
         if (i < 0) {
@@ -74,7 +75,7 @@ void mergeDay(PriceStore& store, const DayContent& content, int day) {
 
     addNewShares(store, content.newNames);
 
-    // The leavers sit right after the delisted rows, which step 3 may have shortened.
+    // The leavers sit right after the delisted rows, which returning shares may have shortened.
     int m = static_cast<int>(content.leavers.size());
     auto price = content.prices.begin();
     for (int row = store.delistedCount + m; row < store.shareCount(); ++row)

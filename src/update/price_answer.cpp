@@ -13,21 +13,29 @@ namespace {
 
 constexpr std::size_t HeaderSize = 8; // six date digits + big-endian block length
 constexpr std::size_t HintSize = 2;
-constexpr std::size_t InflateCap = 16u << 20;  // no real day comes near this
-constexpr std::size_t ReserveCap = 1u << 20;   // the hint is the server's word, not a promise
+constexpr std::size_t InflateCap = 16u << 20; // no real day comes near this
+constexpr std::size_t ReserveCap = 1u << 20;  // the hint is the server's word, not a promise
 
-std::string answerError(const std::string& what) { return "The price server's answer " + what; }
+std::string answerError(const std::string& what) {
+    return "The price server's answer " + what;
+}
 
 // Returns "1 byte" or "n bytes".
-std::string byteCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+std::string byteCount(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
 
 std::string dayOf(std::size_t k, std::size_t n) {
     return "day " + std::to_string(k + 1) + " of " + std::to_string(n);
 }
 
-int twoDigits(unsigned char high, unsigned char low) { return (high - '0') * 10 + (low - '0'); }
+int twoDigits(unsigned char high, unsigned char low) {
+    return (high - '0') * 10 + (low - '0');
+}
 
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Returns the packed date of six YYMMDD digits, or nothing when they are not a plausible date.
 std::optional<PackedDate> parseDate(const unsigned char* digits) {
@@ -65,7 +73,8 @@ std::string readBlocks(const unsigned char* bytes, std::size_t size,
     std::size_t pos = 1 + HeaderSize * n;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t length = lengths[k];
-        if (length < HintSize) return "has a block too short for its size hint (" + dayOf(k, n) + ").";
+        if (length < HintSize)
+            return "has a block too short for its size hint (" + dayOf(k, n) + ").";
         const std::size_t end =
             pos + length + static_cast<std::size_t>(fillerLength(static_cast<int>(length)));
         if (end > size) return "ends early (" + dayOf(k, n) + ").";
@@ -95,7 +104,9 @@ struct InflateStream {
     }
 };
 
-InflatedBlock inflateError(const std::string& what) { return {std::nullopt, what}; }
+InflatedBlock inflateError(const std::string& what) {
+    return {std::nullopt, what};
+}
 
 } // namespace
 
@@ -188,8 +199,7 @@ std::string encodePriceAnswer(const std::vector<AnswerDay>& days) {
     for (const AnswerDay& day : days) {
         out.append(day.block.begin(), day.block.end());
         // The filler is never read; spaces keep a dumped answer readable.
-        out.append(static_cast<std::size_t>(fillerLength(static_cast<int>(day.block.size()))),
-                   ' ');
+        out.append(static_cast<std::size_t>(fillerLength(static_cast<int>(day.block.size()))), ' ');
     }
     return out;
 }

@@ -27,9 +27,12 @@ void putWord(Bytes& bytes, int value) {
 
 TEST(DayContent, EncodesLittleEndianFieldsAndNameSlots) {
     Bytes expected;
-    for (int word : {1, 3, 0xC005, 1, 1, 1}) putWord(expected, word);
-    for (char c : std::string("NEWCO    ")) expected.push_back(static_cast<unsigned char>(c));
-    for (int word : {7, 0x8000, 65535, 9}) putWord(expected, word);
+    for (int word : {1, 3, 0xC005, 1, 1, 1})
+        putWord(expected, word);
+    for (char c : std::string("NEWCO    "))
+        expected.push_back(static_cast<unsigned char>(c));
+    for (int word : {7, 0x8000, 65535, 9})
+        putWord(expected, word);
     EXPECT_EQ(encodeDayContent(fullDay()), expected);
 
     const DecodedDay decoded = decodeDayContent(expected, 4);
@@ -45,9 +48,8 @@ TEST(DayContent, EveryShortenedContentEndsEarlyAndLeavesTheStoreAlone) {
     const Bytes bytes = encodeDayContent(fullDay());
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         PriceStore store = original;
-        const std::string error =
-            mergeDayBlock(store, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(size)),
-                          DayCount - 1);
+        const std::string error = mergeDayBlock(
+            store, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(size)), DayCount - 1);
         EXPECT_NE(error.find("ends early"), std::string::npos) << size << ": " << error;
         expectSameStore(store, original);
     }
@@ -67,14 +69,19 @@ TEST(DayContent, FaultyFieldsAreRejectedAndLeaveTheStoreAlone) {
         int day;
         const char* error;
     } cases[] = {
-        {"one price too many", changed([](DayContent& d) { d.prices.push_back(5); }),
-         DayCount - 1, "more prices than its 4 live shares"},
+        {"one price too many", changed([](DayContent& d) { d.prices.push_back(5); }), DayCount - 1,
+         "more prices than its 4 live shares"},
         {"a byte after the prices", oddByte, DayCount - 1, "more prices"},
-        {"correction past the live shares", changed([](DayContent& d) { d.corrections[0].first = 4; }),
-         DayCount - 1, "Correction 1 of the day refers to live share 4"},
-        {"leaver past the live shares", changed([](DayContent& d) { d.leavers = {0, 4}; }),
+        {"correction past the live shares",
+         changed([](DayContent& d) { d.corrections[0].first = 4; }), DayCount - 1,
+         "Correction 1 of the day refers to live share 4"},
+        {"leaver past the live shares", changed([](DayContent& d) {
+             d.leavers = {0, 4};
+         }),
          DayCount - 1, "Leaver 2 of the day refers to live share 4"},
-        {"leaver listed twice", changed([](DayContent& d) { d.leavers = {2, 0}; }),
+        {"leaver listed twice", changed([](DayContent& d) {
+             d.leavers = {2, 0};
+         }),
          DayCount - 1, "Leaver 2 of the day is a share already listed"},
         {"no day before the first", encodeDayContent(fullDay()), 0, "outside the price window"},
     };

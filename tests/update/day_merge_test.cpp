@@ -35,7 +35,8 @@ TEST(DayMerge, PlainDayShiftsTheWindowAndFillsTheLastColumn) {
     EXPECT_EQ(after.delistedCount, 2);
     EXPECT_TRUE(after.pricesModified);
     EXPECT_EQ(after.marketDates[Last], packDate(15, 7, 6));
-    for (int d = 0; d < Last; ++d) EXPECT_EQ(after.marketDates[d], before.marketDates[d + 1]);
+    for (int d = 0; d < Last; ++d)
+        EXPECT_EQ(after.marketDates[d], before.marketDates[d + 1]);
     for (int row = 0; row < after.shareCount(); ++row) {
         for (int d = 0; d < Last; ++d)
             ASSERT_EQ(after.priceRows[row][d], before.priceRows[row][d + 1]) << row << "/" << d;
@@ -63,34 +64,37 @@ TEST(DayMerge, LeaverWithFewerThanTwoPricesIsDropped) {
     for (int priceCount : {0, 1, 2, 3}) {
         PriceStore before = fixtureStore();
         before.priceRows[3].fill(0); // BRAVO
-        for (int k = 0; k < priceCount; ++k) before.priceRows[3][100 + 50 * k] = 5;
+        for (int k = 0; k < priceCount; ++k)
+            before.priceRows[3][100 + 50 * k] = 5;
         DayContent day = pricesOnly({11, 13, 14});
         day.leavers = {1};
         const PriceStore after = applied(before, {day});
 
-        const Names expected = priceCount >= 2 ? Names{"GONE", "EMPTY", "BRAVO"}
-                                               : Names{"GONE", "EMPTY"};
+        const Names expected =
+            priceCount >= 2 ? Names{"GONE", "EMPTY", "BRAVO"} : Names{"GONE", "EMPTY"};
         EXPECT_EQ(delistedNames(after), expected) << priceCount << " prices";
         EXPECT_EQ(liveNames(after), (Names{"ALPHA", "CHARLIE", "DELTA"}));
     }
 }
 
 TEST(DayMerge, LeaversAreSwappedOneAfterAnother) {
-    // BRAVO has a single price, so it is dropped instead of delisted when it leaves.
+    // BRAVO and DELTA have a single price, so they are dropped instead of delisted.
     const struct {
         std::vector<std::uint16_t> leavers;
         Names delisted;
         Names live;
     } cases[] = {
         {{2, 2}, {"GONE", "EMPTY", "CHARLIE", "ALPHA"}, {"BRAVO", "DELTA"}},
-        {{3, 1}, {"GONE", "EMPTY", "DELTA"}, {"CHARLIE", "ALPHA"}},
+        {{3, 1}, {"GONE", "EMPTY"}, {"CHARLIE", "ALPHA"}},
         {{1, 1}, {"GONE", "EMPTY", "ALPHA"}, {"CHARLIE", "DELTA"}},
-        {{0, 3, 3}, {"GONE", "EMPTY", "ALPHA", "DELTA"}, {"CHARLIE"}},
-        {{0, 3, 3, 3}, {"GONE", "EMPTY", "ALPHA", "DELTA", "CHARLIE"}, {}},
+        {{0, 3, 3}, {"GONE", "EMPTY", "ALPHA"}, {"CHARLIE"}},
+        {{0, 3, 3, 3}, {"GONE", "EMPTY", "ALPHA", "CHARLIE"}, {}},
     };
     PriceStore before = fixtureStore();
-    before.priceRows[3].fill(0);
-    before.priceRows[3][Last] = 7;
+    for (int row : {3, 5}) {
+        before.priceRows[row].fill(0);
+        before.priceRows[row][Last] = 7;
+    }
     for (const auto& c : cases) {
         DayContent day = pricesOnly(pricesFrom(51, static_cast<int>(4 - c.leavers.size())));
         day.leavers = c.leavers;
@@ -116,11 +120,13 @@ TEST(DayMerge, ReturningShareTakesOverItsHistory) {
     EXPECT_EQ(delistedNames(after), Names{"EMPTY"});
     EXPECT_EQ(liveNames(after), (Names{"ALPHA", "BRAVO", "CHARLIE", "DELTA", "GONE"}));
     const PriceRow& gone = after.priceRows[5];
-    // Days 700 and 720 moved two places; 42p carried forward from the last known day.
+    // Days 700, 719 and 720 moved two places; 42p carried forward from the last known day.
     EXPECT_EQ(gone[697], 0);
     EXPECT_EQ(gone[698], 40);
-    EXPECT_EQ(gone[717], 0);
-    for (int d = 718; d < Last - 1; ++d) ASSERT_EQ(gone[d], 42) << d;
+    EXPECT_EQ(gone[699], 0);
+    EXPECT_EQ(gone[717], 41);
+    for (int d = 718; d < Last - 1; ++d)
+        ASSERT_EQ(gone[d], 42) << d;
     EXPECT_EQ(gone[Last - 1], 77);
     EXPECT_EQ(gone[Last], 78);
 }
@@ -132,12 +138,14 @@ TEST(DayMerge, NewSharesAreMatchedOneAfterAnother) {
     const PriceStore after = applied(fixtureStore(), {day});
 
     EXPECT_EQ(after.delistedCount, 0);
-    ASSERT_EQ(liveNames(after), (Names{"ALPHA", "BRAVO", "CHARLIE", "DELTA", "GONE", "EMPTY", "NEWCO"}));
+    ASSERT_EQ(liveNames(after),
+              (Names{"ALPHA", "BRAVO", "CHARLIE", "DELTA", "GONE", "EMPTY", "NEWCO"}));
     EXPECT_EQ(after.priceRows[4][Last - 1], 42);
     EXPECT_EQ(after.priceRows[4][Last], 15);
     for (int row : {5, 6}) {
         EXPECT_EQ(std::count(after.priceRows[row].begin(), after.priceRows[row].end(), 0),
-                  DayCount - 1) << "no history: only today's price";
+                  DayCount - 1)
+            << "no history: only today's price";
         EXPECT_EQ(after.priceRows[row][Last], 11 + row);
     }
 }
@@ -173,7 +181,8 @@ TEST(DayMerge, FullAnswerShiftsBy252AndKeepsTheOlderDays) {
         for (int d = 0; d < DayCount; ++d)
             before.priceRows[row][d] = static_cast<PackedPrice>(1 + row * 1000 + d);
     std::vector<DayContent> days;
-    for (int k = 0; k < MaxAnswerDays; ++k) days.push_back(pricesOnly(pricesFrom(10 * k, 4)));
+    for (int k = 0; k < MaxAnswerDays; ++k)
+        days.push_back(pricesOnly(pricesFrom(10 * k, 4)));
     const PriceAnswer answer = answerOf(before, days);
     const MergedAnswer merged = applyPriceAnswer(before, answer);
     ASSERT_TRUE(merged.store) << merged.error;
@@ -181,13 +190,16 @@ TEST(DayMerge, FullAnswerShiftsBy252AndKeepsTheOlderDays) {
 
     constexpr int Kept = DayCount - MaxAnswerDays;
     ASSERT_EQ(Kept, 498);
-    for (int d = 0; d < Kept; ++d) ASSERT_EQ(after.marketDates[d], before.marketDates[d + 252]);
+    for (int d = 0; d < Kept; ++d)
+        ASSERT_EQ(after.marketDates[d], before.marketDates[d + 252]);
     for (int k = 0; k < MaxAnswerDays; ++k)
         ASSERT_EQ(after.marketDates[Kept + k], answer.days[k].date);
     for (int row = 0; row < after.shareCount(); ++row) {
-        for (int d = 0; d < Kept; ++d) ASSERT_EQ(after.priceRows[row][d], before.priceRows[row][d + 252]);
+        for (int d = 0; d < Kept; ++d)
+            ASSERT_EQ(after.priceRows[row][d], before.priceRows[row][d + 252]);
         for (int k = 0; k < MaxAnswerDays; ++k)
-            ASSERT_EQ(after.priceRows[row][Kept + k], row < 2 ? 0 : 10 * k + row - 2) << row << "/" << k;
+            ASSERT_EQ(after.priceRows[row][Kept + k], row < 2 ? 0 : 10 * k + row - 2)
+                << row << "/" << k;
     }
 }
 

@@ -70,7 +70,8 @@ TEST(GarbledAnswer, EveryFaultIsReportedAndNothingIsMerged) {
         std::string error;
     } cases[] = {
         {"empty body", "", "The price server's answer is empty."},
-        {"count without headers", "\x02", "The price server's answer ends early (header of day 1 of 2)."},
+        {"count without headers", "\x02",
+         "The price server's answer ends early (header of day 1 of 2)."},
         {"second header cut", good.substr(0, 12),
          "The price server's answer ends early (header of day 2 of 2)."},
         {"block length past the end", patched(7, "\x7F"),
@@ -81,9 +82,12 @@ TEST(GarbledAnswer, EveryFaultIsReportedAndNothingIsMerged) {
          "The price server's answer has 2 bytes after its last day."},
         {"letter in a date", patched(3, "O"),
          "The price server's answer has an invalid date for day 1 of 2."},
-        {"month 13", patched(11, "13"), "The price server's answer has an invalid date for day 2 of 2."},
-        {"day 00", patched(5, "00"), "The price server's answer has an invalid date for day 1 of 2."},
-        {"day 32", patched(13, "32"), "The price server's answer has an invalid date for day 2 of 2."},
+        {"month 13", patched(11, "13"),
+         "The price server's answer has an invalid date for day 2 of 2."},
+        {"day 00", patched(5, "00"),
+         "The price server's answer has an invalid date for day 1 of 2."},
+        {"day 32", patched(13, "32"),
+         "The price server's answer has an invalid date for day 2 of 2."},
         {"dates out of order", patched(9, "060715"),
          "The price server's answer has its days out of date order (day 2 of 2)."},
         {"block without size hint", patched(7, "\x00\x01"s),
@@ -98,7 +102,12 @@ TEST(GarbledAnswer, EveryFaultIsReportedAndNothingIsMerged) {
          day2 + "The day's content ends early, in the prices."},
         {"more prices than live shares", withDay(0, [](DayContent& d) { d.prices.push_back(9); }),
          day1 + "The day's content holds more prices than its 3 live shares."},
-        {"leaver out of range", withDay(1, [](DayContent& d) { d.leavers = {3}; d.prices.pop_back(); }),
+        {"leaver out of range",
+         withDay(1,
+                 [](DayContent& d) {
+                     d.leavers = {3};
+                     d.prices.pop_back();
+                 }),
          day2 + "Leaver 1 of the day refers to live share 3, but the store has 3 live shares."},
     };
     for (const auto& c : cases) {

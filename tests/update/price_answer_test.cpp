@@ -15,7 +15,8 @@ using namespace std::string_literals;
 Bytes randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 gen(seed);
     Bytes bytes(size);
-    for (auto& b : bytes) b = static_cast<unsigned char>(gen());
+    for (auto& b : bytes)
+        b = static_cast<unsigned char>(gen());
     return bytes;
 }
 
@@ -38,7 +39,11 @@ TEST(PriceAnswer, OneDayAnswerLaysOutHeaderBlockAndFiller) {
 
 TEST(PriceAnswer, DecodesHandWrittenAnswerForFourteenthOfJuly2006) {
     // n = 1, "060714", Lk = 11 (big-endian), 11 block bytes, 1 filler byte for "9".
-    const std::string body = "\x01" "060714" "\x00\x0B" "ABCDEFGHIJK" "!"s;
+    const std::string body = "\x01"
+                             "060714"
+                             "\x00\x0B"
+                             "ABCDEFGHIJK"
+                             "!"s;
     const DecodedAnswer decoded = decodePriceAnswer(body);
     ASSERT_TRUE(decoded.answer) << decoded.error;
     EXPECT_EQ(decoded.answer->days.at(0).date, 3310);
@@ -52,9 +57,10 @@ TEST(PriceAnswer, FillerIsTheDigitCountOfTheStreamLength) {
     const struct {
         int blockLength;
         int filler;
-    } cases[] = {{2, 1}, {3, 1}, {11, 1}, {12, 2}, {101, 2}, {102, 3}, {1001, 3}, {1002, 4},
-                 {65535, 5}};
-    for (const auto& c : cases) EXPECT_EQ(fillerLength(c.blockLength), c.filler) << c.blockLength;
+    } cases[] = {{2, 1},   {3, 1},    {11, 1},   {12, 2},   {101, 2},
+                 {102, 3}, {1001, 3}, {1002, 4}, {65535, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fillerLength(c.blockLength), c.filler) << c.blockLength;
 }
 
 TEST(PriceAnswer, SeveralDaysRoundTrip) {
@@ -135,7 +141,8 @@ TEST(DayBlock, BrokenStreamsAreRejected) {
     for (const auto& c : cases) {
         const InflatedBlock inflated = inflateDayBlock(c.block);
         EXPECT_FALSE(inflated.content) << c.name;
-        EXPECT_NE(inflated.error.find(c.error), std::string::npos) << c.name << ": " << inflated.error;
+        EXPECT_NE(inflated.error.find(c.error), std::string::npos)
+            << c.name << ": " << inflated.error;
     }
 }
 

@@ -32,9 +32,11 @@ inline PackedDate daysAfter(PackedDate date, int days) {
 }
 
 // The latest day the fixture holds: 14 July 2006.
-inline PackedDate latestHeld() { return packDate(14, 7, 6); }
+inline PackedDate latestHeld() {
+    return packDate(14, 7, 6);
+}
 
-// Delisted GONE (40p on day 700, 42p on day 720) and EMPTY (no price at all), then live
+// Delisted GONE (40p on day 700, 41p on 719, 42p on 720) and EMPTY (no price at all), then live
 // ALPHA, BRAVO, CHARLIE, DELTA priced 100 * (k + 1) + (d - FirstPricedDay) pence on each of
 // the last ten days d. Market days are consecutive calendar days ending on latestHeld().
 inline PriceStore fixtureStore() {
@@ -43,11 +45,14 @@ inline PriceStore fixtureStore() {
         store.appendShare(name);
     store.delistedCount = 2;
     store.priceRows[0][700] = 40;
+    store.priceRows[0][719] = 41;
     store.priceRows[0][720] = 42;
     for (int k = 0; k < 4; ++k)
         for (int d = FirstPricedDay; d < DayCount; ++d)
-            store.priceRows[2 + k][d] = static_cast<PackedPrice>(100 * (k + 1) + d - FirstPricedDay);
-    for (int d = 0; d < DayCount; ++d) store.marketDates[d] = daysAfter(latestHeld(), d - (DayCount - 1));
+            store.priceRows[2 + k][d] =
+                static_cast<PackedPrice>(100 * (k + 1) + d - FirstPricedDay);
+    for (int d = 0; d < DayCount; ++d)
+        store.marketDates[d] = daysAfter(latestHeld(), d - (DayCount - 1));
     return store;
 }
 
@@ -68,7 +73,8 @@ inline std::vector<std::string> liveNames(const PriceStore& store) {
 // Returns count prices first, first + 1, ...
 inline std::vector<PackedPrice> pricesFrom(int first, int count) {
     std::vector<PackedPrice> prices;
-    for (int k = 0; k < count; ++k) prices.push_back(static_cast<PackedPrice>(first + k));
+    for (int k = 0; k < count; ++k)
+        prices.push_back(static_cast<PackedPrice>(first + k));
     return prices;
 }
 

@@ -1,0 +1,131 @@
+// Start-up, settings and shutdown of the main window.
+#include "main_window.h"
+
+#include "portfolio_scan.h"
+#include "store/prices_file.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QSettings>
+
+namespace sv {
+
+namespace {
+
+constexpr int DesignWidth = 843;
+constexpr int DesignHeight = 518;
+
+const char* const NoPricesText =
+    "The Stockvane prices file is damaged or cannot be found. If you do not have a copy of the "
+    "file, please reinstall the Stockvane software.";
+
+QSettings windowSettings() { return QSettings("Brackenly", "Stockvane"); }
+
+} // namespace
+
+TForm1::TForm1(const AppPaths& paths, UserPrompts& prompts, QWidget* parent)
+    : QWidget(parent), paths_(paths), prompts_(prompts) {
+    setObjectName("Form1");
+    setWindowTitle("Stockvane");
+    setMinimumSize(726, 400);
+    helpViewer_ = new HelpViewer(this);
+    createFrame();
+    createPages();
+    createPopupMenu();
+    connectHandlers();
+    resize(DesignWidth, DesignHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    state_.portfolioModified = false;
+    if (!getPricesFile(paths_.dataFolder, true, state_.store) &&
+        !getPricesFile(paths_.dataFolder, false, state_.store)) {
+        prompts_.showError(this, NoPricesText);
+        QCoreApplication::exit(1);
+        return;
+    }
+    startedOk_ = true;
+    afterPricesLoad();
+    QSettings settings = windowSettings();
+    applySettings(readStoredSettings(settings));
+    changeSpinValues(true);
+    state_.scope.pennyThreshold = spnThreshold->value();
+    fillPortfolioList();
+    refreshLists();
+}
+
+void TForm1::applySettings(const StoredSettings& stored) {
+    if (stored.main) {
+        const MainSettings& main = *stored.main;
+        startMaximized_ = main.defaults.maximized;
+        if (!startMaximized_ && main.size.width > 0 && main.size.height > 0)
+            resize(main.size.width, main.size.height);
+        changeSpinValues(true);
+        lstScope->setCurrentIndex(main.flags.scope < lstScope->count() ? main.flags.scope : 0);
+    }
+    if (stored.colours) {
+        spnThreshold->setValue(stored.colours->pennyThreshold);
+    }
+}
+
+void TForm1::fillPortfolioList() {
+    lstPortfolio->clear();
+    for (const std::string& name : portfolioNames(paths_.programFolder))
+        lstPortfolio->addItem(QString::fromStdString(name));
+    lstPortfolio->addItem(QString());
+    lstPortfolio->setCurrentIndex(0);
+}
+
+MainSettings TForm1::currentMainSettings() const {
+    MainSettings main;
+    main.defaults.maximized = isMaximized();
+    main.size = {width(), height()};
+    main.flags.scope = lstScope->currentIndex();
+    return main;
+}
+
+ColoursSetting TForm1::currentColours() const {
+    ColoursSetting colours;
+    colours.pennyThreshold = state_.scope.pennyThreshold;
+    return colours;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!startedOk_) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TForm1::FormCloseQuery() {
+    if (!btnSave->isEnabled()) return true;
+    switch (prompts_.askYesNoCancel(this, "Save changes?")) {
+    case UserPrompts::Answer::Yes:
+        // A save that fails keeps the window open, so the unsaved work is not lost.
+        return saveModified();
+    case UserPrompts::Answer::No:
+        return true;
+    case UserPrompts::Answer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+void TForm1::FormClose() {
+    QSettings settings = windowSettings();
+    writeStoredSettings(settings, currentMainSettings(), currentColours());
+}
+
+} // namespace sv

@@ -1,0 +1,103 @@
+// The frame's commands: Save, Undo, Exit, Help, hint mode, scope and threshold.
+#include "main_window.h"
+
+#include "store/prices_file.h"
+#include "ui/help_topic.h"
+#include "ui/spin_edit.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include <filesystem>
+
+namespace sv {
+
+bool TForm1::hintDown(QWidget* control) {
+    if (!btnHint->isChecked()) return false;
+    HelpViewer::showPopupTopic(helpTopic(control), QCursor::pos(), control);
+    return true;
+}
+
+void TForm1::btnHintClick() {
+    if (btnHint->isChecked())
+        QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TForm1::btnHelpClick() { helpViewer_->showContents(); }
+
+void TForm1::btnExitClick() {
+    if (hintDown(btnExit)) return;
+    close();
+}
+
+void TForm1::btnSaveClick() {
+    if (hintDown(btnSave)) return;
+    saveModified();
+}
+
+// Writes what is modified; returns false (with the error shown) when the prices could not
+// be written, leaving Save enabled.
+bool TForm1::saveModified() {
+    if (state_.store.pricesModified) {
+        try {
+            savePricesFile(paths_.dataFolder, state_.store);
+        } catch (const std::exception& error) {
+            prompts_.showError(this, QString::fromLocal8Bit(error.what()));
+            return false;
+        }
+        btnUndo->setEnabled(true);
+        state_.store.pricesModified = false;
+    }
+    state_.portfolioModified = false;
+    btnSave->setEnabled(false);
+    return true;
+}
+
+void TForm1::btnUndoClick() {
+    if (hintDown(btnUndo)) return;
+    const bool modified = state_.store.pricesModified;
+    if (!getPricesFile(paths_.dataFolder, modified, state_.store)) {
+        getPricesFile(paths_.dataFolder, !modified, state_.store);
+        prompts_.showError(this, "The required stockvane prices file is damaged or cannot be found.");
+    }
+    afterPricesLoad();
+    refreshLists();
+}
+
+// The controls that follow a load of the prices file.
+void TForm1::afterPricesLoad() {
+    btnSave->setEnabled(state_.portfolioModified || state_.store.pricesModified);
+    std::error_code ignored;
+    btnUndo->setEnabled(state_.store.pricesModified ||
+                        std::filesystem::exists(paths_.dataFolder / BackupPricesFile, ignored));
+}
+
+void TForm1::markPricesChanged() {
+    state_.store.pricesModified = true;
+    btnSave->setEnabled(true);
+}
+
+void TForm1::lstScopeChange() {
+    state_.scope.scope = static_cast<ShareScope>(std::max(0, lstScope->currentIndex()));
+    if (startedOk_) refreshLists();
+}
+
+void TForm1::spnThresholdChange() {
+    const std::optional<int> threshold = processSpinEdit(spnThreshold);
+    if (!threshold) return;
+    state_.scope.pennyThreshold = *threshold;
+    // With "All shares" the threshold selects nothing, so nothing needs rebuilding.
+    if (startedOk_ && state_.scope.scope != ShareScope::AllShares) refreshLists();
+}
+
+void TForm1::changeSpinValues(bool /*rebuildLists*/) {}
+
+void TForm1::populatePriceGrid() {}
+
+void TForm1::refreshGraph() {}
+
+void TForm1::removeFromPortfolio(const QString& /*name*/) {}
+
+} // namespace sv

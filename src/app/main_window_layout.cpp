@@ -1,0 +1,48 @@
+// How the window's controls follow its size, and the change of page.
+#include "main_window.h"
+
+namespace sv {
+
+namespace {
+
+constexpr int NormalPagesWidth = 249;
+constexpr int WidePagesWidth = 465;
+constexpr int PortfolioPage = 3;
+
+void setHeight(QWidget* widget, int height) { widget->resize(widget->width(), height); }
+void setLeft(QWidget* widget, int left) { widget->move(left, widget->y()); }
+void setTop(QWidget* widget, int top) { widget->move(widget->x(), top); }
+
+} // namespace
+
+void TForm1::resizeEvent(QResizeEvent*) { FormResize(); }
+
+// Lays the window out for its size. W and H are the window's size as the toolkit reports
+// it; each step uses the sizes set before it.
+void TForm1::FormResize() {
+    const int W = width(), H = height();
+    const bool wide = PageControl2->width() != NormalPagesWidth;
+    const int P = H - 90;
+    PageControl2->resize(PageControl2->width(), P);
+    const int G = wide ? W - 500 : W - 392;
+    Graph->setGeometry(wide ? 484 : 376, Graph->y(), G, Graph->height());
+    grdPrice->setGeometry(Graph->x(), grdPrice->y(), G, grdPrice->height());
+    lblGraphTitle->setGeometry(Graph->x(), lblGraphTitle->y(), G, lblGraphTitle->height());
+    setHeight(lstAllShares, P - 127);
+    setHeight(Graph, H - 156);
+    populatePriceGrid();
+}
+
+void TForm1::setPortfolioWide(bool wide) {
+    PageControl2->resize(wide ? WidePagesWidth : NormalPagesWidth, PageControl2->height());
+    FormResize();
+}
+
+void TForm1::PageControl2Change() {
+    changeSpinValues(false);
+    refreshGraph();
+    if (PageControl2->currentIndex() != PortfolioPage && PageControl2->width() != NormalPagesWidth)
+        setPortfolioWide(false);
+}
+
+} // namespace sv

@@ -1,0 +1,111 @@
+// The share list, the refresh of every view, selection, search and the list pop-up menu.
+#include "main_window.h"
+
+#include "store/scope.h"
+#include "text/similarity.h"
+#include "ui/qt_text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace sv {
+
+namespace {
+
+// The order of a sorted list box: case-insensitive, then by the exact text.
+bool listOrder(const QString& a, const QString& b) {
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+} // namespace
+
+void TForm1::refreshLists() {
+    refreshing_ = true;
+    state_.categoryAverage = categoryAverage(state_.store, state_.scope);
+    QStringList names;
+    for (int row = 0; row < state_.store.shareCount(); ++row)
+        if (inScope(state_.store.priceRows[static_cast<std::size_t>(row)], state_.scope))
+            names.append(fromCp1252(state_.store.shareName(row)));
+    std::sort(names.begin(), names.end(), listOrder);
+    lstAllShares->clear();
+    lstAllShares->addItem(QString::fromStdString(allAvgStr(state_.scope.scope)));
+    lstAllShares->addItems(names);
+    lblAllShares->setText(QString("Shares (%1)").arg(lstAllShares->count()));
+    lblAllShares->adjustSize();
+    lstAllShares->setCurrentRow(0);
+    refreshing_ = false;
+
+    populatePriceGrid();
+    refreshGraph();
+    selectAllSharesItem(0);
+}
+
+void TForm1::lstAllSharesClick() {
+    if (hintDown(lstAllShares)) return;
+    selectAllSharesItem(lstAllShares->currentRow());
+}
+
+// The selection steps of a click on an item of the share list.
+void TForm1::selectAllSharesItem(int index) {
+    if (index < 0 || index >= lstAllShares->count()) return;
+    state_.selectedShareName = toCp1252(lstAllShares->item(index)->text());
+    state_.selectedShare = state_.store.shareIndex(state_.selectedShareName);
+    popupEnabled_ = index > 0;
+    populatePriceGrid();
+    refreshGraph();
+    selectionFollowUp();
+}
+
+void TForm1::selectionFollowUp() {}
+
+void TForm1::updateRightControls(const QString& name) {
+    popupEnabled_ = true;
+    state_.selectedShareName = toCp1252(name);
+    refreshing_ = true;
+    lstAllShares->clearSelection();
+    lstAllShares->setCurrentRow(-1);
+    for (int i = 0; i < lstAllShares->count(); ++i) {
+        if (QString::compare(lstAllShares->item(i)->text(), name, Qt::CaseInsensitive) == 0) {
+            lstAllShares->setCurrentRow(i);
+            lstAllShares->scrollToItem(lstAllShares->item(i));
+            break;
+        }
+    }
+    refreshing_ = false;
+    state_.selectedShare = state_.store.shareIndex(state_.selectedShareName);
+    populatePriceGrid();
+    refreshGraph();
+}
+
+void TForm1::edtSearchKeyDown() {
+    const std::string query = toCp1252(edtSearch->text().toUpper());
+    edtSearch->clear();
+    int best = -1, bestScore = 0;
+    // From the last item up: a nearer item wins only with a strictly higher score.
+    for (int i = lstAllShares->count() - 1; i >= 0; --i) {
+        const int score = similarityPercent(query, toCp1252(lstAllShares->item(i)->text().toUpper()));
+        if (score > bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    if (best < 0) return;
+    refreshing_ = true;
+    lstAllShares->setCurrentRow(best);
+    refreshing_ = false;
+    lstAllSharesClick();
+}
+
+void TForm1::Copytoclipboard1Click() {
+    QWidget* owner = popupMenuOwner_ ? popupMenuOwner_ : QApplication::focusWidget();
+    auto* list = qobject_cast<QListWidget*>(owner);
+    if (!list || !list->currentItem() || !list->currentItem()->isSelected()) return;
+    const QString name = list->currentItem()->text().left(NameWidth);
+    QApplication::clipboard()->setText(QString(name).remove(QRegularExpression(" +$")));
+}
+
+} // namespace sv

@@ -1,0 +1,31 @@
+#include "user_prompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace sv {
+
+namespace {
+
+class MessageBoxPrompts final : public UserPrompts {
+public:
+    void showError(QWidget* parent, const QString& text) override {
+        QMessageBox::critical(parent, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    }
+    Answer askYesNoCancel(QWidget* parent, const QString& text) override {
+        const auto button = QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (button == QMessageBox::Yes) return Answer::Yes;
+        if (button == QMessageBox::No) return Answer::No;
+        return Answer::Cancel;
+    }
+};
+
+} // namespace
+
+UserPrompts& messageBoxPrompts() {
+    static MessageBoxPrompts prompts;
+    return prompts;
+}
+
+} // namespace sv

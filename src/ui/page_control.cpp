@@ -1,0 +1,121 @@
+#include "page_control.h"
+
+#include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+#include <algorithm>
+
+namespace sv {
+
+// The tab rows of a PageControl: lays tabs out left to right, wrapping to a new row when
+// the next tab would pass the right edge, and paints them with the style's tab shapes.
+class PageTabs final : public QWidget {
+public:
+    explicit PageTabs(PageControl* owner) : QWidget(owner), owner_(owner) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    QStringList captions;
+    int current = -1;
+
+    // Lays the tabs out for the width and returns the height of all rows.
+    int layoutFor(int width) {
+        rects_.clear();
+        const QFontMetrics metrics(font());
+        const int rowHeight = metrics.height() + 9;
+        QList<int> widths;
+        for (const QString& caption : captions)
+            widths.append(metrics.horizontalAdvance(QString(caption).replace("&&", "&")) + 16);
+        int x = 0, row = 0;
+        for (const int w : widths) {
+            if (x > 0 && x + w > width) {
+                x = 0;
+                ++row;
+            }
+            rects_.append(QRect(x, row * rowHeight, w, rowHeight));
+            x += w;
+        }
+        return (row + 1) * rowHeight;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        for (int i = 0; i < rects_.size(); ++i) {
+            QStyleOptionTab option;
+            option.initFrom(this);
+            option.rect = rects_[i];
+            option.text = captions[i];
+            option.shape = QTabBar::RoundedNorth;
+            option.position = QStyleOptionTab::Middle;
+            option.state.setFlag(QStyle::State_Selected, i == current);
+            option.state.setFlag(QStyle::State_MouseOver, i == hovered_);
+            // The shape from the style, the caption drawn whole (the style would elide it).
+            painter.drawControl(QStyle::CE_TabBarTabShape, option);
+            painter.drawItemText(rects_[i], Qt::AlignCenter | Qt::TextShowMnemonic, palette(), true,
+                                 captions[i]);
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        const int index = tabAt(event->position().toPoint());
+        if (index < 0 || event->button() != Qt::LeftButton) return;
+        emit owner_->tabPressed(index);
+        owner_->setCurrentIndex(index);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const int index = tabAt(event->position().toPoint());
+        if (index != hovered_) {
+            hovered_ = index;
+            update();
+        }
+    }
+    void leaveEvent(QEvent*) override {
+        hovered_ = -1;
+        update();
+    }
+
+private:
+    int tabAt(QPoint point) const {
+        for (int i = 0; i < rects_.size(); ++i)
+            if (rects_[i].contains(point)) return i;
+        return -1;
+    }
+
+    PageControl* owner_;
+    QList<QRect> rects_;
+    int hovered_ = -1;
+};
+
+PageControl::PageControl(QWidget* parent)
+    : QWidget(parent), tabs_(new PageTabs(this)), stack_(new QStackedWidget(this)) {
+    stack_->setFrameShape(QFrame::StyledPanel);
+    connect(stack_, &QStackedWidget::currentChanged, this, [this](int index) {
+        tabs_->current = index;
+        tabs_->update();
+        emit currentChanged(index);
+    });
+}
+
+int PageControl::addPage(QWidget* page, const QString& caption) {
+    tabs_->captions.append(caption);
+    const int index = stack_->addWidget(page);
+    layoutPages();
+    return index;
+}
+
+void PageControl::setCurrentIndex(int index) { stack_->setCurrentIndex(index); }
+
+QWidget* PageControl::tabArea() const { return tabs_; }
+
+void PageControl::resizeEvent(QResizeEvent*) { layoutPages(); }
+
+void PageControl::layoutPages() {
+    const int tabHeight = tabs_->layoutFor(width());
+    tabs_->setGeometry(0, 0, width(), tabHeight);
+    stack_->setGeometry(0, tabHeight - 1, width(), height() - tabHeight + 1);
+    tabs_->update();
+}
+
+} // namespace sv
