@@ -1,0 +1,278 @@
+#include "app/main_window.h"
+#include "store/prices_file.h"
+#include "store/store_fixture.h"
+#include "store/temp_folder.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace sv {
+namespace {
+
+// Answers the window's message boxes and remembers what they said.
+class FakePrompts final : public UserPrompts {
+public:
+    QStringList errors;
+    QStringList questions;
+    Answer answer = Answer::No;
+    void showError(QWidget*, const QString& text) override { errors.append(text); }
+    Answer askYesNoCancel(QWidget*, const QString& text) override {
+        questions.append(text);
+        return answer;
+    }
+};
+
+QSettings storedSettings() { return QSettings("Brackenly", "Stockvane"); }
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    testing::TempFolder folder;        // the working folder with the prices files
+    testing::TempFolder programFolder; // the folder of the executable, with the portfolios
+    FakePrompts prompts;
+    std::unique_ptr<TForm1> window;
+
+    void SetUp() override { storedSettings().clear(); }
+    void TearDown() override {
+        window.reset();
+        storedSettings().clear();
+    }
+
+    void writePrices(const std::vector<std::string>& names, int delisted = 0) {
+        savePricesFile(folder.path(), testing::makeStore(names, delisted));
+    }
+    TForm1& open() {
+        window = std::make_unique<TForm1>(AppPaths{folder.path(), programFolder.path()}, prompts);
+        window->show();
+        return *window;
+    }
+    void closeWindow() {
+        window->close();
+        window.reset();
+    }
+};
+
+TEST_F(MainWindowTest, FirstStartUsesDefaultsAndClosingWritesThem) {
+    writePrices({"ALPHA", "BETA"});
+    TForm1& form = open();
+    ASSERT_TRUE(form.startedOk());
+    EXPECT_EQ(form.lstScope->currentIndex(), 0);
+    EXPECT_EQ(form.spnThreshold->value(), 50);
+    EXPECT_EQ(form.size(), QSize(843, 518));
+    form.resize(900, 600);
+    closeWindow();
+
+    QSettings settings = storedSettings();
+    EXPECT_EQ(settings.value("defaults").toULongLong(), 2416532536ull);
+    EXPECT_EQ(settings.value("flags").toULongLong(), 224ull);
+    EXPECT_EQ(settings.value("colours").toULongLong(), 13156592ull);
+    EXPECT_EQ(settings.value("xy").toULongLong(), 900ull + 600ull * 65536ull);
+}
+
+TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
+    writePrices({"ALPHA", "BETA"});
+    {
+        QSettings settings = storedSettings();
+        settings.setValue("defaults", 2416532536u);
+        settings.setValue("flags", 224u + 2u);
+        settings.setValue("xy", 800u + 450u * 65536u);
+        settings.setValue("colours", 13156592u - 50u * 262144u + 20u * 262144u);
+    }
+    TForm1& form = open();
+    EXPECT_EQ(form.lstScope->currentIndex(), 2);
+    EXPECT_EQ(form.spnThreshold->value(), 20);
+    EXPECT_EQ(form.state().scope.pennyThreshold, 20);
+    EXPECT_EQ(form.size(), QSize(800, 450));
+}
+
+TEST_F(MainWindowTest, OneDamagedMainValueDiscardsAllThree) {
+    writePrices({"ALPHA"});
+    {
+        QSettings settings = storedSettings();
+        settings.setValue("defaults", 2416532536u);
+        settings.setValue("flags", "not a number");
+        settings.setValue("xy", 800u + 450u * 65536u);
+    }
+    TForm1& form = open();
+    EXPECT_EQ(form.size(), QSize(843, 518));
+    EXPECT_EQ(form.spnThreshold->value(), 50) << "no colours value: the threshold stays 50";
+}
+
+TEST_F(MainWindowTest, WithoutAPricesFileTheProgramEndsAndWritesNoSettings) {
+    TForm1& form = open();
+    EXPECT_FALSE(form.startedOk());
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors[0],
+              "The Stockvane prices file is damaged or cannot be found. If you do not have a copy "
+              "of the file, please reinstall the Stockvane software.");
+    closeWindow();
+    EXPECT_TRUE(storedSettings().allKeys().isEmpty());
+}
+
+TEST_F(MainWindowTest, StartsFromTheBackupWhenTheCurrentFileIsDamaged) {
+    writePrices({"OLDER"});
+    writePrices({"NEWER"});
+    testing::writeBytes(folder / "stockvane.dat", {1, 2, 3});
+    TForm1& form = open();
+    ASSERT_TRUE(form.startedOk());
+    EXPECT_EQ(form.lstAllShares->item(1)->text(), "OLDER    ");
+    EXPECT_TRUE(form.btnSave->isEnabled()) << "a store loaded from the backup counts as modified";
+}
+
+TEST_F(MainWindowTest, SaveAndUndoSwitchBetweenTheTwoSavedVersions) {
+    writePrices({"OLDER"});
+    writePrices({"NEWER"});
+    TForm1& form = open();
+    EXPECT_FALSE(form.btnSave->isEnabled());
+    EXPECT_TRUE(form.btnUndo->isEnabled());
+
+    QTest::mouseClick(form.btnUndo, Qt::LeftButton);
+    EXPECT_EQ(form.lstAllShares->item(1)->text(), "OLDER    ");
+    EXPECT_TRUE(form.btnSave->isEnabled());
+    QTest::mouseClick(form.btnUndo, Qt::LeftButton);
+    EXPECT_EQ(form.lstAllShares->item(1)->text(), "NEWER    ");
+    EXPECT_FALSE(form.btnSave->isEnabled());
+
+    QTest::mouseClick(form.btnUndo, Qt::LeftButton);
+    const auto newerBytes = testing::readBytes(folder / "stockvane.dat");
+    QTest::mouseClick(form.btnSave, Qt::LeftButton);
+    EXPECT_FALSE(form.btnSave->isEnabled());
+    EXPECT_EQ(readPricesFile(folder / "stockvane.dat")->shareName(0), "OLDER    ");
+    EXPECT_EQ(testing::readBytes(folder / "stockvane.bak"), newerBytes);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, UndoOfADamagedVersionLoadsTheOtherAndSaysSo) {
+    writePrices({"ONLY"});
+    TForm1& form = open();
+    EXPECT_FALSE(form.btnUndo->isEnabled()) << "no backup and nothing modified";
+
+    writePrices({"NEWER"});
+    testing::writeBytes(folder / "stockvane.bak", {9});
+    form.btnUndoClick(); // wants the backup, which is damaged
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors[0], "The required stockvane prices file is damaged or cannot be found.");
+    EXPECT_EQ(form.lstAllShares->item(1)->text(), "NEWER    ");
+    EXPECT_FALSE(form.state().store.pricesModified);
+}
+
+TEST_F(MainWindowTest, FailedSaveKeepsSaveEnabledAndBothFiles) {
+    writePrices({"OLDER"});
+    writePrices({"NEWER"});
+    TForm1& form = open();
+    form.markPricesChanged();
+    std::filesystem::create_directory(folder / "stockvane.dat.tmp");
+    form.btnSaveClick();
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(form.btnSave->isEnabled());
+    EXPECT_EQ(readPricesFile(folder / "stockvane.bak")->shareName(0), "OLDER    ");
+
+    prompts.answer = UserPrompts::Answer::Yes;
+    EXPECT_FALSE(form.close()) << "a failed save on closing keeps the window open";
+}
+
+TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsks) {
+    writePrices({"A"});
+    TForm1& form = open();
+    form.markPricesChanged();
+    prompts.answer = UserPrompts::Answer::Cancel;
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(prompts.questions, QStringList{"Save changes?"});
+    EXPECT_TRUE(storedSettings().allKeys().isEmpty()) << "a vetoed close writes nothing";
+
+    form.btnHint->setChecked(true);
+    prompts.answer = UserPrompts::Answer::Yes;
+    EXPECT_TRUE(form.close()) << "Yes saves even in hint mode";
+    EXPECT_FALSE(form.state().store.pricesModified);
+    EXPECT_FALSE(storedSettings().allKeys().isEmpty());
+    form.btnHint->setChecked(false);
+}
+
+TEST_F(MainWindowTest, SmallestWindowAndWidePortfolioLayout) {
+    writePrices({"A"});
+    TForm1& form = open();
+    form.resize(726, 400);
+    EXPECT_EQ(form.Graph->width(), 334);
+    EXPECT_EQ(form.PageControl2->height(), 310);
+    EXPECT_EQ(form.grdPrice->width(), 334);
+    EXPECT_EQ(form.lstAllShares->height(), 310 - 127);
+
+    form.setPortfolioWide(true);
+    EXPECT_EQ(form.Graph->x(), 484);
+    EXPECT_EQ(form.Graph->width(), 334 - 108);
+    form.PageControl2->setCurrentIndex(0);
+    EXPECT_EQ(form.Graph->x(), 376) << "another page returns the normal width";
+    EXPECT_EQ(form.PageControl2->width(), 249);
+}
+
+TEST_F(MainWindowTest, ScopeListsOnlySharesInScopeUnderTheCategoryAverage) {
+    PriceStore store = testing::makeStore({"PENNY", "DEAR"});
+    store.priceRows[0].fill(10);
+    store.priceRows[1].fill(200);
+    savePricesFile(folder.path(), store);
+    TForm1& form = open();
+    EXPECT_EQ(form.lblAllShares->text(), "Shares (3)");
+    EXPECT_EQ(form.lstAllShares->item(0)->text(), "AllShareAvg");
+    EXPECT_EQ(form.lstAllShares->item(1)->text(), "DEAR     ");
+    EXPECT_EQ(form.lstAllShares->currentRow(), 0);
+
+    form.lstScope->setCurrentIndex(2);
+    EXPECT_EQ(form.lstAllShares->item(0)->text(), "NowPennyAvg");
+    EXPECT_EQ(form.lblAllShares->text(), "Shares (2)");
+    form.spnThreshold->setValue(5);
+    EXPECT_EQ(form.lblAllShares->text(), "Shares (1)") << "an empty scope keeps only the average";
+    form.spnThreshold->findChild<QLineEdit*>()->setText("");
+    EXPECT_EQ(form.state().scope.pennyThreshold, 5) << "text that is no number changes nothing";
+}
+
+TEST_F(MainWindowTest, SearchSelectsTheMostSimilarName) {
+    writePrices({"ABCDEF", "XYZ", "QQQQ"});
+    TForm1& form = open();
+    QTest::keyClicks(form.edtSearch, "abcd");
+    QTest::keyClick(form.edtSearch, Qt::Key_Return);
+    EXPECT_EQ(form.lstAllShares->currentItem()->text(), "ABCDEF   ");
+    EXPECT_EQ(form.state().selectedShareName, "ABCDEF   ");
+    EXPECT_EQ(form.state().selectedShare, 0);
+    EXPECT_TRUE(form.edtSearch->text().isEmpty());
+
+    QTest::keyClicks(form.edtSearch, "ZZ");
+    QTest::keyClick(form.edtSearch, Qt::Key_Return);
+    EXPECT_EQ(form.lstAllShares->currentItem()->text(), "XYZ      ");
+    QTest::keyClicks(form.edtSearch, "#");
+    QTest::keyClick(form.edtSearch, Qt::Key_Return);
+    EXPECT_EQ(form.lstAllShares->currentItem()->text(), "XYZ      ") << "no match changes nothing";
+}
+
+TEST_F(MainWindowTest, HintModeOnUndoShowsHelpAndLoadsNothing) {
+    writePrices({"OLDER"});
+    writePrices({"NEWER"});
+    TForm1& form = open();
+    QTest::mouseClick(form.btnHint, Qt::LeftButton);
+    ASSERT_TRUE(form.btnHint->isChecked());
+    QTest::mouseClick(form.btnUndo, Qt::LeftButton);
+    EXPECT_EQ(form.lstAllShares->item(1)->text(), "NEWER    ");
+    EXPECT_FALSE(form.state().store.pricesModified);
+    QTest::mouseClick(form.btnHint, Qt::LeftButton);
+    EXPECT_FALSE(form.btnHint->isChecked());
+    QTest::mouseClick(form.btnUndo, Qt::LeftButton);
+    EXPECT_EQ(form.lstAllShares->item(1)->text(), "OLDER    ");
+}
+
+TEST_F(MainWindowTest, PortfolioListHoldsSmallDatFilesAndAnEmptyEntry) {
+    writePrices({"A"});
+    testing::writeBytes(programFolder / "Growth.dat", std::vector<unsigned char>(9999, 0));
+    testing::writeBytes(programFolder / "Big.dat", std::vector<unsigned char>(10000, 0));
+    testing::writeBytes(programFolder / "Growth.bak", std::vector<unsigned char>(10, 0));
+    TForm1& form = open();
+    ASSERT_EQ(form.lstPortfolio->count(), 2);
+    EXPECT_EQ(form.lstPortfolio->itemText(0), "Growth");
+    EXPECT_EQ(form.lstPortfolio->itemText(1), "");
+    EXPECT_EQ(form.lstPortfolio->currentIndex(), 0);
+}
+
+} // namespace
+} // namespace sv
