@@ -1,6 +1,7 @@
 // The frame of the main window: its controls at their design places, the pages and the
 // pop-up menu of the share lists.
 #include "hint_mode.h"
+#include "share_drag.h"
 #include "main_window.h"
 #include "ui/help_topic.h"
 #include "ui/spin_edit.h"
@@ -165,6 +166,11 @@ void TForm1::connectHandlers() {
     connect(PageControl2, &PageControl::tabPressed, this, [this](int index) {
         // In hint mode a tab opens its page's full topic; the page still changes.
         if (btnHint->isChecked()) helpViewer_->showTopic(helpTopic(PageControl2->page(index)));
+    });
+
+    // lstAllSharesMouseDown: a share dragged toward the portfolio grid.
+    new ShareDrag(lstAllShares, [this] {
+        return !btnHint->isChecked() && PageControl2->currentIndex() == 3;
     });
 
     hintMode_ = new HintMode([this] { return btnHint->isChecked(); },

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QClipboard>
 #include <QTest>
+#include <QWhatsThis>
 
 #include <gtest/gtest.h>
 
@@ -256,10 +258,27 @@ TEST_F(MainWindowTest, HintModeOnUndoShowsHelpAndLoadsNothing) {
     QTest::mouseClick(form.btnUndo, Qt::LeftButton);
     EXPECT_EQ(form.lstAllShares->item(1)->text(), "NEWER    ");
     EXPECT_FALSE(form.state().store.pricesModified);
+    const auto tips = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::any_of(tips.begin(), tips.end(), [](QWidget* w) {
+        return w->isVisible() && QString(w->metaObject()->className()) == "QWhatsThat";
+    })) << "the help shows as a pop-up";
+    QWhatsThis::hideText();
     QTest::mouseClick(form.btnHint, Qt::LeftButton);
     EXPECT_FALSE(form.btnHint->isChecked());
     QTest::mouseClick(form.btnUndo, Qt::LeftButton);
     EXPECT_EQ(form.lstAllShares->item(1)->text(), "OLDER    ");
+}
+
+TEST_F(MainWindowTest, CopyToClipboardPutsTheBareNameOfTheFocusedList) {
+    writePrices({"ACME", "ZED"});
+    TForm1& form = open();
+    QApplication::setActiveWindow(&form);
+    form.lstAllShares->setFocus();
+    QApplication::clipboard()->setText("unchanged");
+    form.lstAllShares->setCurrentRow(1);
+    form.Copytoclipboard1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "ACME");
+    EXPECT_FALSE(form.AddtoPortfolio1->isEnabled());
 }
 
 TEST_F(MainWindowTest, PortfolioListHoldsSmallDatFilesAndAnEmptyEntry) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+
+class QListWidget;
+
+namespace sv {
+
+// MIME type of a share name dragged from the share list toward the portfolio grid.
+inline constexpr const char* ShareNameMimeType = "application/x-stockvane-share";
+
+// Starts a drag of the selected share once the mouse has moved past the system's drag
+// distance with the button held, and only while `allowed` says so; a plain click still
+// selects as usual.
+class ShareDrag final : public QObject {
+public:
+    ShareDrag(QListWidget* list, std::function<bool()> allowed);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QListWidget* list_;
+    std::function<bool()> allowed_;
+    QPoint pressedAt_;
+    bool armed_ = false;
+};
+
+} // namespace sv
