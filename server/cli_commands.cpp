@@ -2,12 +2,16 @@
 
 #include "cli_options.h"
 #include "demo_market.h"
+#include "http_server.h"
+#include "ingest.h"
 #include "market_builder.h"
 #include "market_export.h"
 #include "store/prices_file.h"
 #include "store/safe_write.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 namespace sv::server {
@@ -16,7 +20,10 @@ namespace {
 
 constexpr const char* Usage =
     "usage: stockvane-priceserver demo --db FILE [--shares N] [--seed S] [--end-date YYYY-MM-DD]\n"
-    "       stockvane-priceserver export --db FILE (--date YYYY-MM-DD | --back N) --out FILE\n";
+    "       stockvane-priceserver export --db FILE (--date YYYY-MM-DD | --back N) --out FILE\n"
+    "       stockvane-priceserver serve --db FILE [--host 127.0.0.1] [--port 8750]\n"
+    "       stockvane-priceserver ingest --db FILE --date YYYY-MM-DD PRICES.csv"
+    " [--corrections CORR.csv]\n";
 
 CivilDate dateOption(const CliOptions& options, const std::string& name) {
     const std::string text = options.required(name);
@@ -85,6 +92,50 @@ int exportCommand(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
+int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const CliOptions options(args, {"db", "host", "port"});
+    if (!options.positional().empty())
+        throw UsageError("unexpected argument " + options.positional()[0]);
+    ServeOptions serve;
+    serve.database = options.required("db");
+    serve.host = options.value("host").value_or(serve.host);
+    serve.port = static_cast<int>(options.number("port", serve.port, 0, 65535));
+    return sv::server::serve(serve, out, err);
+}
+
+QuotesFile readQuotesFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) throw std::runtime_error("cannot open " + path);
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        in.setstate(std::ios::badbit); // a folder opens, then fails on the first read
+    }
+    if (in.bad()) throw std::runtime_error("cannot read " + path);
+    return {path, std::move(text)};
+}
+
+int ingestCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const CliOptions options(args, {"db", "date", "corrections"});
+    if (options.positional().size() != 1) throw UsageError("ingest takes one prices file");
+    const CivilDate date = dateOption(options, "date");
+    const std::string database = options.required("db");
+
+    const QuotesFile prices = readQuotesFile(options.positional()[0]);
+    std::optional<QuotesFile> corrections;
+    if (auto path = options.value("corrections")) corrections = readQuotesFile(*path);
+
+    MarketDb db(database, false);
+    const IngestResult result = ingestDay(db, date, prices, corrections);
+    if (!result.ok) {
+        err << "stockvane-priceserver: " << result.message << "\n";
+        return 1;
+    }
+    out << result.message << "\n";
+    return 0;
+}
+
 } // namespace
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -96,6 +147,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     try {
         if (args[0] == "demo") return demoCommand(rest, out);
         if (args[0] == "export") return exportCommand(rest, out);
+        if (args[0] == "serve") return serveCommand(rest, out, err);
+        if (args[0] == "ingest") return ingestCommand(rest, out, err);
         throw UsageError("unknown command " + args[0]);
     } catch (const UsageError& error) {
         err << "stockvane-priceserver: " << error.what() << "\n" << Usage;

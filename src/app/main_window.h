@@ -5,6 +5,7 @@
 #include "ui/page_control.h"
 #include "ui/program_state.h"
 #include "ui/window_services.h"
+#include "update/ui/update_host.h"
 #include "user_prompts.h"
 #include "window_settings.h"
 
@@ -24,11 +25,14 @@ class QSettings;
 
 namespace sv {
 
+class GraphLegend;
+class GraphView;
 class HintMode;
+class PriceGrid;
 
 // The main window: owns the program-wide state for the whole run, lays out the frame,
 // starts up, saves and restores the settings, and rebuilds every view after a change.
-class TForm1 final : public QWidget, public WindowServices {
+class TForm1 final : public QWidget, public WindowServices, public UpdateHost {
     Q_OBJECT
 public:
     TForm1(const AppPaths& paths, UserPrompts& prompts, QWidget* parent = nullptr);
@@ -54,6 +58,10 @@ public:
     void refreshGraph() override;
     void removeFromPortfolio(const QString& name) override;
 
+    // UpdateHost
+    void takeUpdatedStore(PriceStore&& store) override;
+    void reloadAfterCancel() override;
+
     // Frame controls, named as the window's design names them.
     QPushButton* btnUpdate;
     QPushButton* btnSave;
@@ -71,8 +79,9 @@ public:
     QLabel* lblAllShares;
     QListWidget* lstAllShares;
     QLabel* lblGraphTitle;
-    QWidget* grdPrice;
-    QWidget* Graph;
+    PriceGrid* grdPrice;
+    GraphView* Graph;
+    GraphLegend* legend; // lblMonths, spnMonths, chkShowGrid, lblAvg1, lblAvg2
     QMenu* PopupMenu1;
     QAction* AddtoPortfolio1;
     QAction* Copytoclipboard1;
@@ -90,6 +99,7 @@ public:
     HelpViewer* helpViewer() const { return helpViewer_; }
 
 public slots:
+    void btnUpdateClick();
     void btnSaveClick();
     void btnUndoClick();
     void btnExitClick();
@@ -104,6 +114,7 @@ public slots:
     void FormResize();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -118,6 +129,7 @@ private:
     void FormClose();
     bool saveModified();
     void afterPricesLoad();
+    void openProxyDialog();
     void fillPortfolioList();
     void selectAllSharesItem(int index);
     void selectionFollowUp();

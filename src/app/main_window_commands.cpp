@@ -1,6 +1,12 @@
 // The frame's commands: Save, Undo, Exit, Help, hint mode, scope and threshold.
 #include "main_window.h"
 
+#include "chart/graph_model.h"
+#include "chart/ui/chart_selection.h"
+#include "chart/ui/graph_legend.h"
+#include "chart/ui/graph_title_label.h"
+#include "chart/ui/graph_view.h"
+#include "chart/ui/price_grid.h"
 #include "store/prices_file.h"
 #include "ui/help_topic.h"
 #include "ui/spin_edit.h"
@@ -94,9 +100,15 @@ void TForm1::spnThresholdChange() {
 
 void TForm1::changeSpinValues(bool /*rebuildLists*/) {}
 
-void TForm1::populatePriceGrid() {}
+void TForm1::populatePriceGrid() {
+    const ChartSubject subject = chartSubjectOf(state_);
+    showGraphTitle(lblGraphTitle, subject);
+    grdPrice->populatePriceGrid(subject);
+}
 
-void TForm1::refreshGraph() {}
+void TForm1::refreshGraph() {
+    Graph->setModel(calculateGraph(chartSubjectOf(state_), state_.averages, legend->months()));
+}
 
 void TForm1::removeFromPortfolio(const QString& /*name*/) {}
 

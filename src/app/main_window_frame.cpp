@@ -1,5 +1,9 @@
 // The frame of the main window: its controls at their design places, the pages and the
 // pop-up menu of the share lists.
+#include "chart/ui/graph_legend.h"
+#include "chart/ui/graph_title_label.h"
+#include "chart/ui/graph_view.h"
+#include "chart/ui/price_grid.h"
 #include "hint_mode.h"
 #include "share_drag.h"
 #include "main_window.h"
@@ -87,17 +91,15 @@ void TForm1::createFrame() {
     lstAllShares->setSelectionMode(QAbstractItemView::SingleSelection);
     setHelpTopic(lstAllShares, SharesTopic);
 
-    lblGraphTitle = place(new QLabel(this), "lblGraphTitle", 376, 16, 441, 20);
-    lblGraphTitle->setAlignment(Qt::AlignCenter);
-    QFont titleFont = lblGraphTitle->font();
-    titleFont.setBold(true);
-    titleFont.setPixelSize(16);
-    lblGraphTitle->setFont(titleFont);
-    setHelpTopic(lblGraphTitle, GraphTopic);
-    grdPrice = place(new QWidget(this), "grdPrice", 376, 40, 441, 54);
-    setHelpTopic(grdPrice, PriceGridTopic);
-    Graph = place(new QWidget(this), "Graph", 376, 96, 441, 369);
-    setHelpTopic(Graph, GraphTopic);
+    lblGraphTitle = makeGraphTitleLabel(this);
+    lblGraphTitle->setGeometry(376, 16, 441, 20);
+    grdPrice = new PriceGrid(this, this);
+    grdPrice->setGeometry(376, 40, 441, 54);
+    Graph = new GraphView(this, this);
+    Graph->setGeometry(376, 96, 441, 369);
+    legend = new GraphLegend(this, this);
+    legend->move(376, 472);
+    connectGraphLegend(legend, Graph);
 }
 
 void TForm1::createPages() {
@@ -151,6 +153,7 @@ void TForm1::attachPopupMenu(QListWidget* list) {
 }
 
 void TForm1::connectHandlers() {
+    connect(btnUpdate, &QPushButton::clicked, this, &TForm1::btnUpdateClick);
     connect(btnSave, &QPushButton::clicked, this, &TForm1::btnSaveClick);
     connect(btnUndo, &QPushButton::clicked, this, &TForm1::btnUndoClick);
     connect(btnExit, &QPushButton::clicked, this, &TForm1::btnExitClick);
@@ -163,10 +166,23 @@ void TForm1::connectHandlers() {
         if (!refreshing_) lstAllSharesClick();
     });
     connect(PageControl2, &PageControl::currentChanged, this, &TForm1::PageControl2Change);
+    connect(legend, &GraphLegend::monthsChanged, this, [this] { refreshGraph(); });
+    connect(legend, &GraphLegend::showGridClicked, this, [this] { refreshGraph(); });
+    connect(grdPrice, &PriceGrid::priceCorrected, this,
+            [this](const std::string& slot, int day, quint16 cell) {
+                PriceStore& store = state_.store;
+                store.priceRows[static_cast<std::size_t>(store.shareIndex(slot))][static_cast<std::size_t>(day)] = cell;
+                markPricesChanged();
+                populatePriceGrid();
+                refreshGraph();
+            });
     connect(PageControl2, &PageControl::tabPressed, this, [this](int index) {
         // In hint mode a tab opens its page's full topic; the page still changes.
         if (btnHint->isChecked()) helpViewer_->showTopic(helpTopic(PageControl2->page(index)));
     });
+
+    // btnHelpMouseDown: Alt with the left button opens the proxy settings instead of the help.
+    btnHelp->installEventFilter(this);
 
     // lstAllSharesMouseDown: a share dragged toward the portfolio grid.
     new ShareDrag(lstAllShares, [this] {
@@ -176,8 +192,7 @@ void TForm1::connectHandlers() {
     hintMode_ = new HintMode([this] { return btnHint->isChecked(); },
                              [this](QWidget* control) { hintDown(control); }, this);
     for (QWidget* control : {static_cast<QWidget*>(edtSearch), static_cast<QWidget*>(spnThreshold),
-                             static_cast<QWidget*>(lstScope), static_cast<QWidget*>(lstPortfolio),
-                             static_cast<QWidget*>(lblGraphTitle)})
+                             static_cast<QWidget*>(lstScope), static_cast<QWidget*>(lstPortfolio)})
         hintMode_->watch(control);
     for (int i = 0; i < PageControl2->count(); ++i)
         if (i != 3) hintMode_->watch(PageControl2->page(i));

@@ -1,6 +1,10 @@
 // How the window's controls follow its size, and the change of page.
 #include "main_window.h"
 
+#include "chart/ui/graph_legend.h"
+#include "chart/ui/graph_view.h"
+#include "chart/ui/price_grid.h"
+
 namespace sv {
 
 namespace {
@@ -26,6 +30,9 @@ void TForm1::FormResize() {
     PageControl2->resize(PageControl2->width(), P);
     const int G = wide ? W - 500 : W - 392;
     Graph->setGeometry(wide ? 484 : 376, Graph->y(), G, Graph->height());
+    // The legend row keeps its controls at their offsets from lblMonths; its label tops sit
+    // at H - 52, the spin box three pixels higher.
+    legend->move(G / 2 + (wide ? 360 : 260), H - 55);
     grdPrice->setGeometry(Graph->x(), grdPrice->y(), G, grdPrice->height());
     lblGraphTitle->setGeometry(Graph->x(), lblGraphTitle->y(), G, lblGraphTitle->height());
     setHeight(lstAllShares, P - 127);

@@ -1,6 +1,7 @@
 // The share list, the refresh of every view, selection, search and the list pop-up menu.
 #include "main_window.h"
 
+#include "chart/ui/price_grid.h"
 #include "store/scope.h"
 #include "text/similarity.h"
 #include "ui/qt_text.h"
@@ -39,6 +40,8 @@ void TForm1::refreshLists() {
     lstAllShares->setCurrentRow(0);
     refreshing_ = false;
 
+    populatePriceGrid();
+    grdPrice->showLatestDay();
     populatePriceGrid();
     refreshGraph();
     selectAllSharesItem(0);

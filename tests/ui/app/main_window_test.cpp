@@ -1,4 +1,6 @@
 #include "app/main_window.h"
+#include "chart/ui/graph_view.h"
+#include "chart/ui/price_grid.h"
 #include "store/prices_file.h"
 #include "store/store_fixture.h"
 #include "store/temp_folder.h"

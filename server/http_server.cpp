@@ -1,0 +1,152 @@
+#include "http_server.h"
+
+#include "answer_cache.h"
+#include "request_log.h"
+
+#include <httplib.h>
+
+#include <csignal>
+#include <ostream>
+#include <pthread.h>
+#include <thread>
+
+namespace sv::server {
+
+namespace {
+
+constexpr std::size_t WorkerThreads = 8;
+constexpr std::size_t MaxPayload = 1024; // requests are GETs; a body is never needed
+constexpr time_t IoTimeoutSeconds = 5;
+constexpr std::size_t KeepAliveRequests = 100;
+constexpr const char* PricesPath = "/getPrices.php";
+
+// True when an If-None-Match value ("*" or a list of tags, weak ones included) names the tag.
+bool matchesTag(std::string_view header, std::string_view etag) {
+    while (!header.empty()) {
+        const auto comma = header.find(',');
+        std::string_view tag = header.substr(0, comma);
+        header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
+        while (!tag.empty() && tag.front() == ' ')
+            tag.remove_prefix(1);
+        while (!tag.empty() && tag.back() == ' ')
+            tag.remove_suffix(1);
+        if (tag.substr(0, 2) == "W/") tag.remove_prefix(2);
+        if (tag == "*" || tag == etag) return true;
+    }
+    return false;
+}
+
+void answerPrices(AnswerCache& cache, const httplib::Request& request,
+                  httplib::Response& response) {
+    const auto date =
+        request.has_param("s") ? parseDateQuery(request.get_param_value("s")) : std::nullopt;
+    if (!date) {
+        response.status = 400;
+        response.set_content("s must be a packed market date, a whole number from 0 to 65535\n",
+                             "text/plain");
+        return;
+    }
+    const std::shared_ptr<const ServerAnswer> answer = cache.answer(*date);
+    response.set_header("ETag", answer->etag);
+    // A new market day changes the answer: clients revalidate with the tag every time.
+    response.set_header("Cache-Control", "no-cache");
+    if (matchesTag(request.get_header_value("If-None-Match"), answer->etag)) {
+        response.status = 304;
+        return;
+    }
+    response.set_content(answer->body, "application/octet-stream");
+}
+
+void configure(httplib::Server& server, AnswerCache& cache, RequestLog& log) {
+    server.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
+    server.set_payload_max_length(MaxPayload);
+    server.set_read_timeout(IoTimeoutSeconds, 0);
+    server.set_write_timeout(IoTimeoutSeconds, 0);
+    server.set_keep_alive_timeout(IoTimeoutSeconds);
+    server.set_keep_alive_max_count(KeepAliveRequests);
+    // Headers and body go out in separate writes; Nagle would hold the body for the ACK.
+    server.set_tcp_nodelay(true);
+    // Without the library's SO_REUSEPORT: a second server on a port in use must fail.
+    server.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        RequestLog::startTiming();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.Get(PricesPath, [&cache](const httplib::Request& request, httplib::Response& response) {
+        answerPrices(cache, request, response);
+    });
+    server.set_exception_handler(
+        [&log](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
+            response.status = 500;
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                log.note(e.what());
+            } catch (...) {
+                log.note("unknown exception");
+            }
+        });
+    server.set_logger([&log](const httplib::Request& request, const httplib::Response& response) {
+        log.request(request.remote_addr, request.method, request.target, response.status,
+                    response.body.size());
+    });
+}
+
+// Blocks SIGINT and SIGTERM in this thread and every thread it starts, and stops the server
+// from a thread of its own that waits for them.
+class SignalStopper {
+  public:
+    explicit SignalStopper(httplib::Server& server) {
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGINT);
+        sigaddset(&signals_, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+        waiter_ = std::thread([this, &server] {
+            int received = 0;
+            sigwait(&signals_, &received);
+            server.stop();
+        });
+    }
+    ~SignalStopper() {
+        // Wakes the waiter when the server ended by itself; a signal already taken is harmless.
+        pthread_kill(waiter_.native_handle(), SIGTERM);
+        waiter_.join();
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SignalStopper(const SignalStopper&) = delete;
+    SignalStopper& operator=(const SignalStopper&) = delete;
+
+  private:
+    sigset_t signals_{};
+    sigset_t previous_{};
+    std::thread waiter_;
+};
+
+} // namespace
+
+int serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
+    MarketDb db(options.database, false);
+    AnswerCache cache(db);
+    RequestLog requestLog(log);
+    httplib::Server server;
+    configure(server, cache, requestLog);
+
+    SignalStopper stopper(server);
+    const int port = options.port == 0
+                         ? server.bind_to_any_port(options.host)
+                         : (server.bind_to_port(options.host, options.port) ? options.port : -1);
+    if (port <= 0) {
+        log << "stockvane-priceserver: cannot listen on " << options.host << ":" << options.port
+            << "\n";
+        return 1;
+    }
+    out << "listening on " << options.host << ":" << port << std::endl;
+    const bool ended = server.listen_after_bind();
+    requestLog.note("stopped");
+    return ended ? 0 : 1;
+}
+
+} // namespace sv::server

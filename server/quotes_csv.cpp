@@ -1,0 +1,142 @@
+#include "quotes_csv.h"
+
+#include "store/packed.h"
+#include "store/price_store.h"
+#include "text/cp1252.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+
+namespace sv::server {
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view trimmed(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Quarters of a fraction's digits: "", "25", "5", "75" with any trailing zeros; -1 otherwise.
+int fractionQuarters(std::string_view digits) {
+    while (!digits.empty() && digits.back() == '0')
+        digits.remove_suffix(1);
+    if (digits.empty()) return 0;
+    if (digits == "25") return 1;
+    if (digits == "5") return 2;
+    if (digits == "75") return 3;
+    return -1;
+}
+
+bool isHeader(std::string_view line) {
+    std::string lower(line);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto comma = lower.find(',');
+    return comma != std::string::npos &&
+           trimmed(std::string_view(lower).substr(0, comma)) == "name" &&
+           trimmed(std::string_view(lower).substr(comma + 1)) == "price";
+}
+
+// Returns the name's Windows-1252 bytes, or why it cannot be a share name.
+std::string nameBytes(std::string_view utf8, std::string& error) {
+    if (utf8.empty()) {
+        error = "the share name is empty";
+        return {};
+    }
+    const std::string bytes = utf8ToCp1252(utf8);
+    if (cp1252ToUtf8(bytes) != utf8) {
+        error = "the name is not UTF-8 text or has a character that Windows-1252 lacks";
+    } else if (std::any_of(bytes.begin(), bytes.end(), [](char c) {
+                   return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+               })) {
+        error = "the name has a control character";
+    } else if (bytes.size() > static_cast<std::size_t>(NameWidth)) {
+        error = "the name \"" + std::string(utf8) + "\" is longer than " +
+                std::to_string(NameWidth) + " bytes";
+    }
+    return bytes;
+}
+
+} // namespace
+
+ParsedPrice parsePriceField(std::string_view text) {
+    if (text.empty()) return {};
+    const std::string quoted = "the price \"" + std::string(text) + "\"";
+    const auto point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+    if (!allDigits(whole) || (point != std::string_view::npos && !allDigits(fraction)))
+        return {0, quoted + " is not a number of pence"};
+    const int quarters = fractionQuarters(fraction);
+    if (quarters < 0) return {0, quoted + " is not a whole number of quarter pence"};
+
+    while (whole.size() > 1 && whole.front() == '0')
+        whole.remove_prefix(1);
+    const long pence = whole.size() > 5 ? 99999 : std::stol(std::string(whole));
+    if (pence == 0 && quarters == 0)
+        return {0, quoted + " must be above 0 (an empty price means no price that day)"};
+    const PackedPrice cell = packQuarters(pence * 4 + quarters);
+    if (cell == 0) return {0, quoted + " does not fit a price cell (at most 16383.75 pence)"};
+    return {cell, {}};
+}
+
+ParsedQuotes parseQuotesCsv(std::string_view text) {
+    ParsedQuotes result;
+    auto fail = [&result](int line, std::string why) {
+        result.quotes.clear();
+        result.errorLine = line;
+        result.error = std::move(why);
+        return result;
+    };
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+
+    std::unordered_map<std::string, int> firstLine;
+    bool seenContent = false;
+    int lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (trimmed(line).empty()) continue;
+        if (!seenContent && isHeader(line)) {
+            seenContent = true;
+            continue;
+        }
+        seenContent = true;
+
+        const auto comma = line.find(',');
+        if (comma == std::string_view::npos || line.find(',', comma + 1) != std::string_view::npos)
+            return fail(lineNumber, "expected name,price");
+        std::string error;
+        const std::string bytes = nameBytes(trimmed(line.substr(0, comma)), error);
+        if (!error.empty()) return fail(lineNumber, error);
+        const ParsedPrice price = parsePriceField(trimmed(line.substr(comma + 1)));
+        if (!price.error.empty()) return fail(lineNumber, price.error);
+
+        std::string slot = nameSlot(bytes);
+        const auto [previous, isNew] = firstLine.emplace(slot, lineNumber);
+        if (!isNew)
+            return fail(lineNumber, "\"" + std::string(trimmed(line.substr(0, comma))) +
+                                        "\" is listed twice (first on line " +
+                                        std::to_string(previous->second) + ")");
+        result.quotes.push_back({std::move(slot), price.cell, lineNumber});
+    }
+    return result;
+}
+
+} // namespace sv::server

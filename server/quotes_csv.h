@@ -1,0 +1,41 @@
+#pragma once
+
+#include "store/constants.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sv::server {
+
+// One share line of a quotes file: the name's NameWidth-byte slot (Windows-1252), its cell
+// (0 = quoted without a price that day) and the line it came from (1-based).
+struct QuoteLine {
+    std::string name;
+    PackedPrice cell = 0;
+    int line = 0;
+};
+
+// A quotes file read whole, or its first fault: the line (0 for the file as a whole) and why.
+struct ParsedQuotes {
+    std::vector<QuoteLine> quotes;
+    int errorLine = 0;
+    std::string error; // empty on success
+};
+
+// Result of reading one price field.
+struct ParsedPrice {
+    PackedPrice cell = 0;
+    std::string error; // empty on success
+};
+
+// Reads a price in pence: whole pence with an optional fraction of .25, .5 or .75 (trailing
+// zeros allowed), above 0 and at most 16383.75; an empty field is a day without a price.
+ParsedPrice parsePriceField(std::string_view text);
+
+// Reads a quotes file of UTF-8 lines "name,price": an optional first line "name,price" and
+// blank lines are skipped, spaces around fields ignored, CRLF line ends and a byte-order
+// mark accepted. A name must be 1 to NameWidth bytes in Windows-1252 and appear once.
+ParsedQuotes parseQuotesCsv(std::string_view text);
+
+} // namespace sv::server

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace sv::server {
+
+// One line per request, written whole from any worker thread:
+// "2026-03-02T17:04:11Z 127.0.0.1 GET /getPrices.php?s=3310 200 529 0.41ms".
+class RequestLog {
+  public:
+    explicit RequestLog(std::ostream& out) : out_(out) {}
+
+    // Marks the start of the current thread's request, for the time the line shows.
+    static void startTiming();
+
+    void request(std::string_view client, std::string_view method, std::string_view target,
+                 int status, std::size_t bytes);
+    void note(std::string_view text);
+
+  private:
+    void writeLine(const std::string& line);
+
+    std::ostream& out_;
+    std::mutex mutex_;
+};
+
+} // namespace sv::server

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "analysis/crossovers.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QWidget>
+
+namespace sv {
+
+struct ProgramState;
+class WindowServices;
+
+// The Averages page: the live shares in scope filed by the relation of their two moving
+// averages on the last market day, optionally only those that crossed lately or whose
+// averages both rise (Above) or both fall (Below).
+class AveragesPage final : public QWidget {
+    Q_OBJECT
+  public:
+    AveragesPage(ProgramState& state, WindowServices& services, QWidget* parent = nullptr);
+
+    // The lengths of the spin edits in ascending order, with the kind of the option buttons;
+    // what changeSpinValues stores when it reads this page.
+    AverageSettings averagesFromControls() const;
+    // The filters as the check boxes and the crossing spin edit stand.
+    CrossoverFilters filtersFromControls() const;
+
+    // The lists that use the shared pop-up menu of share lists.
+    QList<QListWidget*> shareLists() const { return {lstMovingUp, lstMovingDown}; }
+
+    // Follows the height P of the page control: list heights and the check boxes below them.
+    void resizeForPageHeight(int pageControlHeight);
+
+    QLabel* lblAverage1;
+    QSpinBox* spnAverage1;
+    QLabel* lblAverage2;
+    QSpinBox* spnAverage2;
+    QLabel* lblType;
+    QRadioButton* optSimple;
+    QRadioButton* optExp;
+    QCheckBox* chkRecentCrossing;
+    QSpinBox* spnCrossing;
+    QLabel* lblCrossing;
+    QLabel* lblMovingUp;
+    QListWidget* lstMovingUp;
+    QLabel* lblMovingDown;
+    QListWidget* lstMovingDown;
+    QCheckBox* chkRising;
+    QCheckBox* chkFalling;
+
+  signals:
+    // The lists were rebuilt; the portfolio's average-position column follows the same
+    // settings, so the main window updates the portfolio grid.
+    void upDownListsPopulated();
+
+  public slots:
+    // Rebuilds both lists and their labels from the shared average settings and the filters.
+    void populateUpDownLists();
+    // Selects the selected share in each list where it occurs.
+    void autoSelectAverageItem();
+
+    void spnAverage1Change();
+    void spnAverage2Change();
+    void spnCrossingChange();
+    void chkRecentCrossingClick();
+    // The handler of both direction check boxes; `control` is the one clicked.
+    void chkRisingClick(QWidget* control);
+    void optSimpleClick();
+    void optExpClick();
+    void lstMovingUpClick();
+    void lstMovingDownClick();
+    void averagesSheetShow();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void createControls();
+    void connectHandlers();
+    void listClick(QListWidget* clicked, QListWidget* sibling);
+
+    ProgramState& state_;
+    WindowServices& services_;
+};
+
+} // namespace sv

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+namespace sv {
+
+struct ProgramState;
+class WindowServices;
+
+// The New & Delisted page: the shares the price server no longer quotes, which the user can
+// delete or combine with a current share, and the shares first priced in the last few days.
+class DelistedPage final : public QWidget {
+    Q_OBJECT
+  public:
+    DelistedPage(ProgramState& state, WindowServices& services, QWidget* parent = nullptr);
+
+    QList<QListWidget*> shareLists() const { return {lstDelisted, lstRecentIssues}; }
+
+    // Follows the height P of the page control: the two lists share it.
+    void resizeForPageHeight(int pageControlHeight);
+
+    // Whether Combine may act when the share list's selected item has the given text (its
+    // name slot; nothing when no item or the category average is selected): exactly one
+    // delisted share selected, and its name differs from that text or occurs twice.
+    bool combineAllowed(const std::optional<std::string>& allSharesItem) const;
+
+    QLabel* lblDelisted;
+    QListWidget* lstDelisted;
+    QPushButton* btnDelete;
+    QPushButton* btnCombine;
+    QPushButton* btnSelectAll;
+    QLabel* lblRecentList;
+    QListWidget* lstRecentIssues;
+    QLabel* lblAddedWithin;
+    QSpinBox* spnRecentDays;
+    QLabel* lblRecentDays;
+
+  signals:
+    // A combine changed prices: the main window answers with spnAverage1Change of the
+    // Averages page, which rebuilds the crossover lists and redraws the graph.
+    void pricesCombined();
+
+  public slots:
+    // Refills the delisted list from the store, as after a load or an update; Delete and
+    // Combine start disabled.
+    void fillDelistedList();
+    // Shows the delisted count in its label and enables Select All when there is any.
+    void showDelistedCount();
+    // Rebuilds the recent issues list and its label.
+    void updateRecentIssues();
+    // Enables Combine by combineAllowed, for the share list's selection.
+    void enableCombineFor(const std::optional<std::string>& allSharesItem);
+
+    void btnDeleteClick();
+    void btnCombineClick();
+    void btnSelectAllClick();
+    void lstDelistedClick();
+    void lstRecentIssuesClick();
+    void spnRecentDaysChange();
+
+  private:
+    void createControls();
+    void connectHandlers();
+    // The item of the share list that a selection of the name leaves selected, if any.
+    std::optional<std::string> allSharesItemFor(const std::string& name) const;
+
+    ProgramState& state_;
+    WindowServices& services_;
+};
+
+} // namespace sv

@@ -1,0 +1,136 @@
+#include "highs_lows_page.h"
+
+#include "analysis/name_order.h"
+#include "page_controls.h"
+#include "share_list.h"
+#include "text/whole_number.h"
+#include "ui/help_topic.h"
+#include "ui/program_state.h"
+#include "ui/spin_edit.h"
+#include "ui/window_services.h"
+
+#include <QShowEvent>
+
+#include <climits>
+
+namespace sv {
+
+namespace {
+
+constexpr int PageTopic = 430;
+
+} // namespace
+
+HighsLowsPage::HighsLowsPage(ProgramState& state, WindowServices& services, QWidget* parent)
+    : QWidget(parent), state_(state), services_(services) {
+    setObjectName(QStringLiteral("highLowSheet"));
+    setHelpTopic(this, PageTopic);
+    createControls();
+    connectHandlers();
+}
+
+void HighsLowsPage::createControls() {
+    lblWithin = place(new QLabel(QStringLiteral("Within"), this), "lblWithin", 8, 12, 34, 13);
+    spnHighLow = place(makeSpinEdit(this, "", 0, 60, 0), "spnHighLow", 44, 8, 40, 22,
+                       QStringLiteral("How close a share's current price must be to its year "
+                                      "high/low"));
+    lblPercentOf = place(new QLabel(QStringLiteral("% of"), this), "lblPercentOf", 88, 12, 24, 13);
+    spnHighLowMonths = place(makeSpinEdit(this, "", 1, 36, 12), "spnHighLowMonths", 114, 8, 40, 22,
+                             QStringLiteral("How far back to search for price highs and lows"));
+    lblMonthHighLow = place(new QLabel(QStringLiteral("month high/low"), this), "lblMonthHighLow",
+                            158, 12, 80, 13);
+
+    lblHighs = place(new QLabel(QStringLiteral("Highs"), this), "lblHighs", 8, 40, 109, 13,
+                     QStringLiteral("Lists shares whose current price is within the given % of "
+                                    "their year high"));
+    lstNearHigh = place(makeShareList(this, "", true), "lstNearHigh", 8, 56, 109, 336,
+                        QStringLiteral("Lists shares whose current price is within the given % of "
+                                       "their period high"));
+    lblLows = place(new QLabel(QStringLiteral("Lows"), this), "lblLows", 124, 40, 109, 13,
+                    QStringLiteral("Lists shares whose current price is within the given % of "
+                                   "their year low"));
+    lstNearLow = place(makeShareList(this, "", true), "lstNearLow", 124, 56, 109, 336,
+                       QStringLiteral("Lists shares whose current price is within the given % of "
+                                      "their period low"));
+
+    const std::pair<QWidget*, int> topics[] = {{spnHighLow, 431},  {spnHighLowMonths, 432},
+                                               {lstNearHigh, 433}, {lblHighs, 433},
+                                               {lstNearLow, 434},  {lblLows, 434}};
+    for (const auto& [control, topic] : topics)
+        setHelpTopic(control, topic);
+}
+
+void HighsLowsPage::connectHandlers() {
+    onSpinTextChange(spnHighLow, [this] { spnHighLowChange(); });
+    onSpinTextChange(spnHighLowMonths, [this] { spnHighLowMonthsChange(); });
+    onListClick(lstNearHigh, [this] { lstNearHighClick(); });
+    onListClick(lstNearLow, [this] { lstNearLowClick(); });
+
+    auto* presses = new HintPresses(services_, this);
+    for (QWidget* control :
+         {static_cast<QWidget*>(spnHighLow), static_cast<QWidget*>(spnHighLowMonths),
+          static_cast<QWidget*>(lstNearHigh), static_cast<QWidget*>(lstNearLow)})
+        presses->watch(control);
+}
+
+HighLowSettings HighsLowsPage::settingsFromControls() const {
+    return {spinValue(spnHighLow), spinValue(spnHighLowMonths)};
+}
+
+void HighsLowsPage::resizeForPageHeight(int pageControlHeight) {
+    for (QListWidget* list : {lstNearHigh, lstNearLow})
+        list->resize(list->width(), pageControlHeight - 105);
+}
+
+void HighsLowsPage::updateHighLowLists() {
+    const HighLowRows rows = highLowScan(state_.store, state_.scope, settingsFromControls());
+    fillNameList(lstNearLow, sortedNames(state_.store, rows.lows));
+    fillNameList(lstNearHigh, sortedNames(state_.store, rows.highs));
+    lblHighs->setText(QString::fromStdString(listLabel("Highs", rows.highs.size())));
+    lblLows->setText(QString::fromStdString(listLabel("Lows", rows.lows.size())));
+    autoSelectHighLowItem();
+}
+
+void HighsLowsPage::autoSelectHighLowItem() {
+    for (QListWidget* list : {lstNearHigh, lstNearLow})
+        selectRow(list, rowOfNameIgnoringCase(list, state_.selectedShareName));
+}
+
+void HighsLowsPage::spnHighLowChange() {
+    // Only the lower limit is checked while typing; the box itself brings a larger value
+    // back to its upper limit when it loses the focus.
+    if (!parseWholeNumber(spnHighLow->cleanText().toStdString(), 0, INT_MAX)) return;
+    updateHighLowLists();
+}
+
+void HighsLowsPage::spnHighLowMonthsChange() {
+    if (!processSpinEdit(spnHighLowMonths)) return;
+    updateHighLowLists();
+}
+
+void HighsLowsPage::lstNearHighClick() {
+    if (services_.hintDown(lstNearHigh)) return;
+    QListWidgetItem* item = lstNearHigh->currentItem();
+    if (!item) return;
+    selectRow(lstNearLow, -1);
+    services_.updateRightControls(item->text());
+}
+
+void HighsLowsPage::lstNearLowClick() {
+    // No hint check here: in hint mode the press has shown the help and the click still acts.
+    QListWidgetItem* item = lstNearLow->currentItem();
+    if (!item) return;
+    selectRow(lstNearHigh, -1);
+    services_.updateRightControls(item->text());
+}
+
+void HighsLowsPage::highLowSheetShow() {
+    autoSelectHighLowItem();
+}
+
+void HighsLowsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) highLowSheetShow();
+}
+
+} // namespace sv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "chart/graph_model.h"
+#include "graph_painter.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace sv {
+
+class HintHost;
+
+// The price graph (the paint box `Graph`): draws a GraphModel and shows the date and price
+// under the pointer in `lblGraphTip` while a mouse button is held. The tip lives on the
+// view's parent, so that it may reach past the graph's edges.
+class GraphView final : public QWidget {
+    Q_OBJECT
+public:
+    // hints may be null; when given, a press in hint mode shows the graph's help instead.
+    explicit GraphView(QWidget* parent = nullptr, HintHost* hints = nullptr);
+
+    // Shows a new model: the last step of refreshing the graph.
+    void setModel(GraphModel model);
+    const GraphModel& model() const { return model_; }
+    bool hasModel() const { return hasModel_; }
+
+    // These take effect at the next paint, as the grid box and the months text do.
+    void setShowGrid(bool shown);
+    void setLabelMonths(int months);
+    // Recolours the averages at once.
+    void setAverageColours(const QColor& first, const QColor& second);
+    const GraphStyle& style() const { return style_; }
+
+    QSize sizeHint() const override { return {441, 369}; }
+
+    QLabel* lblGraphTip;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void showGraphTip(QPoint at);
+
+    HintHost* hints_;
+    GraphModel model_;
+    bool hasModel_ = false;
+    GraphStyle style_;
+};
+
+} // namespace sv

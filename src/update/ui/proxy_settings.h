@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+
+class QNetworkAccessManager;
+
+namespace sv {
+
+// Where prices are fetched from when the user has set nothing else: the local demo server.
+inline constexpr const char* DefaultPriceServer = "http://127.0.0.1:8750";
+
+// The proxy settings of QSettings("Brackenly", "Proxy"). The password is held here in
+// clear; it is stored protected.
+struct ProxySettings {
+    bool useProxy = false;
+    bool authorization = false;
+    int port = 0;
+    QString address;
+    QString username;
+    QString password;
+    bool hasOptions = false; // an "Options" value exists
+};
+
+// Returns the proxy settings as stored; a protected password is read back with the user's
+// key, a value without the protection mark is taken as legacy clear text.
+ProxySettings readProxySettings(const std::filesystem::path& keyFolder);
+
+// Stores the settings in the order Address, Options, Username, Password (protected).
+// Throws std::runtime_error when the password cannot be protected.
+void writeProxySettings(const ProxySettings& settings, const std::filesystem::path& keyFolder);
+
+// Returns the "Options" value: bit 0 use proxy, bit 1 authorization, port from bit 2.
+std::uint32_t proxyOptions(const ProxySettings& settings);
+
+// Sets the proxy of the client from the stored settings, or no proxy.
+void applyProxySettings(QNetworkAccessManager& client, const std::filesystem::path& keyFolder);
+
+// Returns the price server's base address ("server" of the Stockvane settings).
+QString priceServerAddress();
+void setPriceServerAddress(const QString& address);
+
+// The folder of the user's protection key: the application's config folder.
+std::filesystem::path defaultKeyFolder();
+
+} // namespace sv

@@ -1,0 +1,111 @@
+#include "update_progress_dialog.h"
+
+#include "get_prices.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+
+#include <algorithm>
+#include <climits>
+
+namespace sv {
+
+UpdateProgressDialog::UpdateProgressDialog(UpdateHost& host, QWidget* parent)
+    : QDialog(parent), host_(host) {
+    setObjectName("UpdateProgressDialog");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(196, 149);
+
+    Memo1 = new QLabel("Attempting to contact server", this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setGeometry(10, 12, 177, 57);
+    Memo1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Memo1->setWordWrap(true);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(10, 76, 177, 16);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    btnCancel = new QPushButton("&Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    btnCancel->setGeometry(61, 108, 75, 25);
+    connect(btnCancel, &QPushButton::clicked, this, &UpdateProgressDialog::btnCancelClick);
+    if (parent) move(parent->geometry().center() - rect().center());
+}
+
+UpdateProgressDialog::~UpdateProgressDialog() {
+    // Every close has stopped the thread, or the thread's last step closed the dialog and
+    // it asks for nothing more: waiting cannot block on a step.
+    if (downloadThread_) {
+        downloadThread_->wait();
+        delete downloadThread_;
+    }
+}
+
+void UpdateProgressDialog::downloadPrices(const PriceStore& store, const QUrl& server,
+                                          const std::filesystem::path& keyFolder) {
+    setWindowTitle("Updating prices");
+    downloadThread_ = new TGetPrices(store, server, keyFolder, this);
+    connect(downloadThread_, &QThread::finished, this, [this] {
+        downloadThread_->deleteLater();
+        downloadThread_ = nullptr;
+    });
+    downloadThread_->start();
+    show();
+}
+
+void UpdateProgressDialog::receiveBegin(qint64 expectedBytes) {
+    // An answer of unknown length shows a busy bar until it is complete.
+    ProgressBar1->setRange(0, static_cast<int>(std::clamp<qint64>(expectedBytes, 0, INT_MAX)));
+    ProgressBar1->setValue(0);
+    Memo1->setText("Receiving prices");
+}
+
+void UpdateProgressDialog::receiveProgress(qint64 receivedBytes) {
+    if (ProgressBar1->maximum() > 0)
+        ProgressBar1->setValue(static_cast<int>(std::min<qint64>(receivedBytes, ProgressBar1->maximum())));
+}
+
+void UpdateProgressDialog::showUpdateMessage(const QString& message) { Memo1->setText(message); }
+
+void UpdateProgressDialog::setBlockProgress(int dayCount) {
+    ProgressBar1->setRange(0, dayCount);
+    ProgressBar1->setValue(0);
+}
+
+void UpdateProgressDialog::stepBlockProgress() { ProgressBar1->setValue(ProgressBar1->value() + 1); }
+
+void UpdateProgressDialog::showCloseButton() { btnCancel->setText("&Close"); }
+
+void UpdateProgressDialog::finishUpdate(PriceStore&& store) {
+    finishing_ = true;
+    close();
+    host_.takeUpdatedStore(std::move(store));
+}
+
+void UpdateProgressDialog::reloadAfterCancel() { host_.reloadAfterCancel(); }
+
+void UpdateProgressDialog::btnCancelClick() { close(); }
+
+void UpdateProgressDialog::reject() { close(); }
+
+void UpdateProgressDialog::closeEvent(QCloseEvent* event) {
+    // Closing by the window's close box does what the button does.
+    if (!finishing_) stopThread();
+    event->accept();
+}
+
+// Stops a running download and waits for it while still serving the steps it asks for.
+void UpdateProgressDialog::stopThread() {
+    if (!downloadThread_ || downloadThread_->isFinished()) return;
+    QEventLoop loop;
+    connect(downloadThread_, &QThread::finished, &loop, &QEventLoop::quit);
+    downloadThread_->requestCancel();
+    if (!downloadThread_->isFinished()) loop.exec();
+}
+
+} // namespace sv

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "update/ui/update_host.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace sv {
+
+class TGetPrices;
+
+// The small dialog of one price update: what the download thread is doing, its progress,
+// and Cancel (which turns to Close once the update ends with a message). Modal to the main
+// window, always on top; it frees itself when closed.
+class UpdateProgressDialog final : public QDialog {
+    Q_OBJECT
+public:
+    UpdateProgressDialog(UpdateHost& host, QWidget* parent);
+    ~UpdateProgressDialog() override;
+
+    // Starts the download thread for the store and shows the dialog.
+    void downloadPrices(const PriceStore& store, const QUrl& server,
+                        const std::filesystem::path& keyFolder);
+
+    // True while the download thread runs.
+    bool isDownloading() const { return downloadThread_ != nullptr; }
+
+    QLabel* Memo1;
+    QProgressBar* ProgressBar1;
+    QPushButton* btnCancel;
+
+    // The steps the download thread asks for; each runs on the GUI thread.
+    void receiveBegin(qint64 expectedBytes);
+    void receiveProgress(qint64 receivedBytes);
+    void showUpdateMessage(const QString& message);
+    void setBlockProgress(int dayCount);
+    void stepBlockProgress();
+    void showCloseButton();
+    void finishUpdate(PriceStore&& store);
+    void reloadAfterCancel();
+
+public slots:
+    void btnCancelClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void stopThread();
+
+    UpdateHost& host_;
+    TGetPrices* downloadThread_ = nullptr;
+    bool finishing_ = false;
+};
+
+} // namespace sv

@@ -1,0 +1,165 @@
+#include "answer_builder.h"
+#include "answer_cache.h"
+#include "market_builder.h"
+#include "market_export.h"
+#include "market_fixture.h"
+#include "store/packed.h"
+#include "store/temp_folder.h"
+#include "update/day_merge.h"
+
+#include <gtest/gtest.h>
+
+namespace sv::server {
+namespace {
+
+using sv::testing::TempFolder;
+
+TEST(DateQuery, AcceptsOnlyDecimalNumbersUpTo65535) {
+    const struct {
+        const char* text;
+        int expected; // -1: refused
+    } cases[] = {
+        {"3310", 3310}, {"0", 0},   {"65535", 65535}, {"00042", 42}, {"", -1},
+        {"abc", -1},    {"-1", -1}, {"+1", -1},       {"65536", -1}, {"123456", -1},
+        {" 1", -1},     {"1 ", -1}, {"1.0", -1},      {"0x10", -1},  {"12a", -1},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseDateQuery(c.text);
+        EXPECT_EQ(parsed ? static_cast<int>(*parsed) : -1, c.expected) << '"' << c.text << '"';
+    }
+}
+
+// Three market days with a gap: Monday 2 March, Tuesday 3 March, Friday 6 March 2026.
+class SmallMarket : public ::testing::Test {
+  protected:
+    TempFolder folder;
+    MarketDb db{folder / "market.db", true};
+
+    void SetUp() override {
+        MarketBuilder builder(db);
+        for (const int day : {2, 3, 6})
+            ASSERT_EQ(builder.addDay({{2026, 3, day}, {{"A", 10}, {"B", 20}}, {}}), "");
+        builder.saveState();
+    }
+    static PackedDate march(int day) { return packMarketDate({2026, 3, day}); }
+};
+
+TEST_F(SmallMarket, AnswersFollowTheRequestDate) {
+    const struct {
+        const char* what;
+        PackedDate date;
+        int status;                       // byte 0
+        std::vector<PackedDate> dayDates; // when days follow
+    } cases[] = {
+        {"first day", march(2), 2, {march(3), march(6)}},
+        {"middle day", march(3), 1, {march(6)}},
+        {"latest day", march(6), 0, {}},
+        {"calendar date after the latest", march(9), 0, {}},
+        {"a year later", packMarketDate({2027, 1, 4}), 0, {}},
+        {"not a date: month 13", packDate(1, 13, 26), UnknownDateStatus, {}},
+        {"not a date: 31 April", packDate(31, 4, 26), UnknownDateStatus, {}},
+        {"between market days", march(4), UnknownDateStatus, {}},
+        {"before the first day", march(1), UnknownDateStatus, {}},
+        {"zero", 0, UnknownDateStatus, {}},
+    };
+    const std::vector<MarketDay> days = db.days();
+    for (const auto& c : cases) {
+        const ServerAnswer answer = buildAnswer(db, days, c.date);
+        const DecodedAnswer decoded = decodePriceAnswer(answer.body);
+        ASSERT_TRUE(decoded.answer) << c.what << ": " << decoded.error;
+        EXPECT_EQ(decoded.answer->newDayCount, c.status) << c.what;
+        EXPECT_EQ(answer.dayCount, static_cast<int>(c.dayDates.size())) << c.what;
+        std::vector<PackedDate> dates;
+        for (const AnswerDay& day : decoded.answer->days)
+            dates.push_back(day.date);
+        EXPECT_EQ(dates, c.dayDates) << c.what;
+        if (c.dayDates.empty()) {
+            EXPECT_EQ(answer.body.size(), 1u) << c.what;
+        }
+    }
+}
+
+TEST(EmptyMarket, KnowsNoDate) {
+    TempFolder folder;
+    MarketDb db(folder / "market.db", true);
+    for (const PackedDate date : {PackedDate{0}, packMarketDate({2026, 3, 2})})
+        EXPECT_EQ(buildAnswer(db, db.days(), date).body, std::string(1, '\xFE'));
+}
+
+TEST(EntityTag, IsQuotedAndFollowsTheBody) {
+    const std::string tag = entityTag("abc");
+    EXPECT_EQ(tag.front(), '"');
+    EXPECT_EQ(tag.back(), '"');
+    EXPECT_EQ(tag, entityTag("abc"));
+    EXPECT_NE(tag, entityTag("abd"));
+    EXPECT_NE(entityTag(std::string(1, '\0')), entityTag(std::string(2, '\0')));
+}
+
+// A client that asks again while days follow ends with the store a daily client holds.
+TEST(LongGap, ClientCatchesUpInAnswersOf252Days) {
+    TempFolder folder;
+    testing::writeDemoMarket(folder / "market.db");
+    MarketDb db(folder / "market.db", false);
+    const std::vector<MarketDay> days = db.days();
+    ASSERT_GT(days.size(), 600u);
+
+    std::optional<PriceStore> client = replayToDate(db, days[100].date);
+    ASSERT_TRUE(client);
+    std::vector<int> answerSizes;
+    for (int request = 0; request < 10; ++request) {
+        const ServerAnswer answer = buildAnswer(db, days, client->marketDates[DayCount - 1]);
+        const DecodedAnswer decoded = decodePriceAnswer(answer.body);
+        ASSERT_TRUE(decoded.answer) << decoded.error;
+        if (decoded.answer->newDayCount == 0) break;
+        answerSizes.push_back(decoded.answer->newDayCount);
+        MergedAnswer merged = applyPriceAnswer(*client, *decoded.answer);
+        ASSERT_TRUE(merged.store) << merged.error;
+        client = std::move(merged.store);
+    }
+    const int gap = static_cast<int>(days.size()) - 101;
+    std::vector<int> expected(static_cast<std::size_t>(gap / MaxAnswerDays), MaxAnswerDays);
+    expected.push_back(gap % MaxAnswerDays);
+    EXPECT_EQ(answerSizes, expected);
+    const std::optional<PriceStore> daily = replayToDate(db, days.back().date);
+    ASSERT_TRUE(daily);
+    testing::expectSameStore(*client, *daily);
+}
+
+TEST_F(SmallMarket, CacheSeesADayAddedByAnotherConnection) {
+    AnswerCache cache(db);
+    const auto before = cache.answer(march(6));
+    EXPECT_EQ(before->body, std::string(1, '\0'));
+    EXPECT_EQ(cache.answer(march(3))->dayCount, 1);
+    {
+        MarketDb writer(folder / "market.db", false);
+        MarketBuilder builder(writer);
+        Transaction transaction(writer.database());
+        ASSERT_EQ(builder.addDay({{2026, 3, 9}, {{"A", 11}, {"B", 21}}, {}}), "");
+        builder.saveState();
+        transaction.commit();
+    }
+    const auto after = cache.answer(march(6));
+    EXPECT_EQ(after->dayCount, 1);
+    EXPECT_NE(after->etag, before->etag);
+    EXPECT_EQ(cache.answer(march(3))->dayCount, 2) << "a cached day answer was kept";
+}
+
+TEST(AnswerCacheBudget, HoldsNoMoreThanItsBudget) {
+    TempFolder folder;
+    testing::writeDemoMarket(folder / "market.db");
+    MarketDb db(folder / "market.db", false);
+    const std::vector<MarketDay> days = db.days();
+    const std::size_t oneAnswer = buildAnswer(db, days, days[days.size() - 11].date).body.size();
+    AnswerCache cache(db, oneAnswer * 3);
+    for (std::size_t back = 2; back < 30; ++back) {
+        const PackedDate date = days[days.size() - back].date;
+        const auto first = cache.answer(date);
+        EXPECT_EQ(first->dayCount, static_cast<int>(back) - 1);
+        EXPECT_EQ(cache.answer(date)->body, first->body);
+        EXPECT_LE(cache.heldBytes(), oneAnswer * 3);
+    }
+    EXPECT_GT(cache.heldBytes(), 0u);
+}
+
+} // namespace
+} // namespace sv::server

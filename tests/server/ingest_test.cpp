@@ -1,0 +1,114 @@
+#include "ingest.h"
+#include "market_export.h"
+#include "store/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace sv::server {
+namespace {
+
+// A market of two days, 2 and 3 March 2026, made by ingest itself.
+class IngestTest : public ::testing::Test {
+  protected:
+    sv::testing::TempFolder folder;
+    MarketDb db{folder / "market.db", true};
+
+    void SetUp() override {
+        for (const int day : {2, 3}) {
+            const IngestResult result =
+                ingestDay(db, {2026, 3, day}, {"prices.csv", "A,10\nB,20\nC,30\n"}, std::nullopt);
+            ASSERT_TRUE(result.ok) << result.message;
+        }
+    }
+    PriceStore storeOn(int day) {
+        std::optional<PriceStore> store = replayToDate(db, packMarketDate({2026, 3, day}));
+        EXPECT_TRUE(store);
+        return store.value_or(PriceStore{});
+    }
+};
+
+TEST_F(IngestTest, AddsADayWithNewSharesLeaversAndCorrections) {
+    const IngestResult result =
+        ingestDay(db, {2026, 3, 4}, {"prices.csv", "name,price\nA,11\nC,31\nNEW,5.25\n"},
+                  QuotesFile{"corr.csv", "B,19\n"});
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.message, "Added 2026-03-04: 3 shares quoted, 1 new, 1 leaving, 1 corrections; "
+                              "the market has 3 days.");
+
+    const PriceStore store = storeOn(4);
+    EXPECT_EQ(store.delistedCount, 1);
+    EXPECT_EQ(store.shareNames, nameSlot("B") + nameSlot("A") + nameSlot("C") + nameSlot("NEW"));
+    constexpr int today = DayCount - 1;
+    EXPECT_EQ(store.priceRows[0][today - 1], 19) << "the correction fixes the day before";
+    EXPECT_EQ(store.priceRows[0][today], 0);
+    EXPECT_EQ(store.priceRows[1][today], 11);
+    EXPECT_EQ(store.priceRows[2][today], 31);
+    EXPECT_EQ(store.priceRows[3][today], 5 | 1u << 14);
+    EXPECT_EQ(store.marketDates[today], packMarketDate({2026, 3, 4}));
+}
+
+TEST_F(IngestTest, RefusalsChangeNothing) {
+    const struct {
+        CivilDate date;
+        const char* prices;
+        const char* corrections; // nullptr: none
+        const char* message;
+    } cases[] = {
+        {{2026, 3, 3},
+         "A,1\n",
+         nullptr,
+         "the date 2026-03-03 is not after the last market day 2026-03-03"},
+        {{2026, 2, 27}, "A,1\n", nullptr, "is not after the last market day"},
+        {{2100, 1, 4}, "A,1\n", nullptr, "outside the years 2000 to 2099"},
+        {{2026, 3, 4}, "A,1\nB;2\n", nullptr, "prices.csv:2: expected name,price"},
+        {{2026, 3, 4}, "A,1\nB,0\n", nullptr, "prices.csv:2: the price \"0\" must be above 0"},
+        {{2026, 3, 4}, "name,price\n\n", nullptr, "prices.csv: no share prices"},
+        {{2026, 3, 4}, "A,1\n", "A,abc\n", "corr.csv:1: the price \"abc\" is not a number"},
+        {{2026, 3, 4},
+         "A,1\nNEW,2\n",
+         "A,9\nNEW,3\n",
+         "corr.csv:2: \"NEW\" was not quoted on the day before"},
+    };
+    const auto daysBefore = db.days();
+    const auto stateBefore = db.latestState();
+    ASSERT_TRUE(stateBefore);
+    for (const auto& c : cases) {
+        std::optional<QuotesFile> corrections;
+        if (c.corrections) corrections = QuotesFile{"corr.csv", c.corrections};
+        const IngestResult result = ingestDay(db, c.date, {"prices.csv", c.prices}, corrections);
+        EXPECT_FALSE(result.ok) << c.message;
+        EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+
+        const auto days = db.days();
+        ASSERT_EQ(days.size(), daysBefore.size()) << c.message;
+        EXPECT_EQ(days.back().date, daysBefore.back().date) << c.message;
+        const auto state = db.latestState();
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->first, stateBefore->first) << c.message;
+        EXPECT_EQ(state->second.shareNames, stateBefore->second.shareNames) << c.message;
+        EXPECT_TRUE(state->second.priceRows == stateBefore->second.priceRows) << c.message;
+    }
+    EXPECT_TRUE(ingestDay(db, {2026, 3, 4}, {"prices.csv", "A,1\n"}, std::nullopt).ok)
+        << "the refusals left the market open to the next day";
+}
+
+TEST_F(IngestTest, RefusesADayTooBigForAnAnswer) {
+    // 20,000 new shares with random names and prices: far more than 64 KiB compressed.
+    std::string csv;
+    std::uint32_t seed = 1;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 20000; ++i) {
+        std::string name = "N";
+        for (int letter = 0; letter < 7; ++letter)
+            name += static_cast<char>('A' + next() % 26);
+        csv += name + std::to_string(i % 10) + "," + std::to_string(1 + next() % 16000) + "\n";
+    }
+    const IngestResult result = ingestDay(db, {2026, 3, 4}, {"prices.csv", csv}, std::nullopt);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("more than an answer can carry (65535)"), std::string::npos)
+        << result.message;
+    EXPECT_EQ(db.days().size(), 2u);
+}
+
+} // namespace
+} // namespace sv::server

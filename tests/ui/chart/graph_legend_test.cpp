@@ -1,0 +1,143 @@
+#include "chart/ui/graph_legend.h"
+#include "chart/ui/graph_view.h"
+#include "fake_hints.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sv {
+namespace {
+
+struct GraphLegendTest : ::testing::Test {
+    testing::FakeHints hints;
+    GraphLegend legend{nullptr, &hints};
+    GraphView view;
+    GraphLegendTest() {
+        connectGraphLegend(&legend, &view);
+        legend.show();
+    }
+    void openMenuOn(QLabel* label) { emit label->customContextMenuRequested(QPoint(2, 2)); }
+    QAction* menuItem(const char* text) {
+        for (QAction* action : legend.ColourMenu->actions())
+            if (action->text() == QLatin1String(text)) return action;
+        return nullptr;
+    }
+};
+
+TEST_F(GraphLegendTest, ShowsTheLengthsOfTheAveragesDrawn) {
+    struct Case { int days1, days2; const char* label1; const char* label2; } cases[] = {
+        {28, 87, "28-day", "87-day"}, {20, 20, "20-day", nullptr}, {1, 20, "20-day", nullptr},
+        {1, 1, nullptr, nullptr}};
+    for (const Case& c : cases) {
+        legend.showAverageLengths({c.days1, c.days2, true});
+        EXPECT_EQ(legend.lblAvg1->isVisible(), c.label1 != nullptr) << c.days1 << "/" << c.days2;
+        EXPECT_EQ(legend.lblAvg2->isVisible(), c.label2 != nullptr) << c.days1 << "/" << c.days2;
+        if (c.label1) {
+            EXPECT_EQ(legend.lblAvg1->text(), c.label1);
+        }
+        if (c.label2) {
+            EXPECT_EQ(legend.lblAvg2->text(), c.label2);
+        }
+    }
+}
+
+TEST_F(GraphLegendTest, ColourMenuActsOnTheLabelItWasOpenedOn) {
+    ASSERT_NE(menuItem("Change colour..."), nullptr);
+    ASSERT_NE(menuItem("Return to default colour..."), nullptr);
+    const QColor green(0, 128, 0), grey(128, 128, 128);
+    legend.setAverageColours(green, grey);
+    EXPECT_EQ(view.style().average1, green);
+    QSignalSpy changed(&legend, &GraphLegend::averageColoursChanged);
+
+    openMenuOn(legend.lblAvg2);
+    menuItem("Return to default colour...")->trigger();
+    EXPECT_EQ(legend.averageColour2(), QColor(0, 0, 255));
+    EXPECT_EQ(legend.averageColour1(), green);
+    EXPECT_EQ(view.style().average2, QColor(0, 0, 255));
+    EXPECT_EQ(changed.count(), 1);
+
+    openMenuOn(legend.lblAvg1);
+    menuItem("Return to default colour...")->trigger();
+    EXPECT_EQ(legend.averageColour1(), QColor(255, 0, 0));
+}
+
+TEST_F(GraphLegendTest, ChosenColoursAreKeptAsTheSettingsCanSaveThem) {
+    QColor offered;
+    std::optional<QColor> answer = QColor(250, 130, 10);
+    legend.setColourChooser([&](const QColor& current, QWidget*) {
+        offered = current;
+        return answer;
+    });
+    openMenuOn(legend.lblAvg1);
+    menuItem("Change colour...")->trigger();
+    EXPECT_EQ(offered, QColor(255, 0, 0));
+    EXPECT_EQ(legend.averageColour1(), QColor(255, 128, 0));
+    EXPECT_EQ(view.style().average1, QColor(255, 128, 0));
+
+    answer.reset(); // cancelled
+    openMenuOn(legend.lblAvg1);
+    menuItem("Change colour...")->trigger();
+    EXPECT_EQ(legend.averageColour1(), QColor(255, 128, 0));
+}
+
+TEST_F(GraphLegendTest, MonthsActOnlyOnValidNumbers) {
+    QSignalSpy months(&legend, &GraphLegend::monthsChanged);
+    legend.spnMonths->setFocus();
+    legend.spnMonths->selectAll();
+    QTest::keyClick(legend.spnMonths, Qt::Key_Backspace);
+    EXPECT_EQ(legend.labelMonths(), 12);
+    QTest::keyClicks(legend.spnMonths, "0");
+    EXPECT_EQ(legend.labelMonths(), 12);
+    EXPECT_EQ(months.count(), 0);
+    EXPECT_EQ(view.style().labelMonths, 12);
+    QTest::keyClick(legend.spnMonths, Qt::Key_Backspace);
+    QTest::keyClicks(legend.spnMonths, "24");
+    ASSERT_GE(months.count(), 1);
+    EXPECT_EQ(months.last().at(0).toInt(), 24);
+    EXPECT_EQ(legend.months(), 24);
+    EXPECT_EQ(view.style().labelMonths, 24);
+}
+
+TEST_F(GraphLegendTest, GridBoxClickedInHintModeShowsHelpAndDoesNotRedraw) {
+    QSignalSpy clicked(&legend, &GraphLegend::showGridClicked);
+    hints.on = true;
+    QTest::mouseClick(legend.chkShowGrid, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 0);
+    ASSERT_EQ(hints.asked.size(), 1u);
+    EXPECT_EQ(hints.asked[0], legend.chkShowGrid);
+    EXPECT_FALSE(legend.showGrid()); // the tick still changes
+    EXPECT_FALSE(view.style().showGrid);
+
+    hints.on = false;
+    QTest::mouseClick(legend.chkShowGrid, Qt::LeftButton);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_TRUE(clicked.last().at(0).toBool());
+}
+
+TEST_F(GraphLegendTest, ControlsCarryTheirNamesHintsAndTopics) {
+    struct Case { QWidget* control; const char* name; int topic; } cases[] = {
+        {legend.spnMonths, "spnMonths", 161}, {legend.chkShowGrid, "chkShowGrid", 162},
+        {legend.lblAvg1, "lblAvg1", 163},     {legend.lblAvg2, "lblAvg2", 164}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.control->objectName(), c.name);
+        EXPECT_EQ(c.control->property("helpTopic").toInt(), c.topic) << c.name;
+        EXPECT_EQ(legend.findChild<QWidget*>(c.name), c.control);
+    }
+    EXPECT_EQ(legend.spnMonths->minimum(), 1);
+    EXPECT_EQ(legend.spnMonths->maximum(), 36);
+    EXPECT_EQ(legend.months(), 36);
+    EXPECT_TRUE(legend.showGrid());
+    EXPECT_EQ(legend.chkShowGrid->text(), "&Grid");
+    // Nothing overlaps: each control starts right of the one before.
+    QWidget* row[] = {legend.lblMonths, legend.spnMonths, legend.chkShowGrid, legend.lblAvg1, legend.lblAvg2};
+    for (int i = 1; i < 5; ++i) EXPECT_GT(row[i]->x(), row[i - 1]->geometry().right()) << i;
+}
+
+} // namespace
+} // namespace sv

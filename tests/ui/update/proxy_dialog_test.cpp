@@ -1,0 +1,132 @@
+#include "store/temp_folder.h"
+#include "update/ui/proxy_dialog.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sv {
+namespace {
+
+class ProxyDialogTest : public ::testing::Test {
+protected:
+    testing::TempFolder keys;
+    QStringList errors;
+    QPointer<TfrmProxy> dialog;
+
+    void SetUp() override { QSettings("Brackenly", "Proxy").clear(); }
+    void TearDown() override {
+        delete dialog.data();
+        QSettings("Brackenly", "Proxy").clear();
+        QSettings("Brackenly", "Stockvane").clear();
+    }
+    TfrmProxy& open() {
+        dialog = new TfrmProxy(keys.path(), [this](QWidget*, const QString& text) { errors.append(text); });
+        return *dialog;
+    }
+    void fill(bool useProxy, bool authorization, const QString& port, const QString& user,
+              const QString& password) {
+        if (dialog->chkUseProxy->isChecked() != useProxy) QTest::mouseClick(dialog->chkUseProxy, Qt::LeftButton);
+        if (dialog->chkAuthorization->isChecked() != authorization)
+            QTest::mouseClick(dialog->chkAuthorization, Qt::LeftButton);
+        dialog->edtAddress->setText("proxy.example");
+        dialog->edtPort->setText(port);
+        dialog->edtUsername->setText(user);
+        dialog->edtPassword->setText(password);
+    }
+    QVariant stored(const char* key) { return QSettings("Brackenly", "Proxy").value(key); }
+};
+
+struct PortCase {
+    const char* text;
+    bool accepted;
+};
+
+TEST_F(ProxyDialogTest, PortMustBeAWholeNumberUpTo65535) {
+    const PortCase cases[] = {{"0", true}, {"8080", true}, {"65535", true}, {"", false},
+                              {"65536", false}, {"-1", false}, {"80a", false}};
+    for (const auto& c : cases) {
+        errors.clear();
+        open();
+        fill(true, false, c.text, "", "");
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        if (c.accepted) {
+            EXPECT_TRUE(errors.isEmpty()) << c.text;
+            EXPECT_EQ(stored("Options").toUInt(), 1u + QString(c.text).toUInt() * 4u) << c.text;
+        } else {
+            EXPECT_EQ(errors, QStringList{"Invalid port number."}) << c.text;
+            EXPECT_TRUE(dialog && dialog->isVisible()) << "the dialog stays open";
+        }
+        delete dialog.data();
+    }
+}
+
+TEST_F(ProxyDialogTest, AuthorizationNeedsUserAndPassword) {
+    open();
+    fill(true, true, "80", "", "pw");
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    fill(true, true, "80", "alice", "");
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(errors, (QStringList{"Username missing.", "Password missing."}));
+    EXPECT_FALSE(stored("Options").isValid()) << "nothing is stored";
+}
+
+TEST_F(ProxyDialogTest, UntickingUseProxyClearsAuthorizationAndStoresZero) {
+    open();
+    fill(true, true, "3128", "alice", "pw");
+    EXPECT_TRUE(dialog->grpAuthorization->isVisibleTo(dialog));
+    QTest::mouseClick(dialog->chkUseProxy, Qt::LeftButton);
+    EXPECT_FALSE(dialog->chkAuthorization->isChecked());
+    EXPECT_FALSE(dialog->grpAuthorization->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->edtPort->isEnabled());
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(stored("Options").toUInt(), 0u);
+    EXPECT_EQ(stored("Address").toString(), "proxy.example") << "written even when unused";
+}
+
+TEST_F(ProxyDialogTest, PasswordIsNeverStoredInClearAndReadsBack) {
+    open();
+    fill(true, true, "3128", "alice", "correct horse");
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty());
+    QFile file(QSettings("Brackenly", "Proxy").fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("correct horse"));
+    EXPECT_FALSE(text.contains("correct%20horse"));
+
+    open();
+    EXPECT_EQ(dialog->edtPassword->text(), "correct horse");
+    EXPECT_TRUE(dialog->chkAuthorization->isChecked());
+    EXPECT_EQ(dialog->edtPort->text(), "3128");
+}
+
+TEST_F(ProxyDialogTest, LegacyClearPasswordKeepsWorkingAndIsProtectedAtNextOk) {
+    {
+        QSettings settings("Brackenly", "Proxy");
+        settings.setValue("Options", 1u + 2u + 8080u * 4u);
+        settings.setValue("Username", "bob");
+        settings.setValue("Password", "plain");
+    }
+    open();
+    EXPECT_EQ(dialog->edtPassword->text(), "plain");
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_NE(stored("Password").toString(), "plain");
+    EXPECT_EQ(readProxySettings(keys.path()).password, "plain");
+}
+
+TEST_F(ProxyDialogTest, PriceServerAddressIsValidatedAndStored) {
+    open();
+    dialog->edtServer->setText("not a url");
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 1);
+    dialog->edtServer->setText("http://prices.example:9000");
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(priceServerAddress(), "http://prices.example:9000");
+}
+
+} // namespace
+} // namespace sv
