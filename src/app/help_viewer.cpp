@@ -17,6 +17,14 @@ constexpr int WindowTopic = 40;
 
 QString topicPath(int topic) { return QStringLiteral(":/help/%1.html").arg(topic); }
 
+// A control's number without a page of its own shows its group's page: the nearest
+// topic at or below it within twenty numbers, else the window's topic.
+QString existingTopicPath(int topic) {
+    for (int n = topic; n >= 0 && n > topic - 20; --n)
+        if (QFile::exists(topicPath(n))) return topicPath(n);
+    return topicPath(WindowTopic);
+}
+
 } // namespace
 
 HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this)) {
@@ -33,12 +41,11 @@ HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent), browser_(new QTextBro
 }
 
 QUrl HelpViewer::topicUrl(int topic) {
-    return QUrl(QStringLiteral("qrc") + (QFile::exists(topicPath(topic)) ? topicPath(topic)
-                                                                          : topicPath(WindowTopic)));
+    return QUrl(QStringLiteral("qrc") + existingTopicPath(topic));
 }
 
 QString HelpViewer::topicHtml(int topic) {
-    QFile file(QFile::exists(topicPath(topic)) ? topicPath(topic) : topicPath(WindowTopic));
+    QFile file(existingTopicPath(topic));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }

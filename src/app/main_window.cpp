@@ -1,6 +1,10 @@
 // Start-up, settings and shutdown of the main window.
 #include "main_window.h"
 
+#include "analysis/ui/averages_page.h"
+#include "analysis/ui/highs_lows_page.h"
+#include "chart/ui/graph_legend.h"
+#include "chart/ui/graph_view.h"
 #include "portfolio_scan.h"
 #include "store/prices_file.h"
 
@@ -60,17 +64,35 @@ void TForm1::FormCreate() {
     refreshLists();
 }
 
+// Applies the stored settings in the order the controls expect; each control's change
+// handler runs as the value is set, as when the user sets it.
 void TForm1::applySettings(const StoredSettings& stored) {
     if (stored.main) {
         const MainSettings& main = *stored.main;
         startMaximized_ = main.defaults.maximized;
         if (!startMaximized_ && main.size.width > 0 && main.size.height > 0)
             resize(main.size.width, main.size.height);
+        averagesSheet->spnAverage1->setValue(main.defaults.average1);
+        averagesSheet->spnAverage2->setValue(main.defaults.average2);
         changeSpinValues(true);
+        averagesSheet->spnCrossing->setValue(main.defaults.crossing);
+        averagesSheet->chkRecentCrossing->setChecked(main.flags.recentCrossing);
         lstScope->setCurrentIndex(main.flags.scope < lstScope->count() ? main.flags.scope : 0);
+        averagesSheet->chkRising->setChecked(main.flags.rising);
+        averagesSheet->chkFalling->setChecked(main.flags.falling);
+        (main.flags.simpleAverages ? averagesSheet->optSimple : averagesSheet->optExp)->setChecked(true);
+        state_.averages.simpleAverages = main.flags.simpleAverages;
+        highLowSheet->spnHighLow->setValue(main.flags.highLow);
+        legend->spnMonths->setValue(main.defaults.months);
+        legend->chkShowGrid->setChecked(main.flags.showGrid);
+        Graph->setShowGrid(main.flags.showGrid);
     }
     if (stored.colours) {
-        spnThreshold->setValue(stored.colours->pennyThreshold);
+        const ColoursSetting& colours = *stored.colours;
+        const Rgb first = colourFromCode(colours.colour1), second = colourFromCode(colours.colour2);
+        legend->setAverageColours(QColor(first.r, first.g, first.b), QColor(second.r, second.g, second.b));
+        highLowSheet->spnHighLowMonths->setValue(colours.highLowMonths);
+        spnThreshold->setValue(colours.pennyThreshold);
     }
 }
 
@@ -85,13 +107,30 @@ void TForm1::fillPortfolioList() {
 MainSettings TForm1::currentMainSettings() const {
     MainSettings main;
     main.defaults.maximized = isMaximized();
+    main.defaults.average1 = averagesSheet->spnAverage1->value();
+    main.defaults.average2 = averagesSheet->spnAverage2->value();
+    main.defaults.crossing = averagesSheet->spnCrossing->value();
+    main.defaults.months = legend->spnMonths->value();
     main.size = {width(), height()};
     main.flags.scope = lstScope->currentIndex();
+    main.flags.rising = averagesSheet->chkRising->isChecked();
+    main.flags.falling = averagesSheet->chkFalling->isChecked();
+    main.flags.recentCrossing = averagesSheet->chkRecentCrossing->isChecked();
+    main.flags.showGrid = legend->chkShowGrid->isChecked();
+    main.flags.simpleAverages = averagesSheet->optSimple->isChecked();
+    main.flags.highLow = highLowSheet->spnHighLow->value();
     return main;
 }
 
 ColoursSetting TForm1::currentColours() const {
+    auto code = [](const QColor& colour) {
+        return colourCode(Rgb{static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+                              static_cast<std::uint8_t>(colour.blue())});
+    };
     ColoursSetting colours;
+    colours.colour1 = code(legend->averageColour1());
+    colours.colour2 = code(legend->averageColour2());
+    colours.highLowMonths = highLowSheet->spnHighLowMonths->value();
     colours.pennyThreshold = state_.scope.pennyThreshold;
     return colours;
 }

@@ -25,7 +25,11 @@ class QSettings;
 
 namespace sv {
 
+class AveragesPage;
+class DelistedPage;
 class GraphLegend;
+class HighsLowsPage;
+class MoversPage;
 class GraphView;
 class HintMode;
 class PriceGrid;
@@ -87,11 +91,11 @@ public:
     QAction* Copytoclipboard1;
 
     // Pages of PageControl2, by page index.
-    QWidget* averagesSheet;
-    QWidget* moversSheet;
-    QWidget* delistedSheet;
+    AveragesPage* averagesSheet;
+    MoversPage* moversSheet;
+    DelistedPage* delistedSheet;
     QWidget* portfolioSheet;
-    QWidget* highLowSheet;
+    HighsLowsPage* highLowSheet;
     QWidget* backtestSheet;
     QLabel* lblPortfolio;
     QComboBox* lstPortfolio;

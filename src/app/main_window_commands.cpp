@@ -1,6 +1,8 @@
 // The frame's commands: Save, Undo, Exit, Help, hint mode, scope and threshold.
 #include "main_window.h"
 
+#include "analysis/ui/averages_page.h"
+#include "analysis/ui/delisted_page.h"
 #include "chart/graph_model.h"
 #include "chart/ui/chart_selection.h"
 #include "chart/ui/graph_legend.h"
@@ -74,6 +76,7 @@ void TForm1::btnUndoClick() {
 
 // The controls that follow a load of the prices file.
 void TForm1::afterPricesLoad() {
+    delistedSheet->fillDelistedList();
     btnSave->setEnabled(state_.portfolioModified || state_.store.pricesModified);
     std::error_code ignored;
     btnUndo->setEnabled(state_.store.pricesModified ||
@@ -98,7 +101,12 @@ void TForm1::spnThresholdChange() {
     if (startedOk_ && state_.scope.scope != ShareScope::AllShares) refreshLists();
 }
 
-void TForm1::changeSpinValues(bool /*rebuildLists*/) {}
+// Takes the average lengths and kind from the Averages page (the only page that sets them
+// until the backtester arrives) and shows them in the legend.
+void TForm1::changeSpinValues(bool /*fromAveragesPage*/) {
+    state_.averages = averagesSheet->averagesFromControls();
+    legend->showAverageLengths(state_.averages);
+}
 
 void TForm1::populatePriceGrid() {
     const ChartSubject subject = chartSubjectOf(state_);

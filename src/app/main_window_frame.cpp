@@ -1,5 +1,9 @@
 // The frame of the main window: its controls at their design places, the pages and the
 // pop-up menu of the share lists.
+#include "analysis/ui/averages_page.h"
+#include "analysis/ui/delisted_page.h"
+#include "analysis/ui/highs_lows_page.h"
+#include "analysis/ui/movers_page.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_title_label.h"
 #include "chart/ui/graph_view.h"
@@ -103,18 +107,22 @@ void TForm1::createFrame() {
 }
 
 void TForm1::createPages() {
-    auto addPage = [this](const char* name, const QString& caption) {
-        auto* page = new QWidget;
+    auto addPage = [this](QWidget* page, const char* name, const QString& caption) {
         page->setObjectName(QString::fromLatin1(name));
         PageControl2->addPage(page, caption);
         return page;
     };
-    averagesSheet = addPage("averagesSheet", "Averages");
-    moversSheet = addPage("moversSheet", "Risers && Fallers");
-    delistedSheet = addPage("delistedSheet", "New && Delisted");
-    portfolioSheet = addPage("portfolioSheet", "Portfolios");
-    highLowSheet = addPage("highLowSheet", "Highs && Lows");
-    backtestSheet = addPage("backtestSheet", "Backtest");
+    averagesSheet = new AveragesPage(state_, *this);
+    moversSheet = new MoversPage(state_, *this);
+    delistedSheet = new DelistedPage(state_, *this);
+    highLowSheet = new HighsLowsPage(state_, *this);
+    addPage(averagesSheet, "averagesSheet", "Averages");
+    addPage(moversSheet, "moversSheet", "Risers && Fallers");
+    addPage(delistedSheet, "delistedSheet", "New && Delisted");
+    // The Portfolios and Backtest pages hold only what the window itself needs so far.
+    portfolioSheet = addPage(new QWidget, "portfolioSheet", "Portfolios");
+    addPage(highLowSheet, "highLowSheet", "Highs && Lows");
+    backtestSheet = addPage(new QWidget, "backtestSheet", "Backtest");
     const int topics[] = {180, 260, 340, 390, 430, 520};
     for (int i = 0; i < PageControl2->count(); ++i) setHelpTopic(PageControl2->page(i), topics[i]);
 
@@ -141,6 +149,9 @@ void TForm1::createPopupMenu() {
     addAction(Copytoclipboard1);
     connect(Copytoclipboard1, &QAction::triggered, this, &TForm1::Copytoclipboard1Click);
     attachPopupMenu(lstAllShares);
+    for (const auto& lists : {averagesSheet->shareLists(), moversSheet->shareLists(),
+                              delistedSheet->shareLists(), highLowSheet->shareLists()})
+        for (QListWidget* list : lists) attachPopupMenu(list);
 }
 
 void TForm1::attachPopupMenu(QListWidget* list) {
@@ -166,6 +177,7 @@ void TForm1::connectHandlers() {
         if (!refreshing_) lstAllSharesClick();
     });
     connect(PageControl2, &PageControl::currentChanged, this, &TForm1::PageControl2Change);
+    connect(delistedSheet, &DelistedPage::pricesCombined, averagesSheet, &AveragesPage::spnAverage1Change);
     connect(legend, &GraphLegend::monthsChanged, this, [this] { refreshGraph(); });
     connect(legend, &GraphLegend::showGridClicked, this, [this] { refreshGraph(); });
     connect(grdPrice, &PriceGrid::priceCorrected, this,
@@ -194,8 +206,7 @@ void TForm1::connectHandlers() {
     for (QWidget* control : {static_cast<QWidget*>(edtSearch), static_cast<QWidget*>(spnThreshold),
                              static_cast<QWidget*>(lstScope), static_cast<QWidget*>(lstPortfolio)})
         hintMode_->watch(control);
-    for (int i = 0; i < PageControl2->count(); ++i)
-        if (i != 3) hintMode_->watch(PageControl2->page(i));
+    hintMode_->watch(backtestSheet);
 }
 
 } // namespace sv

@@ -1,6 +1,10 @@
 // How the window's controls follow its size, and the change of page.
 #include "main_window.h"
 
+#include "analysis/ui/averages_page.h"
+#include "analysis/ui/delisted_page.h"
+#include "analysis/ui/highs_lows_page.h"
+#include "analysis/ui/movers_page.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
@@ -36,6 +40,10 @@ void TForm1::FormResize() {
     grdPrice->setGeometry(Graph->x(), grdPrice->y(), G, grdPrice->height());
     lblGraphTitle->setGeometry(Graph->x(), lblGraphTitle->y(), G, lblGraphTitle->height());
     setHeight(lstAllShares, P - 127);
+    averagesSheet->resizeForPageHeight(P);
+    moversSheet->resizeForPageHeight(P);
+    delistedSheet->resizeForPageHeight(P);
+    highLowSheet->resizeForPageHeight(P);
     setHeight(Graph, H - 156);
     populatePriceGrid();
 }

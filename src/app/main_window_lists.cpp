@@ -1,6 +1,10 @@
 // The share list, the refresh of every view, selection, search and the list pop-up menu.
 #include "main_window.h"
 
+#include "analysis/ui/averages_page.h"
+#include "analysis/ui/delisted_page.h"
+#include "analysis/ui/highs_lows_page.h"
+#include "analysis/ui/movers_page.h"
 #include "chart/ui/price_grid.h"
 #include "store/scope.h"
 #include "text/similarity.h"
@@ -39,6 +43,12 @@ void TForm1::refreshLists() {
     lblAllShares->adjustSize();
     lstAllShares->setCurrentRow(0);
     refreshing_ = false;
+    delistedSheet->showDelistedCount();
+
+    delistedSheet->updateRecentIssues();
+    averagesSheet->populateUpDownLists();
+    moversSheet->updateMoversLists();
+    highLowSheet->updateHighLowLists();
 
     populatePriceGrid();
     grdPrice->showLatestDay();
@@ -58,12 +68,21 @@ void TForm1::selectAllSharesItem(int index) {
     state_.selectedShareName = toCp1252(lstAllShares->item(index)->text());
     state_.selectedShare = state_.store.shareIndex(state_.selectedShareName);
     popupEnabled_ = index > 0;
+    delistedSheet->enableCombineFor(index > 0 ? std::optional(state_.selectedShareName) : std::nullopt);
     populatePriceGrid();
     refreshGraph();
     selectionFollowUp();
 }
 
-void TForm1::selectionFollowUp() {}
+// Selects the share in the active page's lists where it occurs.
+void TForm1::selectionFollowUp() {
+    switch (PageControl2->currentIndex()) {
+    case 0: averagesSheet->autoSelectAverageItem(); break;
+    case 1: moversSheet->autoSelectMoversItem(); break;
+    case 4: highLowSheet->autoSelectHighLowItem(); break;
+    default: break;
+    }
+}
 
 void TForm1::updateRightControls(const QString& name) {
     popupEnabled_ = true;

@@ -1,4 +1,7 @@
 #include "app/main_window.h"
+#include "analysis/ui/averages_page.h"
+#include "analysis/ui/highs_lows_page.h"
+#include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
 #include "store/prices_file.h"
@@ -79,18 +82,64 @@ TEST_F(MainWindowTest, FirstStartUsesDefaultsAndClosingWritesThem) {
 
 TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
     writePrices({"ALPHA", "BETA"});
+    DefaultsSetting defaults;
+    defaults.average1 = 10;
+    defaults.average2 = 40;
+    defaults.crossing = 5;
+    defaults.months = 12;
+    FlagsSetting flags;
+    flags.scope = 2;
+    flags.rising = true;
+    flags.recentCrossing = false;
+    flags.showGrid = false;
+    flags.simpleAverages = false;
+    flags.highLow = 7;
+    ColoursSetting colours{12, 60, 24, 20};
     {
         QSettings settings = storedSettings();
-        settings.setValue("defaults", 2416532536u);
-        settings.setValue("flags", 224u + 2u);
+        settings.setValue("defaults", encodeDefaults(defaults));
+        settings.setValue("flags", encodeFlags(flags));
         settings.setValue("xy", 800u + 450u * 65536u);
-        settings.setValue("colours", 13156592u - 50u * 262144u + 20u * 262144u);
+        settings.setValue("colours", encodeColours(colours));
     }
     TForm1& form = open();
+    EXPECT_EQ(form.size(), QSize(800, 450));
+    EXPECT_EQ(form.averagesSheet->spnAverage1->value(), 10);
+    EXPECT_EQ(form.averagesSheet->spnAverage2->value(), 40);
+    EXPECT_EQ(form.state().averages.averageDays2, 40);
+    EXPECT_FALSE(form.state().averages.simpleAverages);
+    EXPECT_TRUE(form.averagesSheet->optExp->isChecked());
+    EXPECT_FALSE(form.averagesSheet->chkRecentCrossing->isChecked());
+    EXPECT_TRUE(form.averagesSheet->chkRising->isChecked());
+    EXPECT_EQ(form.averagesSheet->spnCrossing->value(), 5);
+    EXPECT_EQ(form.highLowSheet->spnHighLow->value(), 7);
+    EXPECT_EQ(form.highLowSheet->spnHighLowMonths->value(), 24);
+    EXPECT_EQ(form.legend->spnMonths->value(), 12);
+    EXPECT_FALSE(form.legend->chkShowGrid->isChecked());
     EXPECT_EQ(form.lstScope->currentIndex(), 2);
     EXPECT_EQ(form.spnThreshold->value(), 20);
     EXPECT_EQ(form.state().scope.pennyThreshold, 20);
-    EXPECT_EQ(form.size(), QSize(800, 450));
+    closeWindow();
+
+    QSettings settings = storedSettings();
+    EXPECT_EQ(decodeDefaults(settings.value("defaults").toUInt()), defaults) << "written back unchanged";
+    EXPECT_EQ(decodeFlags(settings.value("flags").toUInt()), flags);
+    EXPECT_EQ(decodeColours(settings.value("colours").toUInt()), colours);
+}
+
+TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {
+    writePrices({"ALPHA"});
+    {
+        QSettings settings = storedSettings();
+        settings.setValue("defaults", 2416532536u);
+        settings.setValue("flags", 224u);
+        settings.setValue("xy", 800u + 450u * 65536u);
+    }
+    TForm1& form = open();
+    EXPECT_EQ(form.legend->averageColour1(), QColor(255, 0, 0));
+    EXPECT_EQ(form.legend->averageColour2(), QColor(0, 0, 255));
+    EXPECT_EQ(form.highLowSheet->spnHighLowMonths->value(), 12);
+    EXPECT_EQ(form.spnThreshold->value(), 50);
 }
 
 TEST_F(MainWindowTest, OneDamagedMainValueDiscardsAllThree) {
