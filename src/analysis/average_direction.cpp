@@ -1,6 +1,6 @@
 #include "average_direction.h"
 
-#include "cell_price.h"
+#include "store/packed.h"
 
 namespace sv {
 
@@ -8,7 +8,7 @@ bool simpleAverageRising(const PriceRow& row, int n) {
     for (int k = DayCount - 1; k >= n; --k) {
         const PackedPrice now = row[static_cast<size_t>(k)];
         const PackedPrice before = row[static_cast<size_t>(k - n)];
-        if (now != before) return cellPrice(now) > cellPrice(before);
+        if (now != before) return unpackPrice(now) > unpackPrice(before);
     }
     return false;
 }
@@ -17,7 +17,7 @@ bool exponentialAverageRising(const PriceRow& row, float last, float alpha, floa
                               int seedDay) {
     float value = last;
     for (int j = DayCount - 1; j > seedDay; --j) {
-        const float x = cellPrice(row[static_cast<size_t>(j)]);
+        const float x = unpackPrice(row[static_cast<size_t>(j)]);
         const float before = averageDayBefore(value, x, alpha, beta);
         if (before != value) return value > before;
         value = before;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cell_price.h"
+#include "store/packed.h"
 #include "store/price_store.h"
 
 // The single steps of the moving-average arithmetic, shared by its translation units: each
@@ -11,7 +11,7 @@ namespace sv::steps {
 using Extended = long double;
 
 inline float price(const PriceRow& row, int day) {
-    return cellPrice(row[static_cast<size_t>(day)]);
+    return unpackPrice(row[static_cast<size_t>(day)]);
 }
 
 // The price of a cell straight in long double (quarter pence times a quarter, exact), which

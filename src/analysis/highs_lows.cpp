@@ -1,6 +1,6 @@
 #include "highs_lows.h"
 
-#include "cell_price.h"
+#include "store/packed.h"
 
 #include <algorithm>
 
@@ -21,12 +21,12 @@ HighLowRows highLowScan(const PriceStore& store, const ScopeSettings& scope,
     for (int i = store.shareCount() - 1; i >= 0; --i) {
         const PriceRow& row = store.priceRows[static_cast<size_t>(i)];
         if (row[last] == 0 || !inScope(row, scope)) continue;
-        const float price = cellPrice(row[last]);
+        const float price = unpackPrice(row[last]);
         float high = price;
         float low = price;
         for (int d = start; d < last; ++d) {
             if (row[static_cast<size_t>(d)] == 0) continue;
-            const float x = cellPrice(row[static_cast<size_t>(d)]);
+            const float x = unpackPrice(row[static_cast<size_t>(d)]);
             high = std::max(high, x);
             low = std::min(low, x);
         }

@@ -1,6 +1,6 @@
 #include "movers.h"
 
-#include "cell_price.h"
+#include "store/packed.h"
 #include "name_order.h"
 
 #include <algorithm>
@@ -76,7 +76,7 @@ MoversLists moversScan(const PriceStore& store, const ScopeSettings& scope, Move
         const PackedPrice from = row[static_cast<size_t>(days.start)];
         const PackedPrice to = row[static_cast<size_t>(days.finish)];
         if (from == 0 || to == 0) continue;
-        const int change = percentChange(cellPrice(from), cellPrice(to));
+        const int change = percentChange(unpackPrice(from), unpackPrice(to));
         if (change > 0) lists.risers.push_back({i, change});
         if (change < 0) lists.fallers.push_back({i, -change});
     }

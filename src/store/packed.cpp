@@ -5,12 +5,6 @@
 
 namespace sv {
 
-float unpackPrice(PackedPrice cell) {
-    const int whole = cell & 0x3FFF;
-    const int quarters = (cell & 0xC000) >> 14;
-    return static_cast<float>(whole) + static_cast<float>(quarters) / 4.0f;
-}
-
 PackedPrice packQuarters(long quarters) {
     if (quarters <= 0) return 0;
     const long whole = quarters / 4;

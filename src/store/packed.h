@@ -12,7 +12,10 @@ namespace sv {
 inline constexpr char quarterChars[3] = {'\xBC', '\xBD', '\xBE'};
 
 // Returns the price of a cell in pence (whole + quarters / 4); 0 for an empty cell.
-float unpackPrice(PackedPrice cell);
+// Inline: every scan of the store calls it for each cell.
+inline float unpackPrice(PackedPrice cell) {
+    return static_cast<float>(cell & 0x3FFF) + static_cast<float>(cell >> 14) / 4.0f;
+}
 
 // Returns the cell for a price given in quarter pence, or 0 when it does not fit a cell
 // (negative, zero, or whole pence above 16383).

@@ -3,7 +3,6 @@
 #include "safe_write.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace sv {
 namespace fs = std::filesystem;
@@ -66,11 +65,14 @@ std::optional<PriceStore> parsePrices(const std::vector<unsigned char>& bytes) {
 }
 
 std::optional<PriceStore> readPricesFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    // Far more than any market could fill: a larger file is not a prices file.
+    if (size < 0 || size > static_cast<std::streamoff>(pricesFileSize(0xFFFF))) return std::nullopt;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
     return parsePrices(bytes);
 }
 

@@ -1,4 +1,4 @@
-#include "analysis/cell_price.h"
+#include "store/packed.h"
 #include "analysis/exponential_lanes.h"
 #include "analysis/moving_averages.h"
 #include "analysis_fixture.h"
@@ -12,13 +12,6 @@ using testing::cellOf;
 using testing::rowEndingWith;
 
 constexpr int Last = DayCount - 1;
-
-TEST(CellPrice, EqualsUnpackPriceForEveryCell) {
-    for (unsigned cell = 0; cell <= 0xFFFF; ++cell)
-        ASSERT_EQ(cellPrice(static_cast<PackedPrice>(cell)),
-                  unpackPrice(static_cast<PackedPrice>(cell)))
-            << cell;
-}
 
 TEST(SmoothingFactors, RoundAlphaThenBetaFromTheRoundedAlpha) {
     const struct {

@@ -177,10 +177,7 @@ void AveragesPage::optExpClick() {
 
 void AveragesPage::listClick(QListWidget* clicked, QListWidget* sibling) {
     if (services_.hintDown(clicked)) return;
-    QListWidgetItem* item = clicked->currentItem();
-    if (!item) return;
-    selectRow(sibling, -1);
-    services_.updateRightControls(item->text());
+    takeListClick(services_, clicked, sibling);
 }
 
 void AveragesPage::lstMovingUpClick() {

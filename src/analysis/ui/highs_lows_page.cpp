@@ -110,18 +110,12 @@ void HighsLowsPage::spnHighLowMonthsChange() {
 
 void HighsLowsPage::lstNearHighClick() {
     if (services_.hintDown(lstNearHigh)) return;
-    QListWidgetItem* item = lstNearHigh->currentItem();
-    if (!item) return;
-    selectRow(lstNearLow, -1);
-    services_.updateRightControls(item->text());
+    takeListClick(services_, lstNearHigh, lstNearLow);
 }
 
 void HighsLowsPage::lstNearLowClick() {
     // No hint check here: in hint mode the press has shown the help and the click still acts.
-    QListWidgetItem* item = lstNearLow->currentItem();
-    if (!item) return;
-    selectRow(lstNearHigh, -1);
-    services_.updateRightControls(item->text());
+    takeListClick(services_, lstNearLow, lstNearHigh);
 }
 
 void HighsLowsPage::highLowSheetShow() {

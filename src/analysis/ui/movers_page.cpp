@@ -162,10 +162,7 @@ void MoversPage::pickerFromCloseUp() {
 
 void MoversPage::listClick(QListWidget* clicked, QListWidget* sibling) {
     if (services_.hintDown(clicked)) return;
-    QListWidgetItem* item = clicked->currentItem();
-    if (!item) return;
-    selectRow(sibling, -1);
-    services_.updateRightControls(item->text().left(NameWidth));
+    takeListClick(services_, clicked, sibling);
 }
 
 void MoversPage::lstRisersClick() {

@@ -2,6 +2,7 @@
 
 #include "analysis/name_order.h"
 #include "ui/qt_text.h"
+#include "ui/window_services.h"
 
 namespace sv {
 
@@ -55,6 +56,13 @@ int rowOfNameIgnoringCase(const QListWidget* list, const std::string& name) {
     for (int row = 0; row < list->count(); ++row)
         if (sameNameIgnoringCase(itemSlot(list->item(row)), name)) return row;
     return -1;
+}
+
+void takeListClick(WindowServices& services, QListWidget* clicked, QListWidget* sibling) {
+    QListWidgetItem* item = clicked->currentItem();
+    if (!item) return;
+    selectRow(sibling, -1);
+    services.updateRightControls(item->text().left(NameWidth));
 }
 
 } // namespace sv
