@@ -1,6 +1,7 @@
 // The share list, the refresh of every view, selection, search and the list pop-up menu.
 #include "main_window.h"
 
+#include "analysis/name_order.h"
 #include "analysis/ui/averages_page.h"
 #include "analysis/ui/delisted_page.h"
 #include "analysis/ui/highs_lows_page.h"
@@ -18,24 +19,16 @@
 
 namespace sv {
 
-namespace {
-
-// The order of a sorted list box: case-insensitive, then by the exact text.
-bool listOrder(const QString& a, const QString& b) {
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
-}
-
-} // namespace
-
 void TForm1::refreshLists() {
     refreshing_ = true;
     state_.categoryAverage = categoryAverage(state_.store, state_.scope);
-    QStringList names;
+    std::vector<int> rows;
     for (int row = 0; row < state_.store.shareCount(); ++row)
         if (inScope(state_.store.priceRows[static_cast<std::size_t>(row)], state_.scope))
-            names.append(fromCp1252(state_.store.shareName(row)));
-    std::sort(names.begin(), names.end(), listOrder);
+            rows.push_back(row);
+    // Sorted as every share list of the window is; the category average stays on top.
+    QStringList names;
+    for (const std::string& name : sortedNames(state_.store, rows)) names.append(fromCp1252(name));
     lstAllShares->clear();
     lstAllShares->addItem(QString::fromStdString(allAvgStr(state_.scope.scope)));
     lstAllShares->addItems(names);
