@@ -282,6 +282,25 @@ TEST_F(MainWindowTest, ScopeListsOnlySharesInScopeUnderTheCategoryAverage) {
     EXPECT_EQ(form.state().scope.pennyThreshold, 5) << "text that is no number changes nothing";
 }
 
+TEST_F(MainWindowTest, ChoosingAShareOutsideTheScopeStillShowsIt) {
+    PriceStore store = testing::makeStore({"GONE", "PENNY", "DEAR"}, 1);
+    store.priceRows[1].fill(10);
+    store.priceRows[2].fill(200);
+    savePricesFile(folder.path(), store);
+    TForm1& form = open();
+    form.lstScope->setCurrentIndex(2); // "Now a penny": DEAR is out of scope
+    EXPECT_EQ(form.findChild<QLabel*>("lblDelisted")->text(), "Delisted? (1)");
+
+    form.updateRightControls("DEAR     ");
+    EXPECT_EQ(form.lstAllShares->currentRow(), -1);
+    EXPECT_TRUE(form.lstAllShares->selectedItems().isEmpty());
+    EXPECT_EQ(form.state().selectedShare, 2);
+    EXPECT_TRUE(form.lblGraphTitle->text().startsWith("DEAR")) << form.lblGraphTitle->text().toStdString();
+
+    form.updateRightControls("penny    ");
+    EXPECT_EQ(form.lstAllShares->currentItem()->text(), "PENNY    ") << "found without regard to case";
+}
+
 TEST_F(MainWindowTest, SearchSelectsTheMostSimilarName) {
     writePrices({"ABCDEF", "XYZ", "QQQQ"});
     TForm1& form = open();
