@@ -21,11 +21,8 @@ namespace sv {
 
 void TForm1::refreshLists() {
     refreshing_ = true;
-    state_.categoryAverage = categoryAverage(state_.store, state_.scope);
-    std::vector<int> rows;
-    for (int row = 0; row < state_.store.shareCount(); ++row)
-        if (inScope(state_.store.priceRows[static_cast<std::size_t>(row)], state_.scope))
-            rows.push_back(row);
+    const std::vector<int> rows = rowsInScope(state_.store, state_.scope);
+    state_.categoryAverage = averageOfRows(state_.store, rows);
     // Sorted as every share list of the window is; the category average stays on top.
     QStringList names;
     for (const std::string& name : sortedNames(state_.store, rows)) names.append(fromCp1252(name));

@@ -46,19 +46,28 @@ bool inScope(const PriceRow& row, const ScopeSettings& settings) {
     return false;
 }
 
-DailyAverage categoryAverage(const PriceStore& store, const ScopeSettings& settings) {
+std::vector<int> rowsInScope(const PriceStore& store, const ScopeSettings& settings) {
+    std::vector<int> rows;
+    for (int row = 0; row < store.shareCount(); ++row)
+        if (inScope(store.priceRows[static_cast<std::size_t>(row)], settings)) rows.push_back(row);
+    return rows;
+}
+
+DailyAverage averageOfRows(const PriceStore& store, const std::vector<int>& rows) {
     DailyAverage sum{};
-    int rowsInScope = 0;
-    for (const PriceRow& row : store.priceRows) {
-        if (!inScope(row, settings)) continue;
-        ++rowsInScope;
-        for (int d = 0; d < DayCount; ++d) sum[d] += unpackPrice(row[d]);
+    if (rows.empty()) return sum;
+    for (const int row : rows) {
+        const PriceRow& cells = store.priceRows[static_cast<std::size_t>(row)];
+        for (int d = 0; d < DayCount; ++d) sum[d] += unpackPrice(cells[d]);
     }
-    if (rowsInScope == 0) return sum;
     // Divide as a float, as the sums are floats: the average is a 32-bit value throughout.
-    const float divisor = static_cast<float>(rowsInScope);
+    const float divisor = static_cast<float>(rows.size());
     for (float& value : sum) value /= divisor;
     return sum;
+}
+
+DailyAverage categoryAverage(const PriceStore& store, const ScopeSettings& settings) {
+    return averageOfRows(store, rowsInScope(store, settings));
 }
 
 } // namespace sv

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace sv {
 
@@ -37,6 +38,13 @@ bool neverPenny(const PriceRow& row, int pennyThreshold);
 bool inScope(const PriceRow& row, const ScopeSettings& settings);
 
 using DailyAverage = std::array<float, DayCount>;
+
+// Returns the rows in scope, in row order.
+std::vector<int> rowsInScope(const PriceStore& store, const ScopeSettings& settings);
+
+// Returns, per market day, the mean price in pence of the given rows (unpriced days count
+// as 0); no rows give all zeros.
+DailyAverage averageOfRows(const PriceStore& store, const std::vector<int>& rows);
 
 // Returns, per market day, the mean price in pence of the rows in scope (delisted rows
 // included, unpriced days counting as 0). An empty scope gives all zeros.
