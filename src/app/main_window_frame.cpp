@@ -12,6 +12,7 @@
 #include "share_drag.h"
 #include "main_window.h"
 #include "ui/help_topic.h"
+#include "ui/place_control.h"
 #include "ui/spin_edit.h"
 
 #include "store/scope.h"
@@ -30,12 +31,6 @@ enum FrameTopic {
     PriceGridTopic = 150,
     GraphTopic = 160,
 };
-
-template <typename W> W* place(W* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
 
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption, int left,
                            const QString& hint) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/place_control.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSpinBox>
@@ -14,16 +16,6 @@ class HintHost;
 
 // Small pieces shared by the analysis pages: how their controls are placed and how the
 // window's events (a list click, a spin edit change, a press in hint mode) reach a handler.
-
-// Places the control at its design position and size, names it and gives it its hint.
-template <typename Control>
-Control* place(Control* control, const char* name, int left, int top, int width, int height,
-               const QString& hint = QString()) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
-    if (!hint.isEmpty()) control->setToolTip(hint);
-    return control;
-}
 
 // Calls the handler when the user picks an item with the mouse or moves the current item
 // with the keyboard; selections made by the program do not call it.

@@ -1,6 +1,7 @@
 #include "proxy_dialog.h"
 
 #include "text/whole_number.h"
+#include "ui/place_control.h"
 
 #include <QUrl>
 
@@ -12,12 +13,6 @@ namespace {
 // this much and both heights of the dialog grow by it.
 constexpr int ServerRow = 40;
 constexpr int Width = 241;
-
-template <typename W> W* place(W* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
 
 } // namespace
 
