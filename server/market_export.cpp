@@ -21,7 +21,6 @@ std::optional<PriceStore> replayToDate(MarketDb& db, PackedDate date) {
             throw DatabaseError("The block of day " + std::to_string(day.index) +
                                 " cannot be merged: " + error);
     }
-    store.pricesModified = false;
     return store;
 }
 

@@ -48,8 +48,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
     state_.portfolioModified = false;
-    if (!getPricesFile(paths_.dataFolder, true, state_.store) &&
-        !getPricesFile(paths_.dataFolder, false, state_.store)) {
+    const bool current = getPricesFile(paths_.dataFolder, true, state_.store);
+    // A store loaded from the backup counts as modified, so that Save makes it current again.
+    state_.pricesModified = !current;
+    if (!current && !getPricesFile(paths_.dataFolder, false, state_.store)) {
         prompts_.showError(this, NoPricesText);
         QCoreApplication::exit(1);
         return;

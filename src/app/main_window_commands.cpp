@@ -48,7 +48,7 @@ void TForm1::btnSaveClick() {
 // Writes what is modified; returns false (with the error shown) when the prices could not
 // be written, leaving Save enabled.
 bool TForm1::saveModified() {
-    if (state_.store.pricesModified) {
+    if (state_.pricesModified) {
         try {
             savePricesFile(paths_.dataFolder, state_.store);
         } catch (const std::exception& error) {
@@ -56,7 +56,7 @@ bool TForm1::saveModified() {
             return false;
         }
         btnUndo->setEnabled(true);
-        state_.store.pricesModified = false;
+        state_.pricesModified = false;
     }
     state_.portfolioModified = false;
     btnSave->setEnabled(false);
@@ -65,8 +65,10 @@ bool TForm1::saveModified() {
 
 void TForm1::btnUndoClick() {
     if (hintDown(btnUndo)) return;
-    const bool modified = state_.store.pricesModified;
+    const bool modified = state_.pricesModified;
+    state_.pricesModified = !modified;
     if (!getPricesFile(paths_.dataFolder, modified, state_.store)) {
+        state_.pricesModified = modified;
         getPricesFile(paths_.dataFolder, !modified, state_.store);
         prompts_.showError(this, "The required stockvane prices file is damaged or cannot be found.");
     }
@@ -77,14 +79,14 @@ void TForm1::btnUndoClick() {
 // The controls that follow a load of the prices file.
 void TForm1::afterPricesLoad() {
     delistedSheet->fillDelistedList();
-    btnSave->setEnabled(state_.portfolioModified || state_.store.pricesModified);
+    btnSave->setEnabled(state_.portfolioModified || state_.pricesModified);
     std::error_code ignored;
-    btnUndo->setEnabled(state_.store.pricesModified ||
+    btnUndo->setEnabled(state_.pricesModified ||
                         std::filesystem::exists(paths_.dataFolder / BackupPricesFile, ignored));
 }
 
 void TForm1::markPricesChanged() {
-    state_.store.pricesModified = true;
+    state_.pricesModified = true;
     btnSave->setEnabled(true);
 }
 

@@ -35,6 +35,7 @@ void TForm1::btnUpdateClick() {
 
 void TForm1::takeUpdatedStore(PriceStore&& store) {
     state_.store = std::move(store);
+    state_.pricesModified = true;
     afterPricesLoad();
     btnSave->setEnabled(true);
     btnUndo->setEnabled(true);
@@ -42,8 +43,8 @@ void TForm1::takeUpdatedStore(PriceStore&& store) {
 }
 
 void TForm1::reloadAfterCancel() {
-    if (!getPricesFile(paths_.dataFolder, true, state_.store))
-        getPricesFile(paths_.dataFolder, false, state_.store);
+    state_.pricesModified = !getPricesFile(paths_.dataFolder, true, state_.store);
+    if (state_.pricesModified) getPricesFile(paths_.dataFolder, false, state_.store);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -21,7 +21,6 @@ struct PriceStore {
     std::vector<PriceRow> priceRows;   // priceRows[row][day], day 0 the oldest
     std::array<PackedDate, DayCount> marketDates{}; // ascending, year base 2000
     int delistedCount = 0;
-    bool pricesModified = false;       // the store differs from what stockvane.dat holds
 
     int shareCount() const { return static_cast<int>(priceRows.size()); }
     int liveCount() const { return shareCount() - delistedCount; }

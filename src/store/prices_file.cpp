@@ -79,7 +79,6 @@ std::optional<PriceStore> readPricesFile(const fs::path& path) {
 bool getPricesFile(const fs::path& folder, bool useCurrent, PriceStore& store) {
     std::optional<PriceStore> loaded = readPricesFile(pricesPath(folder, useCurrent));
     if (!loaded) return false;
-    loaded->pricesModified = !useCurrent;
     store = std::move(*loaded);
     return true;
 }

@@ -28,8 +28,7 @@ std::optional<PriceStore> parsePrices(const std::vector<unsigned char>& bytes);
 std::optional<PriceStore> readPricesFile(const std::filesystem::path& path);
 
 // Loads stockvane.dat (useCurrent) or stockvane.bak from the folder into the store and
-// returns true; a store loaded from the backup counts as modified, so that Save makes it
-// current again. On failure returns false and leaves the store exactly as it was.
+// returns true. On failure returns false and leaves the store exactly as it was.
 bool getPricesFile(const std::filesystem::path& folder, bool useCurrent, PriceStore& store);
 
 // Writes the store as the folder's new stockvane.dat, keeping the previous one as

@@ -17,6 +17,7 @@ struct ProgramState {
     DailyAverage categoryAverage{};
     std::string selectedShareName; // a NameWidth slot, or the category-average name
     int selectedShare = 0;         // store row of selectedShareName (0 when in no slot)
+    bool pricesModified = false; // the store differs from what stockvane.dat holds
     bool portfolioModified = false;
 };
 

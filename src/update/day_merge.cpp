@@ -144,7 +144,6 @@ MergedAnswer applyPriceAnswer(const PriceStore& store, const PriceAnswer& answer
         if (std::string error = mergeDayBlock(updated, *inflated.content, index); !error.empty())
             return {std::nullopt, dayLabel(k, n, day.date) + error};
     }
-    updated.pricesModified = true;
     return {std::move(updated), {}};
 }
 

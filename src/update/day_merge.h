@@ -29,7 +29,7 @@ struct MergedAnswer {
 };
 
 // Applies a whole answer of 1..252 days to a copy of the store (window shift, dates, each
-// day's merge) and returns it with pricesModified set, so that a bad answer leaves the
+// day's merge) and returns it, so that a bad answer leaves the
 // caller's store untouched. The days must ascend and start after the latest day held; the
 // first faulty day ends the merge with an error naming it.
 MergedAnswer applyPriceAnswer(const PriceStore& store, const PriceAnswer& answer);

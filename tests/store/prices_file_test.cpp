@@ -64,17 +64,15 @@ TEST(PricesFile, SaveKeepsPreviousVersionAsBackup) {
     EXPECT_FALSE(std::filesystem::exists(folder / "stockvane.dat.tmp"));
 }
 
-TEST(PricesFile, LoadingTheBackupMarksTheStoreModified) {
+TEST(PricesFile, LoadsEitherSavedVersion) {
     TempFolder folder;
     savePricesFile(folder.path(), makeStore({"OLDER"}));
     savePricesFile(folder.path(), makeStore({"NEWER"}));
 
     PriceStore store;
     ASSERT_TRUE(getPricesFile(folder.path(), false, store));
-    EXPECT_TRUE(store.pricesModified);
     EXPECT_EQ(store.shareName(0), "OLDER    ");
     ASSERT_TRUE(getPricesFile(folder.path(), true, store));
-    EXPECT_FALSE(store.pricesModified);
     EXPECT_EQ(store.shareName(0), "NEWER    ");
 }
 
@@ -123,11 +121,9 @@ TEST(PricesFile, DamagedFileIsRefusedAndStoreUnchanged) {
         writeBytes(folder / "stockvane.dat", bytes);
 
         PriceStore store = makeStore({"KEEP"});
-        store.pricesModified = true;
         const PriceStore before = store;
         EXPECT_FALSE(getPricesFile(folder.path(), true, store)) << c.label;
         EXPECT_TRUE(sameStore(store, before)) << c.label;
-        EXPECT_TRUE(store.pricesModified) << c.label;
     }
 }
 

@@ -33,7 +33,6 @@ TEST(DayMerge, PlainDayShiftsTheWindowAndFillsTheLastColumn) {
 
     EXPECT_EQ(after.shareNames, before.shareNames);
     EXPECT_EQ(after.delistedCount, 2);
-    EXPECT_TRUE(after.pricesModified);
     EXPECT_EQ(after.marketDates[Last], packDate(15, 7, 6));
     for (int d = 0; d < Last; ++d)
         EXPECT_EQ(after.marketDates[d], before.marketDates[d + 1]);

@@ -92,7 +92,6 @@ inline void expectSameStore(const PriceStore& actual, const PriceStore& expected
     EXPECT_EQ(actual.shareNames, expected.shareNames);
     EXPECT_EQ(actual.delistedCount, expected.delistedCount);
     EXPECT_EQ(actual.marketDates, expected.marketDates);
-    EXPECT_EQ(actual.pricesModified, expected.pricesModified);
     EXPECT_TRUE(actual.priceRows == expected.priceRows) << "price rows differ";
 }
 

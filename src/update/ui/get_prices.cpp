@@ -120,7 +120,6 @@ void TGetPrices::integrate(const QByteArray& body) {
         showMessage(QString::fromStdString(error) + " Your prices have not been changed.");
         return;
     }
-    store_.pricesModified = true;
     gui([this] { dialog_->finishUpdate(std::move(store_)); });
 }
 

@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, UndoOfADamagedVersionLoadsTheOtherAndSaysSo) {
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_EQ(prompts.errors[0], "The required stockvane prices file is damaged or cannot be found.");
     EXPECT_EQ(form.lstAllShares->item(1)->text(), "NEWER    ");
-    EXPECT_FALSE(form.state().store.pricesModified);
+    EXPECT_FALSE(form.state().pricesModified);
 }
 
 TEST_F(MainWindowTest, FailedSaveKeepsSaveEnabledAndBothFiles) {
@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsks) {
     form.btnHint->setChecked(true);
     prompts.answer = UserPrompts::Answer::Yes;
     EXPECT_TRUE(form.close()) << "Yes saves even in hint mode";
-    EXPECT_FALSE(form.state().store.pricesModified);
+    EXPECT_FALSE(form.state().pricesModified);
     EXPECT_FALSE(storedSettings().allKeys().isEmpty());
     form.btnHint->setChecked(false);
 }
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, HintModeOnUndoShowsHelpAndLoadsNothing) {
     ASSERT_TRUE(form.btnHint->isChecked());
     QTest::mouseClick(form.btnUndo, Qt::LeftButton);
     EXPECT_EQ(form.lstAllShares->item(1)->text(), "NEWER    ");
-    EXPECT_FALSE(form.state().store.pricesModified);
+    EXPECT_FALSE(form.state().pricesModified);
     const auto tips = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::any_of(tips.begin(), tips.end(), [](QWidget* w) {
         return w->isVisible() && QString(w->metaObject()->className()) == "QWhatsThat";
