@@ -12,7 +12,26 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+bool isOption(const std::string& arg) { return arg.rfind("--", 0) == 0; }
+
 } // namespace
+
+CommandLine splitCommandLine(const std::vector<std::string>& args) {
+    const std::vector<std::string> leading = {"--file", "--format"};
+    CommandLine line;
+    std::size_t i = 0;
+    for (; i < args.size() && isOption(args[i]); i += 2) {
+        if (!contains(leading, args[i]))
+            throw UsageError("option " + args[i] + " must follow the command");
+        if (i + 1 >= args.size()) throw UsageError("option " + args[i] + " needs a value");
+        line.options.insert(line.options.end(), {args[i], args[i + 1]});
+    }
+    if (i >= args.size()) throw UsageError("no command given (try --help)");
+    line.command = args[i];
+    line.options.insert(line.options.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                        args.end());
+    return line;
+}
 
 Options::Options(const std::vector<std::string>& args, const CommandOptions& accepted) {
     for (std::size_t i = 0; i < args.size(); ++i) {

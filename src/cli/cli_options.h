@@ -40,4 +40,15 @@ class Options {
     std::set<std::string> flags_;
 };
 
+// The command word and the option words around it, in their order.
+struct CommandLine {
+    std::string command;
+    std::vector<std::string> options;
+};
+
+// Returns the command and its options. The options every command takes (--file, --format)
+// may come before the command as well as after it; any other option before it, or no
+// command at all, throws UsageError.
+CommandLine splitCommandLine(const std::vector<std::string>& args);
+
 } // namespace sv::cli

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: stockvane-cli COMMAND [--file PATH] [--format text|csv] [options]\n"
+    "usage: stockvane-cli [--file PATH] [--format text|csv] COMMAND [options]\n"
     "  shares     [--scope N] [--threshold T]\n"
     "  averages   [--avg1 N] [--avg2 N] [--exp] [--crossing M | --no-crossing]\n"
     "             [--rising] [--falling] [--scope N] [--threshold T]\n"
@@ -17,7 +17,8 @@ constexpr const char* Usage =
     "  highs-lows [--within P] [--months M] [--scope N] [--threshold T]\n"
     "  recent     [--days D] [--scope N] [--threshold T]\n"
     "  delisted\n"
-    "The prices file defaults to ./stockvane.dat; scope N is 0 (all shares) to 5.\n";
+    "--file and --format may also follow the command. The prices file defaults to\n"
+    "./stockvane.dat; scope N is 0 (all shares) to 5.\n";
 
 sv::CalendarDate localToday() {
     const std::time_t now = std::time(nullptr);
@@ -28,18 +29,18 @@ sv::CalendarDate localToday() {
 
 int run(const std::vector<std::string>& args) {
     using namespace sv::cli;
-    if (args.empty()) throw UsageError("no command given (try --help)");
-    if (args[0] == "--help" || args[0] == "-h") {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << Usage;
         return 0;
     }
-    const Options options({args.begin() + 1, args.end()}, commandOptions(args[0]));
+    const CommandLine line = splitCommandLine(args);
+    const Options options(line.options, commandOptions(line.command));
     const std::string format = options.value("format").value_or("text");
     if (format != "text" && format != "csv") throw UsageError("--format must be text or csv");
     const std::string path = options.value("file").value_or(sv::CurrentPricesFile);
     const auto store = sv::readPricesFile(path);
     if (!store) throw UsageError("cannot read the prices file " + path);
-    const auto lists = runCommand(args[0], options, *store, localToday());
+    const auto lists = runCommand(line.command, options, *store, localToday());
     if (format == "csv")
         writeCsv(std::cout, lists);
     else

@@ -127,6 +127,12 @@ TEST_F(CliTest, RefusesBadOptionsAndUnreadableFilesWithOneLineAndStatus2) {
         "delisted --scope 1",
         "shares --file missing.dat",
         "shares --file short.dat",
+        "--file missing.dat shares",
+        "--file short.dat delisted",
+        "--file",
+        "--file other.dat",
+        "--scope 1 shares",
+        "--file other.dat shares --file other.dat",
     };
     for (const char* arguments : cases) {
         const Result result = runCli(folder, arguments);
@@ -134,6 +140,27 @@ TEST_F(CliTest, RefusesBadOptionsAndUnreadableFilesWithOneLineAndStatus2) {
         EXPECT_EQ(result.out, "") << arguments;
         EXPECT_EQ(result.err.rfind("stockvane-cli: ", 0), 0u) << arguments << ": " << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << arguments;
+    }
+}
+
+TEST_F(CliTest, TakesFileAndFormatBeforeOrAfterTheCommand) {
+    // Another market than the folder's own file, so the output shows which file was read.
+    writeBytes(folder / "other.dat",
+               serialisePrices(testing::storeOf({{"LEFT", rowEndingWith({5, 0})}}, 1)));
+    const struct {
+        const char* arguments;
+        const char* output;
+    } cases[] = {
+        {"delisted --file other.dat", "Delisted? (1)\nLEFT\n"},
+        {"--file other.dat delisted", "Delisted? (1)\nLEFT\n"},
+        {"--format csv delisted --file other.dat", "name,value\nLEFT,Delisted?\n"},
+        {"--file other.dat --format csv delisted", "name,value\nLEFT,Delisted?\n"},
+        {"--format csv recent --days 3", "name,value\nNEWBIE,Recent issues\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = runCli(folder, c.arguments);
+        EXPECT_EQ(result.status, 0) << c.arguments << ": " << result.err;
+        EXPECT_EQ(result.out, c.output) << c.arguments;
     }
 }
 
