@@ -1,6 +1,7 @@
 #pragma once
 
 #include "constants.h"
+#include "row_allocator.h"
 
 #include <array>
 #include <string>
@@ -18,7 +19,8 @@ using PriceRow = std::array<PackedPrice, DayCount>;
 // share.
 struct PriceStore {
     std::string shareNames;            // shareCount() slots of NameWidth bytes, Windows-1252
-    std::vector<PriceRow> priceRows;   // priceRows[row][day], day 0 the oldest
+    // priceRows[row][day], day 0 the oldest. resize() leaves new rows uninitialised.
+    std::vector<PriceRow, RowAllocator<PriceRow>> priceRows;
     std::array<PackedDate, DayCount> marketDates{}; // ascending, year base 2000
     int delistedCount = 0;
 

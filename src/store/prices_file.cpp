@@ -2,7 +2,10 @@
 
 #include "safe_write.h"
 
+#include <bit>
+#include <cstring>
 #include <fstream>
+#include <span>
 
 namespace sv {
 namespace fs = std::filesystem;
@@ -20,12 +23,40 @@ template <typename Cells> void putCells(std::vector<unsigned char>& out, const C
     for (unsigned cell : cells) putU16(out, cell);
 }
 
-template <typename Cells> const unsigned char* getCells(const unsigned char* p, Cells& cells) {
-    for (auto& cell : cells) {
-        cell = static_cast<std::uint16_t>(getU16(p));
-        p += 2;
+// Turns cells read as raw little-endian bytes into host order; nothing to do on most hosts.
+void fromLittleEndian(std::span<std::uint16_t> cells) {
+    if constexpr (std::endian::native == std::endian::big) {
+        for (std::uint16_t& cell : cells)
+            cell = static_cast<std::uint16_t>((cell >> 8) | (cell << 8));
     }
-    return p;
+}
+
+static_assert(sizeof(PriceRow) == 2 * DayCount, "rows are read as one block of cells");
+
+// Returns the store held by a prices file of `size` bytes whose bytes `read(target, count)`
+// copies in order, returning false when they run out. The counts are checked against the
+// size before anything large is allocated, so a damaged file costs nothing. In a fresh
+// process the first touch of each new page of memory outweighs the reading itself, so the
+// rows go in one block straight into the store's uninitialised rows: each page is touched
+// once, by the read (and RowAllocator keeps the pages few).
+template <typename Read> std::optional<PriceStore> loadPrices(std::uint64_t size, Read&& read) {
+    unsigned char header[4];
+    if (size < sizeof header || !read(header, sizeof header)) return std::nullopt;
+    const unsigned shareCount = getU16(header);
+    const unsigned delistedCount = getU16(header + 2);
+    // The counts fix the length exactly: anything else is a damaged or foreign file.
+    if (size != pricesFileSize(shareCount) || delistedCount > shareCount) return std::nullopt;
+
+    PriceStore store;
+    store.delistedCount = static_cast<int>(delistedCount);
+    store.shareNames.resize(std::size_t{shareCount} * NameWidth);
+    if (!read(store.shareNames.data(), store.shareNames.size())) return std::nullopt;
+    if (!read(store.marketDates.data(), sizeof store.marketDates)) return std::nullopt;
+    fromLittleEndian(store.marketDates);
+    store.priceRows.resize(shareCount);
+    if (!read(store.priceRows.data(), shareCount * sizeof(PriceRow))) return std::nullopt;
+    for (PriceRow& row : store.priceRows) fromLittleEndian(row);
+    return store;
 }
 
 fs::path pricesPath(const fs::path& folder, bool useCurrent) {
@@ -46,34 +77,26 @@ std::vector<unsigned char> serialisePrices(const PriceStore& store) {
 }
 
 std::optional<PriceStore> parsePrices(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() < 4) return std::nullopt;
-    const unsigned shareCount = getU16(bytes.data());
-    const unsigned delistedCount = getU16(bytes.data() + 2);
-    // The counts fix the length exactly: anything else is a damaged or foreign file.
-    if (bytes.size() != pricesFileSize(shareCount) || delistedCount > shareCount)
-        return std::nullopt;
-
-    PriceStore store;
-    store.delistedCount = static_cast<int>(delistedCount);
-    const unsigned char* p = bytes.data() + 4;
-    store.shareNames.assign(reinterpret_cast<const char*>(p), shareCount * NameWidth);
-    p += shareCount * NameWidth;
-    p = getCells(p, store.marketDates);
-    store.priceRows.resize(shareCount);
-    for (PriceRow& row : store.priceRows) p = getCells(p, row);
-    return store;
+    std::size_t offset = 0;
+    return loadPrices(bytes.size(), [&](void* target, std::size_t count) {
+        if (bytes.size() - offset < count) return false;
+        std::memcpy(target, bytes.data() + offset, count);
+        offset += count;
+        return true;
+    });
 }
 
 std::optional<PriceStore> readPricesFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
     const std::streamoff size = in.tellg();
-    // Far more than any market could fill: a larger file is not a prices file.
-    if (size < 0 || size > static_cast<std::streamoff>(pricesFileSize(0xFFFF))) return std::nullopt;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (size < 0) return std::nullopt;
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return parsePrices(bytes);
+    // Large reads go straight from the file into the target, with no buffer in between.
+    return loadPrices(static_cast<std::uint64_t>(size), [&](void* target, std::size_t count) {
+        return static_cast<bool>(
+            in.read(static_cast<char*>(target), static_cast<std::streamsize>(count)));
+    });
 }
 
 bool getPricesFile(const fs::path& folder, bool useCurrent, PriceStore& store) {

@@ -53,6 +53,24 @@ TEST(PricesFile, LayoutOfTwoSharesFirstDelisted) {
     EXPECT_TRUE(sameStore(*parsed, store));
 }
 
+TEST(PricesFile, MarketOfSeveralMegabytesRoundTrips) {
+    // Past 2 MiB of rows the store's memory changes kind, both while it grows and on load.
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) names.push_back("S" + std::to_string(i));
+    PriceStore store = makeStore(names, 40);
+    for (int i = 0; i < store.shareCount(); ++i)
+        for (int d = 0; d < DayCount; ++d)
+            store.priceRows[i][d] = static_cast<PackedPrice>(i * 7919 + d * 131);
+    TempFolder folder;
+    savePricesFile(folder.path(), store);
+
+    PriceStore loaded;
+    ASSERT_TRUE(getPricesFile(folder.path(), true, loaded));
+    EXPECT_TRUE(sameStore(loaded, store));
+    const PriceStore copy = loaded;
+    EXPECT_TRUE(sameStore(copy, store));
+}
+
 TEST(PricesFile, SaveKeepsPreviousVersionAsBackup) {
     TempFolder folder;
     savePricesFile(folder.path(), makeStore({"FIRST"}));
