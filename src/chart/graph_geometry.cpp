@@ -1,5 +1,6 @@
 #include "graph_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sv {
@@ -15,7 +16,11 @@ GraphGeometry::GraphGeometry(const GraphModel& model, int width, int height)
 // The products are formed in extended precision, where they are exact, so that the halves
 // that round to even are the true halves.
 int GraphGeometry::x(int day) const {
-    return GraphLeft + static_cast<int>(std::lrint(static_cast<long double>(day - windowStart_) * xs_));
+    const int column =
+        GraphLeft + static_cast<int>(std::lrint(static_cast<long double>(day - windowStart_) * xs_));
+    // With less than half a pixel a day the last day would round into the right margin (at 36
+    // months every box narrower than 433 pixels), past the end of the axis and of the tip.
+    return day < DayCount ? std::min(column, lastPlotColumn()) : column;
 }
 
 int GraphGeometry::y(float value) const {

@@ -18,8 +18,8 @@ inline constexpr int GraphBottom = 17;
 // Returns the width in pixels of a Windows-1252 text in the font the graph is drawn with.
 using TextWidth = std::function<int(std::string_view)>;
 
-// Maps market days and pence to pixels of a graph box of the given size. Lines of the graph
-// leave out their end point, so the plot covers x 48 .. width - 11 and y 10 .. baseLine.
+// Maps market days and pence to pixels of a graph box of the given size. The plot covers
+// x 48 .. width - 11 and y 10 .. baseLine.
 class GraphGeometry {
 public:
     // The model must not be empty: its value range must be at least a quarter penny wide.
@@ -28,8 +28,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int baseLine() const { return height_ - GraphBottom; }
+    int lastPlotColumn() const { return width_ - GraphRight - 1; }
 
-    // Returns the column of market day d: 48 + round((d - windowStart) * xs), halves to even.
+    // Returns the column of market day d: 48 + round((d - windowStart) * xs), halves to even,
+    // but never right of the plot's last column width - 11. Day DayCount, the right end of the
+    // window, is width - 10.
     int x(int day) const;
     // Returns the row of a value in pence: baseLine - round((v - graphLow) * ys), halves to even.
     int y(float value) const;

@@ -12,6 +12,10 @@ std::optional<int> tipDay(const GraphModel& model, int x, int y, int width, int 
     const int plotWidth = width - GraphLeft - GraphRight;
     if (plotWidth <= 0) return std::nullopt;
     if (x < GraphLeft || x >= width - GraphRight || y <= 0 || y >= height - 2) return std::nullopt;
+    // With days packed tighter than two pixels nearest-day rounding can miss the last day (at
+    // 36 months on 441 pixels its column is also the day before's, which the rounding gives):
+    // so the last day's column, and the plot right of it, show the last day.
+    if (x >= GraphGeometry(model, width, height).x(DayCount - 1)) return DayCount - 1;
     const long product = static_cast<long>(x - GraphLeft) * model.graphDays;
     const long k = std::lrint(static_cast<long double>(product) / plotWidth);
     if (k >= model.graphDays) return std::nullopt;

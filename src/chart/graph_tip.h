@@ -7,9 +7,10 @@
 
 namespace sv {
 
-// Returns the market day under the pointer at (x, y) in a graph box of the given size, or
-// nothing where no tip is shown: left of the axis, in the right margin, on the top pixel row,
-// on the two bottom rows, or past the last day.
+// Returns the market day under the pointer at (x, y) in a graph box of the given size: the
+// nearest day, or the last day from its column to the end of the plot. Nothing where no tip
+// is shown: left of the axis, in the right margin, on the top pixel row or on the two bottom
+// rows.
 std::optional<int> tipDay(const GraphModel& model, int x, int y, int width, int height);
 
 // Returns the tip of a day, such as "7-Mar-2005: 123\xBD" (Windows-1252). A day before the

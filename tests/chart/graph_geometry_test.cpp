@@ -30,6 +30,19 @@ TEST(GraphGeometry, TheWindowSpansThePlotBetweenTheMargins) {
     EXPECT_EQ(g.y(20), 10);
 }
 
+TEST(GraphGeometry, TheLastDayStaysInThePlot) {
+    // Below half a pixel a day the last day rounds to width - 10, the first margin column.
+    struct Case { int months, width, lastColumn; } cases[] = {
+        {36, 334, 323}, {36, 432, 421}, {36, 433, 422}, {36, 441, 430}, {12, 441, 429}, {1, 441, 412}};
+    for (const Case& c : cases) {
+        const GraphModel model = modelOf(c.months, 10, 20);
+        const GraphGeometry g(model, c.width, 369);
+        EXPECT_EQ(g.x(DayCount - 1), c.lastColumn) << c.months << " " << c.width;
+        EXPECT_LE(g.x(DayCount - 2), g.x(DayCount - 1)) << c.months << " " << c.width;
+        EXPECT_EQ(g.x(DayCount), c.width - 10) << c.months << " " << c.width;
+    }
+}
+
 TEST(GraphGeometry, HalfPixelsRoundToEven) {
     // 375 pixels for 750 days and 342 pixels for 684 pence: half a pixel a day and a penny.
     const GraphGeometry g(modelOf(36, 0, 684), 433, 369);

@@ -1,3 +1,4 @@
+#include "chart/graph_geometry.h"
 #include "chart/graph_tip.h"
 #include "chart_fixture.h"
 
@@ -24,9 +25,22 @@ TEST(TipDay, RoundsThePointerToTheNearestDayHalvesToEven) {
     // A plot 40 pixels wide for a 20-day month: two pixels a day.
     const GraphModel model = calculateGraph(shareOf([](int) { return pence(5); }), {}, 1);
     struct Case { int x; std::optional<int> day; } cases[] = {
-        {48, 730}, {49, 730}, {50, 731}, {51, 732}, {53, 732}, {85, 748}, {86, 749}, {87, std::nullopt}};
+        {48, 730}, {49, 730}, {50, 731}, {51, 732}, {53, 732}, {85, 748}, {86, 749}, {87, 749}};
     for (const Case& c : cases) EXPECT_EQ(tipDay(model, c.x, 50, 98, 369), c.day) << c.x;
     EXPECT_EQ(tipDay(model, 48, 50, 58, 369), std::nullopt); // no plot at all
+}
+
+TEST(TipDay, ThePlotsLastColumnReachesTheLastDay) {
+    // Under two pixels a day the nearest day to the last column is the day before the last
+    // (at 36 months on 441 pixels both are drawn in column 430).
+    for (int months : {1, 12, 36}) {
+        const GraphModel model = calculateGraph(shareOf([](int) { return pence(5); }), {}, months);
+        for (int width : {334, 441, 600, 1200}) {
+            const int lastColumn = GraphGeometry(model, width, 369).x(DayCount - 1);
+            EXPECT_EQ(tipDay(model, width - 11, 100, width, 369), DayCount - 1) << months << " " << width;
+            EXPECT_EQ(tipDay(model, lastColumn, 100, width, 369), DayCount - 1) << months << " " << width;
+        }
+    }
 }
 
 TEST(TipText, ReadsDateAndPrice) {

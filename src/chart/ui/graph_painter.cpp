@@ -29,7 +29,8 @@ void drawLine(QPainter& painter, const QColor& colour, QPoint a, QPoint b) {
         painter.fillRect(first, a.y(), length, 1, colour);
 }
 
-// Draws straight segments through the points, leaving out the last one. The raster engine
+// Draws straight segments through the points, the last one included: it is the latest
+// day's value, which a line that left out its end point would never show. The raster engine
 // puts an aliased one-device-pixel line on the pixels of its integer points; when a logical
 // pixel spans several device pixels the points are moved to the logical pixel centres, so
 // the line covers the same logical pixels. (The device's own ratio is not asked: while a
@@ -42,6 +43,7 @@ void drawPolyline(QPainter& painter, const QColor& colour, const std::vector<Pix
     for (const PixelPoint& p : points) polyline << QPointF(p.x + shift, p.y + shift);
     painter.setPen(QPen(colour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawPolyline(polyline);
+    painter.fillRect(points.back().x, points.back().y, 1, 1, colour);
 }
 
 // Writes Windows-1252 text with its top-left corner at (x, y).

@@ -25,9 +25,9 @@ GraphModel wanderingModel(int months) {
     return calculateGraph(share, {28, 87, true}, months);
 }
 
-QImage render(GraphView& view, qreal ratio = 1) {
-    view.resize(W, H);
-    QImage image(QSize(W, H) * ratio, QImage::Format_RGB32);
+QImage render(GraphView& view, qreal ratio = 1, int width = W) {
+    view.resize(width, H);
+    QImage image(QSize(width, H) * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::green);
     view.render(&image);
@@ -173,6 +173,34 @@ TEST(GraphViewDoubleResolution, PriceLineCoversWholeLogicalPixels) {
     }
 }
 
+// A share that held at 863 pence, after an early low of 100, and fell to 123 on the last day.
+ChartSubject fallenOnTheLastDay() {
+    auto share = testing::shareOf([](int d) { return pence(d == 0 ? 100 : d == DayCount - 1 ? 123 : 863); });
+    share.dates[DayCount - 1] = packDate(14, 7, 6);
+    return share;
+}
+
+TEST(GraphViewLatestDay, ASharpFallIsDrawnDownToTheLastPrice) {
+    const GraphModel model = calculateGraph(fallenOnTheLastDay(), {28, 87, true}, 36);
+    struct Case { int width; qreal ratio; } cases[] = {{441, 1}, {441, 2}, {334, 1}, {432, 1}, {600, 1}};
+    for (const Case& c : cases) {
+        GraphView view;
+        view.setModel(model);
+        const QImage image = render(view, c.ratio, c.width);
+        const GraphGeometry g(model, c.width, H);
+        const int x = g.x(DayCount - 1);
+        const int y = g.y(123);
+        EXPECT_LE(x, c.width - 11) << c.width; // inside the plot, left of the margin
+        ASSERT_LT(y, g.baseLine() - 5) << "clear of the axis";
+        const auto at = [&](int px, int py) {
+            return image.pixelColor(static_cast<int>(px * c.ratio), static_cast<int>(py * c.ratio));
+        };
+        EXPECT_EQ(at(x, y), Black) << c.width << " at " << c.ratio;
+        EXPECT_EQ(at(x, y - 1), Black) << c.width << " at " << c.ratio; // the fall reaches it
+        EXPECT_NE(at(x, y + 1), Black) << c.width << " at " << c.ratio; // and stops there
+    }
+}
+
 TEST(GraphViewBlank, AShareWithoutPricesAndNoModelGiveAWhiteBox) {
     GraphView view;
     EXPECT_EQ(countColour(render(view), White), (W - 2) * (H - 2));
@@ -227,6 +255,15 @@ TEST_F(GraphTipTest, NoTipOutsideThePlot) {
     QTest::mouseMove(view, QPoint(20, 100));
     EXPECT_TRUE(view->lblGraphTip->isVisible());
     EXPECT_EQ(view->lblGraphTip->geometry(), place);
+}
+
+TEST_F(GraphTipTest, ThePlotsLastColumnShowsTheLastDay) {
+    // At 36 months on 441 pixels the last day shares column 430 with the day before.
+    view->setModel(calculateGraph(fallenOnTheLastDay(), {}, 36));
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(W - 11, 100));
+    ASSERT_TRUE(view->lblGraphTip->isVisible());
+    EXPECT_EQ(view->lblGraphTip->text(), "14-Jul-2006: 123");
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(W - 11, 100));
 }
 
 TEST_F(GraphTipTest, HintModeShowsHelpInsteadOfTheTip) {
