@@ -17,6 +17,10 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// A point or a comma: users of either convention type prices here, and no price needs a
+// thousands separator (the largest is 16383.75 pence).
+bool isDecimalMark(char c) { return c == '.' || c == ','; }
+
 // Takes the leading decimal digits off the text; nothing when there are too many to count.
 std::optional<long long> takeDigits(std::string_view& text, int& count) {
     long long value = 0;
@@ -63,14 +67,14 @@ ColumnSpan columnsToFill(int leftColumn, int viewWidth, int columnWidth) {
     return {leftColumn, std::min(leftColumn + fullyShown, DayCount - 1)};
 }
 
-std::optional<PackedPrice> parsePriceCorrection(std::string_view text, char decimalSeparator) {
+std::optional<PackedPrice> parsePriceCorrection(std::string_view text) {
     text = trimmed(text);
     if (text == "-") return PackedPrice{0};
     int wholeCount = 0;
     const auto whole = takeDigits(text, wholeCount);
     if (!whole) return std::nullopt;
     long quarters = 0;
-    if (!text.empty() && (text.front() == decimalSeparator || text.front() == '.')) {
+    if (!text.empty() && isDecimalMark(text.front())) {
         text.remove_prefix(1);
         int fractionCount = 0;
         const auto fraction = takeDigits(text, fractionCount);
@@ -86,6 +90,11 @@ std::optional<PackedPrice> parsePriceCorrection(std::string_view text, char deci
     const long long pence = *whole + quarters / 4;
     if (pence > MostWholePence) return std::nullopt;
     return static_cast<PackedPrice>(pence | ((quarters % 4) << 14));
+}
+
+bool beginsPriceCorrection(char typed) {
+    return (typed >= '0' && typed <= '9') || isDecimalMark(typed) || quarterSign(typed) > 0 ||
+           typed == '-';
 }
 
 } // namespace sv

@@ -26,11 +26,16 @@ struct ColumnSpan {
 
 ColumnSpan columnsToFill(int leftColumn, int viewWidth, int columnWidth);
 
-// Returns the cell for a corrected price typed by the user: pence such as "41", "41.5",
-// "41\xBD" (a quarter sign after the whole pence) or "\xBD"; "-" or a price of 0 gives an empty
-// cell (no price that day). The whole pence are the integer part and the quarter bits the
-// fraction times 4 rounded half to even, a fraction that rounds to four quarters carrying into
-// the pence. Returns nothing for any other text and for prices above 16383.75 pence.
-std::optional<PackedPrice> parsePriceCorrection(std::string_view text, char decimalSeparator);
+// Returns the cell for a corrected price typed by the user: pence such as "41", "41.5" or
+// "41,5" (a point or a comma before the fraction, whatever the user's locale), "41\xBD" (a
+// quarter sign after the whole pence) or "\xBD"; "-" or a price of 0 gives an empty cell (no
+// price that day). The whole pence are the integer part and the quarter bits the fraction
+// times 4 rounded half to even, a fraction that rounds to four quarters carrying into the
+// pence. Returns nothing for any other text and for prices above 16383.75 pence.
+std::optional<PackedPrice> parsePriceCorrection(std::string_view text);
+
+// Returns whether a typed character (Windows-1252) can begin a corrected price: a digit, a
+// decimal point or comma, a quarter sign, or "-" for no price.
+bool beginsPriceCorrection(char typed);
 
 } // namespace sv

@@ -27,31 +27,40 @@ TEST(ColumnsToFill, FillsOneColumnBeyondThoseFullyShown) {
 }
 
 TEST(ParsePriceCorrection, TakesPenceWithQuartersAndCarries) {
-    struct Case { const char* text; char separator; std::optional<PackedPrice> cell; } cases[] = {
-        {"41", '.', pence(41)},
-        {" 41.5 ", '.', pence(41, 2)},
-        {"41,25", ',', pence(41, 1)},
-        {"41.25", ',', pence(41, 1)},
-        {"41\xBD", '.', pence(41, 2)},
-        {"\xBE", '.', pence(0, 3)},
-        {".75", '.', pence(0, 3)},
-        {"41.125", '.', pence(41, 0)},     // half a quarter: to the even count
-        {"41.375", '.', pence(41, 2)},
-        {"41.9", '.', pence(42, 0)},       // four quarters carry into the pence
-        {"16383.75", '.', pence(16383, 3)},
-        {"-", '.', PackedPrice{0}},
-        {"0", '.', PackedPrice{0}},
-        {"16383.9", '.', std::nullopt},
-        {"16384", '.', std::nullopt},
-        {"", '.', std::nullopt},
-        {".", '.', std::nullopt},
-        {"-5", '.', std::nullopt},
-        {"4x", '.', std::nullopt},
-        {"4\xBD\xBD", '.', std::nullopt},
-        {"41,5", '.', std::nullopt},
-        {"1234567890123456", '.', std::nullopt},
+    struct Case { const char* text; std::optional<PackedPrice> cell; } cases[] = {
+        {"41", pence(41)},
+        {" 41.5 ", pence(41, 2)},
+        {"41,5", pence(41, 2)},        // a comma reads as the decimal mark in every locale
+        {"41,25", pence(41, 1)},
+        {",75", pence(0, 3)},
+        {"41\xBD", pence(41, 2)},
+        {"\xBD", pence(0, 2)},
+        {"\xBE", pence(0, 3)},
+        {".75", pence(0, 3)},
+        {"41.125", pence(41, 0)},      // half a quarter: to the even count
+        {"41.375", pence(41, 2)},
+        {"41.9", pence(42, 0)},        // four quarters carry into the pence
+        {"16383.75", pence(16383, 3)},
+        {"-", PackedPrice{0}},
+        {"0", PackedPrice{0}},
+        {"16383.9", std::nullopt},
+        {"16384", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {",", std::nullopt},
+        {"-5", std::nullopt},
+        {"4x", std::nullopt},
+        {"4\xBD\xBD", std::nullopt},
+        {"1,234.5", std::nullopt},
+        {"41.5,", std::nullopt},
+        {"1234567890123456", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parsePriceCorrection(c.text, c.separator), c.cell) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(parsePriceCorrection(c.text), c.cell) << c.text;
+}
+
+TEST(BeginsPriceCorrection, OnlyCharactersThatStartAPrice) {
+    for (char c : std::string("0123456789.,-\xBC\xBD\xBE")) EXPECT_TRUE(beginsPriceCorrection(c)) << c;
+    for (char c : std::string("xX +=/\t\r\x1B\xA3")) EXPECT_FALSE(beginsPriceCorrection(c)) << int(c);
 }
 
 TEST(NearestColourLevel, SnapsToTheSavedLevels) {

@@ -2,6 +2,7 @@
 
 #include "chart/price_strip.h"
 #include "chart_help_topics.h"
+#include "price_cell_delegate.h"
 #include "store/packed.h"
 #include "ui/help_topic.h"
 #include "ui/hint_host.h"
@@ -9,7 +10,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QLocale>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScrollBar>
 
@@ -48,15 +49,22 @@ PriceGrid::PriceGrid(QWidget* parent, HintHost* hints)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Typed keys reach the editor only when they begin a price (keyPressEvent).
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setFont(fittingFont(font()));
+    auto* delegate = new PriceCellDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &PriceCellDelegate::priceTyped, this,
+            [this](const QModelIndex& index, const QString& typed) {
+                if (index.row() == 1) commitPriceEdit(index.column(), typed);
+            });
+    connect(delegate, &PriceCellDelegate::tabbedOut, this,
+            [this](bool forward) { focusNextPrevChild(forward); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillColumnsInView(); });
-    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_ && item->row() == 1) commitPriceEdit(item);
-    });
 }
 
 void PriceGrid::populatePriceGrid(const ChartSubject& subject) {
@@ -81,6 +89,40 @@ void PriceGrid::mousePressEvent(QMouseEvent* event) {
     QTableWidget::mousePressEvent(event);
 }
 
+void PriceGrid::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.front().isPrint();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    // Other typing would open the editor too, and lose the cell's text to a stray key.
+    if (state() != EditingState && printable && plain &&
+        !beginsPriceCorrection(toCp1252(typed.left(1)).front())) {
+        event->ignore();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void PriceGrid::scrollContentsBy(int dx, int dy) {
+    QTableWidget::scrollContentsBy(dx, dy);
+    keepLeftColumnWhole();
+}
+
+void PriceGrid::updateGeometries() {
+    QTableWidget::updateGeometries();
+    keepLeftColumnWhole();
+}
+
+// At the end of its range the item view lines the last column up with the right edge, which
+// cuts the left-most column whenever the view is not a whole number of columns wide. The
+// scroll bar counts columns, so its value is the column to start at in every position.
+void PriceGrid::keepLeftColumnWhole() {
+    QHeaderView* columns = horizontalHeader();
+    const int offset = columns->sectionPosition(horizontalScrollBar()->value());
+    if (offset < 0 || columns->offset() == offset) return;
+    columns->setOffset(offset);
+    viewport()->update();
+}
+
 void PriceGrid::fillColumnsInView() {
     const int left = std::max(columnAt(0), 0);
     const ColumnSpan span = columnsToFill(left, viewport()->width(), ColumnWidth);
@@ -88,14 +130,13 @@ void PriceGrid::fillColumnsInView() {
 }
 
 void PriceGrid::fillColumn(int day) {
-    filling_ = true;
     cell(0, day)->setText(fromCp1252(priceStripDate(subject_, day)));
     QTableWidgetItem* price = cell(1, day);
     price->setText(fromCp1252(priceStripValue(subject_, day)));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!subject_.categoryAverage && !subject_.name.empty()) flags |= Qt::ItemIsEditable;
-    price->setFlags(flags);
-    filling_ = false;
+    // Every change of an item resets an editor open on it: scrolling must not undo typing.
+    if (price->flags() != flags) price->setFlags(flags);
 }
 
 QTableWidgetItem* PriceGrid::cell(int row, int day) {
@@ -107,22 +148,14 @@ QTableWidgetItem* PriceGrid::cell(int row, int day) {
         created->setBackground(palette().button());
         created->setForeground(palette().buttonText());
     }
-    const bool wasFilling = filling_;
-    filling_ = true;
     setItem(row, day, created);
-    filling_ = wasFilling;
     return created;
 }
 
-void PriceGrid::commitPriceEdit(QTableWidgetItem* item) {
-    const int day = item->column();
-    const QString separator = QLocale().decimalPoint();
-    const char decimal = separator.size() == 1 && separator[0].unicode() < 0x80
-                             ? static_cast<char>(separator[0].unicode())
-                             : '.';
-    const auto corrected = parsePriceCorrection(toCp1252(item->text()), decimal);
+void PriceGrid::commitPriceEdit(int day, const QString& typed) {
+    const auto corrected = parsePriceCorrection(toCp1252(typed));
     if (!corrected) {
-        rejectPriceEdit(item);
+        rejectPriceEdit(typed);
         return;
     }
     const bool changed = subject_.prices[day] != *corrected;
@@ -131,9 +164,7 @@ void PriceGrid::commitPriceEdit(QTableWidgetItem* item) {
     if (changed) emit priceCorrected(subject_.name, day, *corrected);
 }
 
-void PriceGrid::rejectPriceEdit(QTableWidgetItem* item) {
-    const QString typed = item->text();
-    fillColumn(item->column());
+void PriceGrid::rejectPriceEdit(const QString& typed) {
     // Told without blocking, so that the edit that led here can finish first.
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Stockvane"),
                                 tr("\"%1\" is not a price. Type the price in pence, such as 41.5 "

@@ -13,8 +13,11 @@ class HintHost;
 // The price strip `grdPrice` above the graph: one column per market day, oldest on the left;
 // row 0 holds the date as a fixed heading, row 1 the share's stored price (or the category
 // average to the quarter penny). Only the columns in view, and one more, are written; the
-// others are written when they scroll into view. A share's price cells can be corrected:
-// typing a price and pressing Enter reports the new cell through priceCorrected.
+// others are written when they scroll into view. Scrolled to the end, the strip starts at a
+// whole column and leaves blank what is left right of the latest day. A share's price cells
+// can be corrected: a typed digit (or other start of a price), a double click or F2 opens the
+// cell's editor, Enter reports the new cell through priceCorrected, and anything else that
+// closes the editor leaves the cell as it was. Tab leaves the strip rather than walking it.
 class PriceGrid final : public QTableWidget {
     Q_OBJECT
 public:
@@ -39,17 +42,20 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
 
 private:
+    void keepLeftColumnWhole();
     void fillColumnsInView();
     void fillColumn(int day);
     QTableWidgetItem* cell(int row, int day);
-    void commitPriceEdit(QTableWidgetItem* item);
-    void rejectPriceEdit(QTableWidgetItem* item);
+    void commitPriceEdit(int day, const QString& typed);
+    void rejectPriceEdit(const QString& typed);
 
     HintHost* hints_;
     ChartSubject subject_;
-    bool filling_ = false; // the grid itself is writing cells
 };
 
 } // namespace sv

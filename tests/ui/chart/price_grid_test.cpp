@@ -6,12 +6,17 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace sv {
 namespace {
@@ -74,9 +79,44 @@ TEST_F(PriceGridTest, LatestDayShowsLastDateAndPrice) {
     grid.populatePriceGrid(share);
     grid.showLatestDay();
     EXPECT_EQ(grid.currentColumn(), DayCount - 1);
-    EXPECT_EQ(grid.columnAt(grid.viewport()->width() - 1), DayCount - 1);
     EXPECT_EQ(text(0, DayCount - 1), "14/7/06");
     EXPECT_EQ(text(1, DayCount - 1), QString::fromUtf8("41\u00BD"));
+}
+
+// Returns the columns of the picture where a vertical grid line crosses the whole price row.
+std::vector<int> gridLines(const QImage& viewport) {
+    const QColor line = viewport.pixelColor(viewport.width() / 2, 2 * PriceGrid::RowHeight - 1);
+    std::vector<int> columns;
+    for (int x = 0; x < viewport.width(); ++x) {
+        bool whole = true;
+        for (int y = PriceGrid::RowHeight; y < 2 * PriceGrid::RowHeight - 1 && whole; ++y)
+            whole = viewport.pixelColor(x, y) == line;
+        if (whole) columns.push_back(x);
+    }
+    return columns;
+}
+
+TEST_F(PriceGridTest, ScrolledToTheEndItStartsAtAWholeColumn) {
+    grid.populatePriceGrid(dayNumbered());
+    for (int width : {441, 334, 400, 461, 500, 1000}) {
+        grid.resize(width, 54);
+        grid.showLatestDay();
+        const int shown = fullyShown();
+        const int left = grid.columnAt(0);
+        EXPECT_EQ(left, DayCount - shown) << width;
+        EXPECT_EQ(grid.columnViewportPosition(left), 0) << width;
+        EXPECT_LE(grid.columnViewportPosition(DayCount - 1) + PriceGrid::ColumnWidth,
+                  grid.viewport()->width()) << width;
+        // In the picture: a grid line closes every column shown, the first and the latest too.
+        std::vector<int> expected;
+        for (int i = 1; i <= shown; ++i) expected.push_back(i * PriceGrid::ColumnWidth - 1);
+        EXPECT_EQ(gridLines(grid.viewport()->grab().toImage()), expected) << width;
+        EXPECT_EQ(text(1, left), QString::number(left + 1) + (left % 2 ? QString::fromUtf8("\u00BC") : "")) << width;
+    }
+    grid.horizontalScrollBar()->setValue(100);
+    EXPECT_EQ(grid.columnViewportPosition(100), 0);
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    EXPECT_EQ(grid.columnViewportPosition(grid.columnAt(0)), 0) << "the scroll bar's end, too";
 }
 
 TEST_F(PriceGridTest, AnotherSubjectRewritesTheColumnsInViewAtOnce) {
@@ -92,43 +132,155 @@ TEST_F(PriceGridTest, AnotherSubjectRewritesTheColumnsInViewAtOnce) {
     EXPECT_FALSE(grid.item(0, 100)->flags() & (Qt::ItemIsEditable | Qt::ItemIsSelectable));
 }
 
-TEST_F(PriceGridTest, EnterCommitsACorrectedPrice) {
-    grid.populatePriceGrid(dayNumbered());
-    QSignalSpy corrected(&grid, &PriceGrid::priceCorrected);
-    QApplication::setActiveWindow(&grid);
-    grid.setFocus();
-    grid.setCurrentCell(1, 3);
-    QTest::keyClick(&grid, '4'); // typing over a price cell opens its editor
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, nullptr);
-    ASSERT_NE(editor, &grid);
-    QTest::keyClicks(editor, "1.9");
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents(); // the item view commits in a queued call
-    ASSERT_EQ(corrected.count(), 1);
-    EXPECT_EQ(corrected.at(0).at(1).toInt(), 3);
-    EXPECT_EQ(corrected.at(0).at(2).value<quint16>(), pence(42));
-    EXPECT_EQ(text(1, 3), "42");
-    EXPECT_EQ(grid.subject().prices[3], pence(42));
+// The strip between two other controls of a window, as the user meets it.
+struct PriceEditTest : ::testing::Test {
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    PriceGrid* grid = new PriceGrid(&window);
+    QPushButton* after = new QPushButton(QStringLiteral("After"), &window);
+    QSignalSpy corrected{grid, &PriceGrid::priceCorrected};
 
-    grid.item(1, 4)->setText("5.0"); // the price it had: nothing to store
-    EXPECT_EQ(corrected.count(), 1);
-    EXPECT_EQ(text(1, 4), "5");
-    grid.item(1, 4)->setText(QString::fromUtf8("7\u00BE"));
-    ASSERT_EQ(corrected.count(), 2);
-    EXPECT_EQ(corrected.at(1).at(2).value<quint16>(), pence(7, 3));
+    PriceEditTest() {
+        before->setGeometry(8, 8, 100, 20);
+        grid->setGeometry(8, 40, 441, 54);
+        after->setGeometry(8, 100, 80, 24);
+        after->setFocusPolicy(Qt::StrongFocus);
+        window.resize(460, 140);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid->populatePriceGrid(dayNumbered());
+    }
+    ~PriceEditTest() override {
+        for (auto* box : grid->findChildren<QMessageBox*>()) box->close();
+    }
+    QString text(int day) const { return grid->item(1, day)->text(); }
+    QPoint centreOf(int day) const {
+        return grid->visualItemRect(grid->item(1, day)).center();
+    }
+    void clickCell(int day) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(day)); }
+    // Types as the user does: each key goes to whatever has the focus.
+    static void type(const QString& keys) {
+        for (QChar key : keys) QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+    }
+    // Lets queued work run too, as the event loop would before the next key.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    // Whether a cell's editor has the focus.
+    bool editing() const {
+        QWidget* focus = QApplication::focusWidget();
+        return qobject_cast<QLineEdit*>(focus) && grid->isAncestorOf(focus);
+    }
+};
+
+TEST_F(PriceEditTest, EnterStoresTheTypedPriceInEitherLocale) {
+    struct Case { const char* typed; PackedPrice cell; const char* shown; } cases[] = {
+        {"41,5", pence(41, 2), "41\u00BD"}, {"41.5", pence(41, 2), "41\u00BD"},
+        {"41\xBD", pence(41, 2), "41\u00BD"}, {"\xBD", pence(0, 2), "\u00BD"},
+        {"41,9", pence(42), "42"}, {"-", 0, "-"}, {"0", 0, "-"}};
+    const QLocale saved;
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const Case& c : cases) {
+            for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::KeypadModifier}) {
+                SCOPED_TRACE(locale.name().toStdString() + " " + c.typed);
+                grid->populatePriceGrid(dayNumbered());
+                corrected.clear();
+                clickCell(3);
+                type(QString::fromLatin1(c.typed));
+                ASSERT_TRUE(editing());
+                press(modifiers ? Qt::Key_Enter : Qt::Key_Return, modifiers);
+                EXPECT_FALSE(editing());
+                ASSERT_EQ(corrected.count(), 1);
+                EXPECT_EQ(corrected.at(0).at(1).toInt(), 3);
+                EXPECT_EQ(corrected.at(0).at(2).value<quint16>(), c.cell);
+                EXPECT_EQ(text(3), QString::fromUtf8(c.shown));
+                EXPECT_EQ(grid->subject().prices[3], c.cell);
+            }
+        }
+    }
+    QLocale::setDefault(saved);
+    EXPECT_EQ(grid->findChild<QMessageBox*>("priceCorrectionError"), nullptr);
 }
 
-TEST_F(PriceGridTest, TextThatIsNotAPriceIsRefusedAndChangesNothing) {
-    grid.populatePriceGrid(dayNumbered());
-    QSignalSpy corrected(&grid, &PriceGrid::priceCorrected);
-    grid.item(1, 2)->setText("abc");
+TEST_F(PriceEditTest, TheSamePriceAgainStoresNothing) {
+    clickCell(4);
+    type("5.0");
+    press(Qt::Key_Return);
     EXPECT_EQ(corrected.count(), 0);
-    EXPECT_EQ(text(1, 2), "3");
-    auto* box = grid.findChild<QMessageBox*>("priceCorrectionError");
+    EXPECT_EQ(text(4), "5");
+}
+
+TEST_F(PriceEditTest, LeavingTheCellAnyOtherWayKeepsItAsItWas) {
+    struct Case { const char* how; std::function<void(PriceEditTest&)> leave; };
+    const Case cases[] = {
+        {"Escape", [](PriceEditTest&) { press(Qt::Key_Escape); }},
+        {"a click on another cell", [](PriceEditTest& t) { t.clickCell(6); }},
+        {"a click on another control",
+         [](PriceEditTest& t) { QTest::mouseClick(t.before, Qt::LeftButton); }},
+        {"the focus moved away", [](PriceEditTest& t) { t.after->setFocus(Qt::OtherFocusReason); }},
+        {"Tab", [](PriceEditTest&) { press(Qt::Key_Tab); }},
+        {"Shift+Tab", [](PriceEditTest&) { press(Qt::Key_Backtab, Qt::ShiftModifier); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        grid->setFocus();
+        clickCell(4);
+        type("99");
+        ASSERT_TRUE(editing());
+        c.leave(*this);
+        EXPECT_FALSE(editing());
+        EXPECT_EQ(text(4), "5");
+        EXPECT_EQ(grid->subject().prices[4], pence(5));
+        EXPECT_EQ(corrected.count(), 0);
+    }
+}
+
+TEST_F(PriceEditTest, TabMovesToTheNextControlAndShiftTabToThePrevious) {
+    clickCell(4);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    clickCell(4);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    // Out of an open editor too, leaving the cell as it was.
+    clickCell(4);
+    type("7");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(text(4), "5");
+}
+
+TEST_F(PriceEditTest, OnlyTheStartOfAPriceF2OrADoubleClickOpensTheEditor) {
+    clickCell(4);
+    type("x");
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(text(4), "5");
+    press(Qt::Key_F2);
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), "5");
+    press(Qt::Key_Escape);
+    // A double click's first press and release, then what QTest sends as its second half.
+    clickCell(6);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centreOf(6));
+    EXPECT_TRUE(editing());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(corrected.count(), 0);
+}
+
+TEST_F(PriceEditTest, TextThatIsNotAPriceIsRefusedAndChangesNothing) {
+    clickCell(2);
+    type("4x");
+    press(Qt::Key_Return);
+    EXPECT_EQ(corrected.count(), 0);
+    EXPECT_EQ(text(2), "3");
+    EXPECT_EQ(grid->subject().prices[2], pence(3));
+    auto* box = grid->findChild<QMessageBox*>("priceCorrectionError");
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains("abc"));
-    box->close();
+    EXPECT_TRUE(box->text().contains("4x"));
 }
 
 TEST_F(PriceGridTest, HintModeAsksForHelp) {
