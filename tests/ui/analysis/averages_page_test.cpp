@@ -1,46 +1,54 @@
 #include "analysis/analysis_fixture.h"
+#include "analysis/crossovers.h"
 #include "analysis/ui/averages_page.h"
-#include "fake_window.h"
+#include "page_harness.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sv {
 namespace {
 
-using testing::FakeWindow;
+using testing::PageHarness;
 using testing::rowEndingWith;
-using testing::typeInto;
+using testing::shownItems;
+using testing::typeOver;
+
+// At 3 and 5 days DIP stands above; at 4 and 5 its simple averages stand below while its
+// exponential ones stay above, so the kind in use shows in the lists.
+PriceStore averagesMarket() {
+    return testing::storeOf(
+        {
+            {"OLD", rowEndingWith({10, 10, 10, 12, 12}, 10)}, // delisted
+            {"UP", rowEndingWith({10, 10, 10, 12, 12}, 10)},
+            {"flat", rowEndingWith({}, 10)},
+            {"Down", rowEndingWith({12, 12, 12, 10, 10}, 12)},
+            {"DIP", rowEndingWith({2, 10, 10, 10}, 10)},
+        },
+        1);
+}
 
 class AveragesPageTest : public ::testing::Test {
   protected:
     AveragesPageTest() {
-        state.store = testing::storeOf(
-            {
-                {"OLD", rowEndingWith({10, 10, 10, 12, 12}, 10)}, // delisted
-                {"UP", rowEndingWith({10, 10, 10, 12, 12}, 10)},
-                {"flat", rowEndingWith({}, 10)},
-                {"Down", rowEndingWith({12, 12, 12, 10, 10}, 12)},
-            },
-            1);
-        state.averages = {3, 5, true};
-        window.readAverages = [this] {
-            const AverageSettings read = page.averagesFromControls();
-            state.averages.averageDays1 = read.averageDays1;
-            state.averages.averageDays2 = read.averageDays2;
-        };
-        page.chkRecentCrossing->setChecked(false);
+        page.show();
+        harness.setStore(averagesMarket());
+        QTest::mouseClick(page.chkRecentCrossing, Qt::LeftButton);
+        typeOver(page.spnAverage1, "3");
+        typeOver(page.spnAverage2, "5");
+        harness.averageChanges = 0;
     }
 
-    ProgramState state;
-    FakeWindow window{state};
-    AveragesPage page{state, window};
+    PageHarness harness;
+    AveragesPage page{harness.document};
 };
 
 TEST_F(AveragesPageTest, StartsWithTheDesignDefaults) {
-    AveragesPage fresh(state, window);
+    AveragesPage fresh(harness.document);
     EXPECT_EQ(fresh.objectName(), "averagesSheet");
     EXPECT_EQ(fresh.spnAverage1->value(), 28);
     EXPECT_EQ(fresh.spnAverage2->value(), 87);
@@ -63,27 +71,45 @@ TEST_F(AveragesPageTest, StartsWithTheDesignDefaults) {
 }
 
 TEST_F(AveragesPageTest, ListsFileLiveSharesByRelationWithCountedLabels) {
-    page.populateUpDownLists();
-    EXPECT_EQ(testing::itemTexts(page.lstMovingUp), QStringList{"UP       "});
+    EXPECT_EQ(testing::itemTexts(page.lstMovingUp), (QStringList{"DIP      ", "UP       "}));
     EXPECT_EQ(testing::itemTexts(page.lstMovingDown), (QStringList{"Down     ", "flat     "}));
-    EXPECT_EQ(page.lblMovingUp->text(), "Above (1)");
+    EXPECT_EQ(page.lblMovingUp->text(), "Above (2)");
     EXPECT_EQ(page.lblMovingDown->text(), "Below (2)");
+}
 
-    state.averages = {30, 30, true};
-    page.populateUpDownLists();
+TEST_F(AveragesPageTest, ListsFollowTheDocument) {
+    ProgramDocument& document = harness.document;
+    document.setScope(ShareScope::NeverPenny); // every price here is under the threshold
+    EXPECT_EQ(page.lstMovingUp->count() + page.lstMovingDown->count(), 0);
+    EXPECT_EQ(page.lblMovingUp->text(), "Above (0)");
+    document.setScope(ShareScope::AllShares);
+    EXPECT_EQ(page.lblMovingUp->text(), "Above (2)");
+
+    // Lengths set elsewhere (the Backtest page) rebuild the lists too.
+    document.setAverages({30, 30, true});
     EXPECT_EQ(page.lstMovingUp->count() + page.lstMovingDown->count(), 0);
     EXPECT_EQ(page.lblMovingUp->text(), "Above (0)");
     EXPECT_EQ(page.lblMovingDown->text(), "Below (0)");
+    document.setAverages({3, 5, true});
+
+    ASSERT_TRUE(document.correctPrice(nameSlot("UP"), DayCount - 1, testing::cellOf(1)));
+    EXPECT_EQ(shownItems(page.lstMovingUp), QStringList{"DIP"});
+    EXPECT_EQ(shownItems(page.lstMovingDown), (QStringList{"Down", "flat", "UP"}));
 }
 
 TEST_F(AveragesPageTest, SpinEditsActOnlyOnWholeNumbersInRange) {
     QSignalSpy rebuilt(&page, &AveragesPage::upDownListsPopulated);
-    for (const char* text : {"", "0", "500", "x", "2.5", "-3"}) {
-        typeInto(page.spnAverage1, text);
-        typeInto(page.spnAverage2, text);
+    for (const char* text : {"0", "00", ""}) {
+        typeOver(page.spnAverage1, text);
+        typeOver(page.spnAverage2, text);
+    }
+    // Keys that cannot start a length are refused.
+    for (const char* text : {"x", "-", "."}) {
+        typeOver(page.spnAverage1, text);
+        EXPECT_EQ(page.spnAverage1->text(), "") << text;
     }
     EXPECT_EQ(rebuilt.count(), 0);
-    EXPECT_TRUE(window.spinValueCalls.empty());
+    EXPECT_EQ(harness.averageChanges, 0);
 
     {
         const QSignalBlocker quiet(page.spnAverage1); // as when settings are restored
@@ -91,78 +117,127 @@ TEST_F(AveragesPageTest, SpinEditsActOnlyOnWholeNumbersInRange) {
     }
     EXPECT_EQ(rebuilt.count(), 0);
 
-    typeInto(page.spnAverage1, "5");
-    typeInto(page.spnAverage2, "3");
-    EXPECT_EQ(window.spinValueCalls, (std::vector<bool>{true, true}));
-    EXPECT_EQ(window.graphs, 2);
+    typeOver(page.spnAverage1, "5");
+    typeOver(page.spnAverage2, "3");
+    EXPECT_EQ(harness.averageChanges, 2);
     EXPECT_EQ(rebuilt.count(), 2);
-    EXPECT_EQ(state.averages.averageDays1, 3) << "lengths typed in the wrong order are swapped";
-    EXPECT_EQ(state.averages.averageDays2, 5);
+    const AverageSettings& averages = harness.document.state().averages;
+    EXPECT_EQ(averages.averageDays1, 3) << "lengths typed in the wrong order are swapped";
+    EXPECT_EQ(averages.averageDays2, 5);
     EXPECT_EQ(page.spnAverage1->text(), "5") << "the spin edits keep what was typed";
-    EXPECT_EQ(page.lblMovingUp->text(), "Above (1)");
+    EXPECT_EQ(page.lblMovingUp->text(), "Above (2)");
 }
 
 TEST_F(AveragesPageTest, CrossingLabelFollowsTheTypedText) {
-    page.chkRecentCrossing->setChecked(true);
+    QTest::mouseClick(page.chkRecentCrossing, Qt::LeftButton);
+    ASSERT_TRUE(page.chkRecentCrossing->isChecked());
     QSignalSpy rebuilt(&page, &AveragesPage::upDownListsPopulated);
     const struct {
-        const char* text;
+        const char* typed;
         const char* label;
         int rebuilds;
     } cases[] = {
-        {"01", "market days", 1}, {"1", "market day", 2},    {"5", "market days", 3},
-        {"0", "market days", 3},  {"100", "market days", 3}, {"1", "market day", 4},
-        {"", "market day", 4},    {"abc", "market day", 4},
+        {"01", "market days", 1}, {"1", "market day", 2}, {"5", "market days", 3},
+        {"0", "market days", 3},  {"", "market days", 3}, {"1", "market day", 4},
+        {"x", "market day", 4}, // refused: the text stays "1"
     };
     for (const auto& c : cases) {
-        typeInto(page.spnCrossing, c.text);
-        EXPECT_EQ(page.lblCrossing->text(), c.label) << c.text;
-        EXPECT_EQ(rebuilt.count(), c.rebuilds) << c.text;
+        typeOver(page.spnCrossing, c.typed);
+        EXPECT_EQ(page.lblCrossing->text(), c.label) << c.typed;
+        EXPECT_EQ(rebuilt.count(), c.rebuilds) << c.typed;
     }
-    page.chkRecentCrossing->setChecked(false);
-    typeInto(page.spnCrossing, "7");
+    EXPECT_EQ(page.spnCrossing->text(), "1");
+
+    QTest::mouseClick(page.chkRecentCrossing, Qt::LeftButton);
+    EXPECT_EQ(rebuilt.count(), 5);
+    typeOver(page.spnCrossing, "7");
     EXPECT_EQ(page.lblCrossing->text(), "market days");
-    EXPECT_EQ(rebuilt.count(), 4) << "without the crossing filter the lists do not change";
+    EXPECT_EQ(rebuilt.count(), 5) << "without the crossing filter the lists do not change";
 }
 
 TEST_F(AveragesPageTest, HintModeKeepsTheTickButSkipsTheRebuild) {
+    harness.watchHints(&page);
     QSignalSpy rebuilt(&page, &AveragesPage::upDownListsPopulated);
-    window.hintMode = true;
+    harness.hintMode = true;
     QTest::mouseClick(page.chkRising, Qt::LeftButton);
     QTest::mouseClick(page.optExp, Qt::LeftButton);
     EXPECT_TRUE(page.chkRising->isChecked());
     EXPECT_TRUE(page.optExp->isChecked());
-    EXPECT_TRUE(state.averages.simpleAverages);
+    EXPECT_TRUE(harness.document.state().averages.simpleAverages);
     EXPECT_EQ(rebuilt.count(), 0);
-    EXPECT_EQ(window.hinted, (std::vector<QWidget*>{page.chkRising, page.optExp}));
+    EXPECT_EQ(harness.averageChanges, 0);
+    EXPECT_EQ(harness.hinted, (std::vector<QWidget*>{page.chkRising, page.optExp}));
 
-    window.hintMode = false;
+    harness.hintMode = false;
     QTest::mouseClick(page.optSimple, Qt::LeftButton);
     QTest::mouseClick(page.optExp, Qt::LeftButton);
-    EXPECT_FALSE(state.averages.simpleAverages);
-    EXPECT_EQ(rebuilt.count(), 2);
+    EXPECT_FALSE(harness.document.state().averages.simpleAverages);
+    EXPECT_EQ(harness.averageChanges, 1) << "Simple was the kind in use already";
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(harness.hinted.size(), 2u);
+}
+
+TEST_F(AveragesPageTest, HintClickOnExponentialChoosesNothingForLaterLengths) {
+    const CrossoverFilters noFilter{false, 1, false, false};
+    const CrossoverRows exponential = populateUpDownRows(
+        harness.document.store(), harness.document.state().scope, {4, 5, false}, noFilter);
+    const std::vector<std::string> expAbove =
+        testing::namesOf(harness.document.store(), exponential.above);
+    ASSERT_NE(std::find(expAbove.begin(), expAbove.end(), "DIP"), expAbove.end())
+        << "the fixture must tell the kinds apart";
+
+    harness.watchHints(&page);
+    const QStringList above = shownItems(page.lstMovingUp);
+    harness.hintMode = true;
+    QTest::mouseClick(page.optExp, Qt::LeftButton);
+    harness.hintMode = false;
+    EXPECT_TRUE(page.optExp->isChecked());
+    EXPECT_TRUE(harness.document.state().averages.simpleAverages);
+    EXPECT_EQ(shownItems(page.lstMovingUp), above);
+
+    typeOver(page.spnAverage1, "4");
+    const AverageSettings& averages = harness.document.state().averages;
+    EXPECT_EQ(averages.averageDays1, 4);
+    EXPECT_EQ(averages.averageDays2, 5);
+    EXPECT_TRUE(averages.simpleAverages) << "the hint-mode click chose nothing";
+    EXPECT_EQ(shownItems(page.lstMovingUp), QStringList{"UP"});
+    EXPECT_EQ(shownItems(page.lstMovingDown), (QStringList{"DIP", "Down", "flat"}));
 }
 
 TEST_F(AveragesPageTest, DirectionFiltersThinOnlyTheirOwnList) {
-    page.populateUpDownLists();
-    const QStringList below = testing::itemTexts(page.lstMovingDown);
-    page.chkRising->setChecked(true);
-    page.chkRisingClick(page.chkRising);
-    EXPECT_EQ(testing::itemTexts(page.lstMovingDown), below);
+    const QStringList above = shownItems(page.lstMovingUp);
+    const QStringList below = shownItems(page.lstMovingDown);
+    QTest::mouseClick(page.chkRising, Qt::LeftButton);
+    EXPECT_EQ(shownItems(page.lstMovingUp), QStringList{"UP"}) << "DIP's upper average is level";
+    EXPECT_EQ(shownItems(page.lstMovingDown), below);
+
+    QTest::mouseClick(page.chkRising, Qt::LeftButton);
+    QTest::mouseClick(page.chkFalling, Qt::LeftButton);
+    EXPECT_EQ(shownItems(page.lstMovingUp), above);
 }
 
 TEST_F(AveragesPageTest, ClickSelectsTheShareAndClearsTheSiblingList) {
-    page.show();
-    page.populateUpDownLists();
-    page.lstMovingDown->setCurrentRow(1);
+    testing::clickItem(page.lstMovingDown, 1);
     testing::clickItem(page.lstMovingUp, 0);
-    EXPECT_EQ(window.rightControls, QStringList{"UP       "});
+    EXPECT_EQ(harness.rightControls, (QStringList{"flat     ", "DIP      "}));
     EXPECT_TRUE(page.lstMovingDown->selectedItems().isEmpty());
 
-    state.selectedShareName = nameSlot("FLAT");
-    page.autoSelectAverageItem();
-    EXPECT_EQ(page.lstMovingDown->currentRow(), 1) << "found without regard to case";
+    // A pick in the share list is followed while the page is on show, without regard to case.
+    harness.document.selectShare(nameSlot("FLAT"), true);
+    EXPECT_EQ(page.lstMovingDown->currentRow(), 1);
     EXPECT_TRUE(page.lstMovingUp->selectedItems().isEmpty());
+
+    // A pick in another page's list is not.
+    harness.document.selectShare(nameSlot("UP"), false);
+    EXPECT_EQ(page.lstMovingDown->currentRow(), 1);
+    EXPECT_EQ(page.lstMovingUp->currentRow(), -1);
+
+    // A hidden page catches up when it is shown again.
+    page.hide();
+    harness.document.selectShare(nameSlot("Down"), true);
+    EXPECT_EQ(page.lstMovingDown->currentRow(), 1);
+    page.show();
+    EXPECT_EQ(page.lstMovingDown->currentRow(), 0);
 }
 
 TEST_F(AveragesPageTest, ResizeFollowsThePageHeight) {

@@ -1,8 +1,7 @@
 #include "analysis/analysis_fixture.h"
 #include "analysis/ui/delisted_page.h"
-#include "fake_window.h"
+#include "page_harness.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,22 +10,20 @@ namespace sv {
 namespace {
 
 using testing::cellOf;
-using testing::FakeWindow;
-using testing::typeInto;
-
-PriceRow pricedDays(int first, int last, double price) {
-    PriceRow row{};
-    for (int d = first; d <= last; ++d)
-        row[d] = cellOf(price);
-    return row;
-}
+using testing::PageHarness;
+using testing::pricedDays;
+using testing::selectedRows;
+using testing::shownItems;
+using testing::typeOver;
 
 constexpr int L = DayCount - 1;
 
 class DelistedPageTest : public ::testing::Test {
   protected:
     DelistedPageTest() {
-        state.store = testing::storeOf(
+        page.setPortfolioHook(&portfolio);
+        page.show();
+        harness.setStore(testing::storeOf(
             {
                 {"ACME", pricedDays(0, 690, 30)}, // delisted, returns as a new share below
                 {"OLDCO", pricedDays(0, 600, 20)},
@@ -36,20 +33,19 @@ class DelistedPageTest : public ::testing::Test {
                 {"NEWCO", pricedDays(L - 4, L, 12)},
                 {"FRESH", pricedDays(L, L, 3)},
             },
-            3);
-        page.fillDelistedList();
-        page.showDelistedCount();
-        page.show();
+            3));
     }
 
-    ProgramState state;
-    FakeWindow window{state};
-    DelistedPage page{state, window};
+    const PriceStore& store() const { return harness.document.store(); }
+
+    PageHarness harness;
+    testing::PortfolioRecorder portfolio;
+    DelistedPage page{harness.document};
 };
 
 TEST_F(DelistedPageTest, ShowsTheDelistedSharesSortedWithTheirCount) {
     EXPECT_EQ(page.objectName(), "delistedSheet");
-    EXPECT_EQ(testing::shownItems(page.lstDelisted), (QStringList{"ACME", "OLDCO", "ZED"}));
+    EXPECT_EQ(shownItems(page.lstDelisted), (QStringList{"ACME", "OLDCO", "ZED"}));
     EXPECT_EQ(page.lblDelisted->text(), "Delisted? (3)");
     EXPECT_TRUE(page.btnSelectAll->isEnabled());
     EXPECT_FALSE(page.btnDelete->isEnabled());
@@ -57,39 +53,71 @@ TEST_F(DelistedPageTest, ShowsTheDelistedSharesSortedWithTheirCount) {
     EXPECT_EQ(page.btnDelete->text(), "&Delete");
     EXPECT_EQ(page.lstDelisted->selectionMode(), QAbstractItemView::ExtendedSelection);
 
-    state.store.delistedCount = 0;
-    page.showDelistedCount();
+    harness.setStore(testing::storeOf({{"LIVE", pricedDays(0, L, 40)}}));
+    EXPECT_EQ(page.lstDelisted->count(), 0);
     EXPECT_EQ(page.lblDelisted->text(), "Delisted? (0)");
     EXPECT_FALSE(page.btnSelectAll->isEnabled());
 }
 
 TEST_F(DelistedPageTest, SelectAllThenDeleteRemovesOnlyDelistedRows) {
-    page.btnSelectAllClick();
-    EXPECT_EQ(testing::selectedRows(page.lstDelisted), (std::vector<int>{0, 1, 2}));
+    testing::clickItem(page.lstDelisted, 1);
+    QTest::mouseClick(page.btnSelectAll, Qt::LeftButton);
+    EXPECT_EQ(selectedRows(page.lstDelisted), (std::vector<int>{0, 1, 2}));
     EXPECT_FALSE(page.btnSelectAll->isEnabled());
     EXPECT_TRUE(page.btnDelete->isEnabled());
 
     QTest::mouseClick(page.btnDelete, Qt::LeftButton);
     EXPECT_EQ(page.lstDelisted->count(), 0);
-    EXPECT_EQ(state.store.delistedCount, 0);
-    EXPECT_EQ(state.store.shareNames,
+    EXPECT_EQ(store().delistedCount, 0);
+    EXPECT_EQ(store().shareNames,
               nameSlot("LIVE") + nameSlot("ACME") + nameSlot("NEWCO") + nameSlot("FRESH"));
-    EXPECT_EQ(state.store.priceRows[1][L], cellOf(45)) << "the live ACME stays";
-    EXPECT_EQ(window.removed, (QStringList{"ACME     ", "OLDCO    ", "ZED      "}));
+    EXPECT_EQ(store().priceRows[1][L], cellOf(45)) << "the live ACME stays";
+    EXPECT_EQ(portfolio.removed, (QStringList{"ACME     ", "OLDCO    ", "ZED      "}));
     EXPECT_EQ(page.lblDelisted->text(), "Delisted? (0)");
-    EXPECT_EQ(window.refreshes, 1);
-    EXPECT_EQ(window.changes, 1);
+    EXPECT_EQ(harness.refreshes, 1);
+    EXPECT_TRUE(harness.document.pricesModified());
     EXPECT_FALSE(page.btnDelete->isEnabled());
+    EXPECT_FALSE(page.btnSelectAll->isEnabled());
 }
 
-TEST_F(DelistedPageTest, DeleteInHintModeDeletesNothing) {
-    page.btnSelectAllClick();
-    window.hintMode = true;
+TEST_F(DelistedPageTest, DeletesTheShareShownSelectedAfterARightClick) {
+    testing::clickItem(page.lstDelisted, 0);
+    testing::clickItem(page.lstDelisted, 1, Qt::RightButton);
+    EXPECT_EQ(selectedRows(page.lstDelisted), std::vector<int>{1});
+    EXPECT_EQ(testing::selectedName(harness.document), "OLDCO    ");
+
     QTest::mouseClick(page.btnDelete, Qt::LeftButton);
-    EXPECT_EQ(state.store.shareCount(), 7);
+    EXPECT_EQ(shownItems(page.lstDelisted), (QStringList{"ACME", "ZED"}));
+    EXPECT_EQ(portfolio.removed, QStringList{"OLDCO    "});
+    EXPECT_EQ(store().delistedCount, 2);
+}
+
+TEST_F(DelistedPageTest, DraggingAcrossTwoSharesSelectsBothForDelete) {
+    testing::dragAcross(page.lstDelisted, 0, 1);
+    EXPECT_EQ(selectedRows(page.lstDelisted), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(page.btnDelete->isEnabled());
+    EXPECT_TRUE(page.btnSelectAll->isEnabled()) << "two of three are selected";
+    EXPECT_FALSE(page.btnCombine->isEnabled()) << "Combine takes one delisted share";
+    EXPECT_EQ(testing::selectedName(harness.document), "OLDCO    ");
+
+    QTest::mouseClick(page.btnDelete, Qt::LeftButton);
+    EXPECT_EQ(shownItems(page.lstDelisted), QStringList{"ZED"});
+}
+
+TEST_F(DelistedPageTest, DelistedListActsInHintModeButDeleteDoesNot) {
+    harness.watchHints(&page);
+    harness.hintMode = true;
+    testing::clickItem(page.lstDelisted, 1);
+    EXPECT_EQ(harness.hinted, std::vector<QWidget*>{page.lstDelisted});
+    EXPECT_EQ(testing::selectedName(harness.document), "OLDCO    ");
+    EXPECT_TRUE(page.btnDelete->isEnabled());
+
+    QTest::mouseClick(page.btnDelete, Qt::LeftButton);
+    EXPECT_EQ(store().shareCount(), 7);
     EXPECT_EQ(page.lstDelisted->count(), 3);
-    EXPECT_EQ(window.hinted, std::vector<QWidget*>{page.btnDelete});
-    EXPECT_EQ(window.changes, 0);
+    EXPECT_EQ(harness.hinted, (std::vector<QWidget*>{page.lstDelisted, page.btnDelete}));
+    EXPECT_FALSE(harness.document.pricesModified());
+    EXPECT_EQ(harness.refreshes, 0);
 }
 
 TEST_F(DelistedPageTest, ClickingADelistedShareEnablesCombineOnlyForANameHeldTwice) {
@@ -102,93 +130,103 @@ TEST_F(DelistedPageTest, ClickingADelistedShareEnablesCombineOnlyForANameHeldTwi
         EXPECT_EQ(page.btnCombine->isEnabled(), c.combine) << c.row;
         EXPECT_TRUE(page.btnDelete->isEnabled());
         EXPECT_TRUE(page.btnSelectAll->isEnabled());
-        EXPECT_EQ(window.rightControls.last(), page.lstDelisted->item(c.row)->text());
+        EXPECT_EQ(harness.rightControls.last(), page.lstDelisted->item(c.row)->text());
     }
     // A share picked afterwards in the share list may take the old prices.
     EXPECT_TRUE(page.combineAllowed(nameSlot("LIVE")));
     EXPECT_FALSE(page.combineAllowed(std::nullopt)) << "category average or nothing selected";
-    page.btnSelectAllClick();
+    QTest::mouseClick(page.btnSelectAll, Qt::LeftButton);
     EXPECT_FALSE(page.combineAllowed(nameSlot("LIVE"))) << "more than one delisted share";
 }
 
 TEST_F(DelistedPageTest, CombiningANameHeldTwiceMergesTheOldPrices) {
-    QSignalSpy combined(&page, &DelistedPage::pricesCombined);
     testing::clickItem(page.lstDelisted, 0); // ACME
     ASSERT_TRUE(page.btnCombine->isEnabled());
     QTest::mouseClick(page.btnCombine, Qt::LeftButton);
 
-    EXPECT_EQ(state.store.delistedCount, 2);
-    EXPECT_EQ(testing::shownItems(page.lstDelisted), (QStringList{"OLDCO", "ZED"}));
+    EXPECT_EQ(store().delistedCount, 2);
+    EXPECT_EQ(shownItems(page.lstDelisted), (QStringList{"OLDCO", "ZED"}));
     EXPECT_EQ(page.lblDelisted->text(), "Delisted? (2)");
-    const int acme = state.store.shareIndex(nameSlot("ACME"));
-    EXPECT_GE(acme, state.store.delistedCount);
-    const PriceRow& row = state.store.priceRows[acme];
+    const int acme = store().shareIndex(nameSlot("ACME"));
+    EXPECT_GE(acme, store().delistedCount);
+    const PriceRow& row = store().priceRows[static_cast<size_t>(acme)];
     EXPECT_EQ(row[0], cellOf(30));
     EXPECT_EQ(row[690], cellOf(30));
     EXPECT_EQ(row[691], cellOf(45));
     EXPECT_EQ(row[699], cellOf(45));
     EXPECT_EQ(row[L], cellOf(45));
-    EXPECT_EQ(combined.count(), 1);
-    EXPECT_EQ(window.refreshes, 1);
-    EXPECT_EQ(window.changes, 1);
-    EXPECT_EQ(window.rightControls.last(), "ACME     ");
+    EXPECT_EQ(harness.refreshes, 1);
+    EXPECT_TRUE(harness.document.pricesModified());
+    EXPECT_EQ(harness.rightControls.last(), "ACME     ");
     EXPECT_FALSE(page.btnCombine->isEnabled());
 }
 
-TEST_F(DelistedPageTest, CombiningDifferentNamesKeepsTheOldEntry) {
-    testing::clickItem(page.lstDelisted, 1); // OLDCO
-    window.updateRightControls("NEWCO    "); // picked in the share list
-    page.enableCombineFor(nameSlot("NEWCO"));
+TEST_F(DelistedPageTest, CombiningDifferentNamesKeepsTheOldEntryAndItsSelection) {
+    typeOver(page.spnRecentDays, "5");
+    ASSERT_EQ(shownItems(page.lstRecentIssues), (QStringList{"FRESH", "NEWCO"}));
+    testing::clickItem(page.lstDelisted, 1);     // OLDCO
+    testing::clickItem(page.lstRecentIssues, 1); // NEWCO takes the old prices
     ASSERT_TRUE(page.btnCombine->isEnabled());
-    page.btnCombineClick();
-    const PriceRow& newco = state.store.priceRows[state.store.shareIndex(nameSlot("NEWCO"))];
+    QTest::mouseClick(page.btnCombine, Qt::LeftButton);
+
+    const PriceRow& newco = store().priceRows[static_cast<size_t>(store().shareIndex(nameSlot("NEWCO")))];
     EXPECT_EQ(newco[0], cellOf(20));
     EXPECT_EQ(newco[600], cellOf(20));
     EXPECT_EQ(newco[601], cellOf(12)) << "days neither had take the next later price";
-    EXPECT_EQ(state.store.delistedCount, 3);
+    EXPECT_EQ(store().delistedCount, 3);
+    EXPECT_EQ(harness.refreshes, 1);
+    EXPECT_TRUE(harness.document.pricesModified());
+    EXPECT_FALSE(page.btnCombine->isEnabled());
+    // The delisted shares did not change, so the list and its selection stay for Delete.
     EXPECT_EQ(page.lstDelisted->count(), 3);
-    EXPECT_EQ(window.refreshes, 0);
+    EXPECT_EQ(selectedRows(page.lstDelisted), std::vector<int>{1});
+    EXPECT_TRUE(page.btnDelete->isEnabled());
+    // NEWCO now has old prices: it is no recent issue any more.
+    EXPECT_EQ(shownItems(page.lstRecentIssues), QStringList{"FRESH"});
 }
 
 TEST_F(DelistedPageTest, CombineWithTheCategoryAverageSelectedTouchesNothing) {
-    testing::clickItem(page.lstDelisted, 1); // OLDCO
-    state.selectedShareName = "AllShareAvg";
-    state.selectedShare = 0;
-    const PriceStore before = state.store;
-    page.btnCombineClick();
-    EXPECT_EQ(state.store.priceRows, before.priceRows);
-    EXPECT_EQ(state.store.shareNames, before.shareNames);
-    EXPECT_EQ(window.changes, 0);
+    typeOver(page.spnRecentDays, "5");
+    testing::clickItem(page.lstDelisted, 1);     // OLDCO
+    testing::clickItem(page.lstRecentIssues, 1); // NEWCO
+    harness.document.selectCategoryAverage();    // as a change of scope leaves it
+    harness.refreshes = 0;
+    const PriceStore before = store();
+    QTest::mouseClick(page.btnCombine, Qt::LeftButton);
+    EXPECT_EQ(store().priceRows, before.priceRows);
+    EXPECT_EQ(store().shareNames, before.shareNames);
+    EXPECT_FALSE(harness.document.pricesModified());
+    EXPECT_EQ(harness.refreshes, 0);
 }
 
 TEST_F(DelistedPageTest, RecentIssuesFollowTheDaysTyped) {
-    page.updateRecentIssues();
-    EXPECT_EQ(testing::shownItems(page.lstRecentIssues), QStringList{"FRESH"});
+    EXPECT_EQ(shownItems(page.lstRecentIssues), QStringList{"FRESH"});
     EXPECT_EQ(page.lblRecentList->text(), "Recent issues (1)");
     const struct {
-        const char* text;
+        const char* typed;
         const char* label;
         int count;
     } cases[] = {
-        {"5", "market days", 2}, {"01", "market days", 1},  {"10", "market days", 2},
-        {"0", "market days", 2}, {"499", "market days", 2}, {"1", "market day", 1},
-        {"x", "market day", 1},
+        {"5", "market days", 2},  {"01", "market days", 1}, {"10", "market days", 2},
+        {"0", "market days", 2},  {"49", "market days", 2}, {"1", "market day", 1},
+        {"x", "market day", 1}, // refused: the text stays "1"
     };
     for (const auto& c : cases) {
-        typeInto(page.spnRecentDays, c.text);
-        EXPECT_EQ(page.lblRecentDays->text(), c.label) << c.text;
-        EXPECT_EQ(page.lstRecentIssues->count(), c.count) << c.text;
+        typeOver(page.spnRecentDays, c.typed);
+        EXPECT_EQ(page.lblRecentDays->text(), c.label) << c.typed;
+        EXPECT_EQ(page.lstRecentIssues->count(), c.count) << c.typed;
+        EXPECT_EQ(page.lblRecentList->text(), QString("Recent issues (%1)").arg(c.count));
     }
 }
 
 TEST_F(DelistedPageTest, RecentIssueClickEnablesCombineWithDelete) {
-    page.updateRecentIssues();
     testing::clickItem(page.lstRecentIssues, 0);
     EXPECT_FALSE(page.btnCombine->isEnabled());
-    EXPECT_EQ(window.rightControls.last(), "FRESH    ");
+    EXPECT_EQ(harness.rightControls.last(), "FRESH    ");
     testing::clickItem(page.lstDelisted, 1);
     testing::clickItem(page.lstRecentIssues, 0);
     EXPECT_TRUE(page.btnCombine->isEnabled());
+    EXPECT_EQ(harness.rightControls.last(), "FRESH    ");
 }
 
 TEST_F(DelistedPageTest, ResizeSharesThePageHeightBetweenTheLists) {

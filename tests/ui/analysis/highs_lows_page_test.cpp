@@ -1,6 +1,6 @@
 #include "analysis/analysis_fixture.h"
 #include "analysis/ui/highs_lows_page.h"
-#include "fake_window.h"
+#include "page_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@ namespace sv {
 namespace {
 
 using testing::cellOf;
-using testing::FakeWindow;
-using testing::typeInto;
+using testing::PageHarness;
+using testing::shownItems;
+using testing::typeOver;
 
 constexpr int L = DayCount - 1;
 
@@ -34,83 +35,99 @@ PriceRow oldLow() {
 class HighsLowsPageTest : public ::testing::Test {
   protected:
     HighsLowsPageTest() {
-        state.store = testing::storeOf({
+        page.show();
+        harness.setStore(testing::storeOf({
             {"LOW", rangeRow(50, 80, 55)},
             {"NEITHER", rangeRow(50, 80, 55.25)},
             {"HIGH", rangeRow(50, 60, 55)},
             {"OLDLOW", oldLow()},
-        });
-        page.show();
+        }));
     }
 
-    ProgramState state;
-    FakeWindow window{state};
-    HighsLowsPage page{state, window};
+    PageHarness harness;
+    HighsLowsPage page{harness.document};
 };
 
 TEST_F(HighsLowsPageTest, StartsWithTheDesignDefaults) {
-    EXPECT_EQ(page.objectName(), "highLowSheet");
-    EXPECT_EQ(page.spnHighLow->value(), 0);
-    EXPECT_EQ(page.spnHighLow->maximum(), 60);
-    EXPECT_EQ(page.spnHighLowMonths->value(), 12);
-    EXPECT_EQ(page.spnHighLowMonths->maximum(), 36);
-    EXPECT_EQ(page.lblHighs->text(), "Highs");
-    EXPECT_EQ(page.lblLows->text(), "Lows");
-    EXPECT_EQ(page.lblMonthHighLow->text(), "month high/low");
+    HighsLowsPage fresh(harness.document);
+    EXPECT_EQ(fresh.objectName(), "highLowSheet");
+    EXPECT_EQ(fresh.spnHighLow->value(), 0);
+    EXPECT_EQ(fresh.spnHighLow->maximum(), 60);
+    EXPECT_EQ(fresh.spnHighLowMonths->value(), 12);
+    EXPECT_EQ(fresh.spnHighLowMonths->maximum(), 36);
+    EXPECT_EQ(fresh.lblHighs->text(), "Highs");
+    EXPECT_EQ(fresh.lblLows->text(), "Lows");
+    EXPECT_EQ(fresh.lblMonthHighLow->text(), "month high/low");
 }
 
 TEST_F(HighsLowsPageTest, ToleranceTypedIntoTheSpinEditRebuildsTheLists) {
+    EXPECT_EQ(shownItems(page.lstNearHigh), QStringList{"OLDLOW"}) << "the load built the lists";
     const struct {
-        const char* within;
+        const char* typed;
         QStringList highs, lows;
     } cases[] = {
         {"10", {"HIGH", "OLDLOW"}, {"LOW"}},
         {"0", {"OLDLOW"}, {}},
-        {"x", {"OLDLOW"}, {}},  // not a number: the lists stay
-        {"-1", {"OLDLOW"}, {}}, // below the limit: the lists stay
+        {"x", {"OLDLOW"}, {}},  // refused: the text stays "0"
+        {"-1", {"OLDLOW"}, {}}, // refused: no sign below the lower limit
         {"15", {"HIGH", "OLDLOW"}, {"LOW", "NEITHER"}},
     };
     for (const auto& c : cases) {
-        typeInto(page.spnHighLow, c.within);
-        EXPECT_EQ(testing::shownItems(page.lstNearHigh), c.highs) << c.within;
-        EXPECT_EQ(testing::shownItems(page.lstNearLow), c.lows) << c.within;
-        EXPECT_EQ(page.lblHighs->text(), QString("Highs (%1)").arg(c.highs.size())) << c.within;
-        EXPECT_EQ(page.lblLows->text(), QString("Lows (%1)").arg(c.lows.size())) << c.within;
+        typeOver(page.spnHighLow, c.typed);
+        EXPECT_EQ(shownItems(page.lstNearHigh), c.highs) << c.typed;
+        EXPECT_EQ(shownItems(page.lstNearLow), c.lows) << c.typed;
+        EXPECT_EQ(page.lblHighs->text(), QString("Highs (%1)").arg(c.highs.size())) << c.typed;
+        EXPECT_EQ(page.lblLows->text(), QString("Lows (%1)").arg(c.lows.size())) << c.typed;
     }
 }
 
 TEST_F(HighsLowsPageTest, MonthsWindowFollowsItsSpinEdit) {
-    typeInto(page.spnHighLow, "10");
+    typeOver(page.spnHighLow, "10");
     const struct {
-        const char* months;
+        const char* typed;
         QStringList lows;
     } cases[] = {
         {"1", {"LOW", "OLDLOW"}},
-        {"37", {"LOW", "OLDLOW"}},
-        {"0", {"LOW", "OLDLOW"}},
+        {"0", {"LOW", "OLDLOW"}}, // below the limit: the lists stay
+        {"", {"LOW", "OLDLOW"}},
         // Four months span the last 84 days, five the last 105.
         {"12", {"LOW"}},
         {"4", {"LOW", "OLDLOW"}},
         {"5", {"LOW"}},
     };
     for (const auto& c : cases) {
-        typeInto(page.spnHighLowMonths, c.months);
-        EXPECT_EQ(testing::shownItems(page.lstNearLow), c.lows) << c.months;
+        typeOver(page.spnHighLowMonths, c.typed);
+        EXPECT_EQ(shownItems(page.lstNearLow), c.lows) << c.typed;
     }
 }
 
-TEST_F(HighsLowsPageTest, LowsListActsOnClicksEvenInHintMode) {
-    typeInto(page.spnHighLow, "10");
-    window.hintMode = true;
-    testing::clickItem(page.lstNearHigh, 0);
-    EXPECT_TRUE(window.rightControls.isEmpty());
-    testing::clickItem(page.lstNearLow, 0);
-    EXPECT_EQ(window.rightControls, QStringList{"LOW      "});
-    EXPECT_EQ(window.hinted.back(), page.lstNearLow) << "the press showed the list's help";
+TEST_F(HighsLowsPageTest, ListsFollowTheDocument) {
+    typeOver(page.spnHighLow, "10");
+    ASSERT_TRUE(harness.document.correctPrice(nameSlot("NEITHER"), L, cellOf(55)));
+    EXPECT_EQ(shownItems(page.lstNearLow), (QStringList{"LOW", "NEITHER"}));
+    harness.document.setPennyThreshold(55); // only OLDLOW ends below it
+    harness.document.setScope(ShareScope::NowPenny);
+    EXPECT_EQ(shownItems(page.lstNearLow), QStringList{});
+    EXPECT_EQ(page.lblLows->text(), "Lows (0)");
+    EXPECT_EQ(shownItems(page.lstNearHigh), QStringList{"OLDLOW"});
+}
 
-    window.hintMode = false;
+TEST_F(HighsLowsPageTest, LowsListActsOnClicksEvenInHintMode) {
+    typeOver(page.spnHighLow, "10");
+    harness.watchHints(&page);
+    harness.hintMode = true;
     testing::clickItem(page.lstNearHigh, 0);
-    EXPECT_EQ(window.rightControls.last(), "HIGH     ");
+    EXPECT_TRUE(harness.rightControls.isEmpty());
+    EXPECT_EQ(testing::selectedRows(page.lstNearHigh), std::vector<int>{0})
+        << "a hint-mode click still moves the selection";
+    testing::clickItem(page.lstNearLow, 0);
+    EXPECT_EQ(harness.rightControls, QStringList{"LOW      "});
+    EXPECT_EQ(harness.hinted, (std::vector<QWidget*>{page.lstNearHigh, page.lstNearLow}));
+
+    // Out of hint mode a click on the item already selected takes it.
+    harness.hintMode = false;
+    testing::clickItem(page.lstNearHigh, 0);
+    EXPECT_EQ(harness.rightControls.last(), "HIGH     ");
     EXPECT_TRUE(page.lstNearLow->selectedItems().isEmpty());
 }
 

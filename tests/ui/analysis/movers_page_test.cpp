@@ -1,8 +1,10 @@
 #include "analysis/analysis_fixture.h"
-#include "analysis/calendar_date.h"
 #include "analysis/ui/movers_page.h"
-#include "fake_window.h"
+#include "page_harness.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -10,24 +12,62 @@
 namespace sv {
 namespace {
 
-using testing::FakeWindow;
+using testing::PageHarness;
 using testing::rowEndingWith;
 
-// Market days on consecutive calendar days up to 14 June 2024.
-PriceStore dailyMarket(const std::vector<testing::NamedRow>& rows, int delisted = 0) {
-    PriceStore store = testing::storeOf(rows, delisted);
-    CalendarDate date{2024, 6, 14};
-    for (int d = DayCount - 1; d >= 0; --d) {
-        store.marketDates[d] = static_cast<PackedDate>(marketDateKey(date));
-        date = daysEarlier(date, 1);
-    }
-    return store;
+// Chooses the period as the keys do: Home, then Down to the item; each step acts.
+void choosePeriod(QComboBox* combo, int index) {
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
 }
+
+// Opens the picker's drop-down calendar with a click on its arrow.
+QWidget* openCalendar(QDateEdit* picker) {
+    QTest::mouseClick(picker, Qt::LeftButton, {},
+                      QPoint(picker->width() - 4, picker->height() / 2));
+    QWidget* popup = picker->calendarWidget()->window();
+    EXPECT_TRUE(popup->isVisible()) << "the calendar did not open";
+    return popup;
+}
+
+enum class Closing { ChosenDay, Escape, ClickOutside };
+
+// Closes the open calendar the way given, and lets the picker's close-up run.
+void closeCalendar(QDateEdit* picker, Closing how) {
+    QWidget* popup = picker->calendarWidget()->window();
+    auto* days = picker->calendarWidget()->findChild<QAbstractItemView*>();
+    switch (how) {
+    case Closing::ChosenDay:
+        QTest::keyClick(days, Qt::Key_Return);
+        break;
+    case Closing::Escape:
+        QTest::keyClick(days, Qt::Key_Escape);
+        break;
+    case Closing::ClickOutside:
+        // While the calendar is open it takes every click; one outside its frame closes it.
+        QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(-30, popup->height() / 2));
+        break;
+    }
+    EXPECT_FALSE(popup->isVisible()) << "the calendar did not close";
+    QCoreApplication::processEvents();
+}
+
+const struct {
+    const char* name;
+    Closing how;
+} closings[] = {
+    {"a chosen day", Closing::ChosenDay},
+    {"Escape", Closing::Escape},
+    {"a click outside", Closing::ClickOutside},
+};
 
 class MoversPageTest : public ::testing::Test {
   protected:
     MoversPageTest() {
-        state.store = dailyMarket(
+        page.setStartDates({2024, 6, 15});
+        page.show();
+        harness.setStore(testing::dailyMarket(
             {
                 {"GONE", rowEndingWith({40, 50}, 40)}, // delisted, still priced
                 {"EVEN", rowEndingWith({200, 201}, 200)},
@@ -37,22 +77,21 @@ class MoversPageTest : public ::testing::Test {
                 {"FALL", rowEndingWith({20, 17}, 20)},
                 {"WEEK", rowEndingWith({10, 30, 30, 30, 30, 30, 30}, 10)},
             },
-            1);
-        page.setStartDates({2024, 6, 15});
+            1));
     }
 
-    ProgramState state;
-    FakeWindow window{state};
-    MoversPage page{state, window};
+    PageHarness harness;
+    MoversPage page{harness.document};
 };
 
 TEST_F(MoversPageTest, StartsFromYesterdayToTodayByTheDay) {
-    MoversPage fresh(state, window);
+    MoversPage fresh(harness.document);
     EXPECT_EQ(fresh.objectName(), "moversSheet");
     EXPECT_EQ(fresh.pickerTo->date(), QDate::currentDate());
     EXPECT_EQ(fresh.pickerFrom->date(), QDate::currentDate().addDays(-1));
     EXPECT_EQ(fresh.comboPeriod->currentText(), "Day");
     EXPECT_EQ(fresh.comboPeriod->count(), 8);
+    EXPECT_EQ(fresh.comboPeriod->itemText(0), "As above");
     EXPECT_EQ(fresh.comboPeriod->itemText(7), "Three years");
     EXPECT_EQ(fresh.lblRisers->text(), "Risers");
     EXPECT_FALSE(fresh.lstRisers->isSortingEnabled());
@@ -60,7 +99,6 @@ TEST_F(MoversPageTest, StartsFromYesterdayToTodayByTheDay) {
 
 TEST_F(MoversPageTest, ListsChangesLargestFirstWithTheirPercentages) {
     // 14 to 15 June: the last stored day (the 14th) against the one before.
-    page.updateMoversLists();
     EXPECT_EQ(testing::itemTexts(page.lstRisers),
               (QStringList{"GONE      25%", "Beta      15%", "alpha     15%", "TWO       2%"}));
     EXPECT_EQ(testing::itemTexts(page.lstFallers), QStringList{"FALL      15%"});
@@ -69,66 +107,83 @@ TEST_F(MoversPageTest, ListsChangesLargestFirstWithTheirPercentages) {
 }
 
 TEST_F(MoversPageTest, FixedPeriodsCountBackFromTheFinishingDate) {
-    page.comboPeriod->setCurrentIndex(2); // Week
-    page.comboPeriodChange();
+    choosePeriod(page.comboPeriod, 2);
+    ASSERT_EQ(page.comboPeriod->currentText(), "Week");
     EXPECT_EQ(page.pickerFrom->date(), QDate(2024, 6, 8));
     EXPECT_EQ(testing::itemTexts(page.lstRisers).first(), "WEEK      200%");
 
     page.pickerTo->setDate({2024, 3, 31});
-    page.comboPeriod->setCurrentIndex(3); // Month
-    page.comboPeriodChange();
+    choosePeriod(page.comboPeriod, 3);
+    ASSERT_EQ(page.comboPeriod->currentText(), "Month");
     EXPECT_EQ(page.pickerFrom->date(), QDate(2024, 2, 29));
 
-    page.comboPeriod->setCurrentIndex(0); // As above: the pickers stay as they are
     page.pickerFrom->setDate({2024, 1, 2});
-    page.comboPeriodChange();
+    choosePeriod(page.comboPeriod, 0); // As above: the pickers stay as they are
     EXPECT_EQ(page.pickerFrom->date(), QDate(2024, 1, 2));
 }
 
-TEST_F(MoversPageTest, StartingCloseUpKeepsTheStartBeforeTheFinish) {
-    page.pickerFrom->setDate({2024, 6, 20});
-    page.pickerFromCloseUp();
-    EXPECT_EQ(page.pickerFrom->date(), QDate(2024, 6, 14));
-    EXPECT_EQ(page.comboPeriod->currentText(), "As above");
-    EXPECT_EQ(page.lblRisers->text(), "Risers (4)") << "the last stored day against the one before";
-}
-
 TEST_F(MoversPageTest, FinishBeforeTheSecondStoredDayEmptiesTheLists) {
-    page.updateMoversLists();
     page.pickerTo->setDate({2020, 1, 1});
     page.pickerFrom->setDate({2019, 1, 1});
-    page.updateMoversLists();
+    choosePeriod(page.comboPeriod, 0);
     EXPECT_EQ(page.lstRisers->count() + page.lstFallers->count(), 0);
     EXPECT_EQ(page.lblRisers->text(), "Risers (0)");
+    EXPECT_EQ(page.lblFallers->text(), "Fallers (0)");
+}
+
+TEST_F(MoversPageTest, StartingCloseUpKeepsTheStartBeforeTheFinishHoweverItCloses) {
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        choosePeriod(page.comboPeriod, 2); // Week: lists of 8 to 15 June
+        ASSERT_EQ(page.lblRisers->text(), "Risers (5)");
+        page.pickerFrom->setDate({2024, 6, 20}); // typed: takes effect at the next rebuild
+        openCalendar(page.pickerFrom);
+        closeCalendar(page.pickerFrom, closing.how);
+        EXPECT_EQ(page.pickerFrom->date(), QDate(2024, 6, 14));
+        EXPECT_EQ(page.comboPeriod->currentText(), "As above");
+        EXPECT_EQ(page.lblRisers->text(), "Risers (4)")
+            << "the last stored day against the one before";
+    }
+}
+
+TEST_F(MoversPageTest, FinishingCloseUpCountsThePeriodBackHoweverItCloses) {
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        page.setStartDates({2024, 6, 15});
+        page.pickerTo->setMaximumDate({9999, 12, 31});
+        page.pickerTo->setDate({2024, 6, 9}); // typed: takes effect at the next rebuild
+        openCalendar(page.pickerTo);
+        closeCalendar(page.pickerTo, closing.how);
+        EXPECT_EQ(page.pickerTo->maximumDate(), QDate::currentDate());
+        EXPECT_EQ(page.pickerFrom->date(), QDate(2024, 6, 8)) << "one day back, as chosen";
+        EXPECT_EQ(page.comboPeriod->currentText(), "Day");
+        // 8 to 9 June: only WEEK moved, from 10 to 30.
+        EXPECT_EQ(testing::itemTexts(page.lstRisers), QStringList{"WEEK      200%"});
+    }
 }
 
 TEST_F(MoversPageTest, SelectionFollowsTheShareByItsExactName) {
-    page.show();
-    page.updateMoversLists();
     testing::clickItem(page.lstRisers, 3);
-    EXPECT_EQ(window.rightControls, QStringList{"TWO      "});
-    page.lstRisers->setCurrentRow(0);
+    EXPECT_EQ(harness.rightControls, QStringList{"TWO      "});
+    testing::clickItem(page.lstRisers, 0);
     testing::clickItem(page.lstFallers, 0);
-    EXPECT_EQ(window.rightControls.last(), "FALL     ");
+    EXPECT_EQ(harness.rightControls, (QStringList{"TWO      ", "GONE     ", "FALL     "}));
     EXPECT_TRUE(page.lstRisers->selectedItems().isEmpty());
 
-    state.selectedShareName = nameSlot("alpha");
-    page.autoSelectMoversItem();
+    harness.document.selectShare(nameSlot("alpha"), true);
     EXPECT_EQ(page.lstRisers->currentRow(), 2);
     EXPECT_EQ(page.lstFallers->currentRow(), -1);
-    state.selectedShareName = nameSlot("ALPHA");
-    page.autoSelectMoversItem();
+    harness.document.selectShare(nameSlot("ALPHA"), true);
     EXPECT_EQ(page.lstRisers->currentRow(), -1) << "compared with regard to case";
 }
 
 TEST_F(MoversPageTest, HintModeClickOnAListDoesNotSelectTheShare) {
-    page.show();
-    page.updateMoversLists();
-    window.hintMode = true;
+    harness.watchHints(&page);
+    harness.hintMode = true;
     testing::clickItem(page.lstRisers, 0);
-    EXPECT_TRUE(window.rightControls.isEmpty());
-    ASSERT_FALSE(window.hinted.empty());
-    EXPECT_EQ(window.hinted.back(), page.lstRisers);
+    EXPECT_TRUE(harness.rightControls.isEmpty());
+    EXPECT_EQ(testing::selectedRows(page.lstRisers), std::vector<int>{0});
+    EXPECT_EQ(harness.hinted, std::vector<QWidget*>{page.lstRisers});
 }
 
 TEST_F(MoversPageTest, ResizeFollowsThePageHeight) {

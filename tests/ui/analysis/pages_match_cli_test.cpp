@@ -4,13 +4,13 @@
 #include "analysis/ui/delisted_page.h"
 #include "analysis/ui/highs_lows_page.h"
 #include "analysis/ui/movers_page.h"
-#include "fake_window.h"
+#include "page_harness.h"
 #include "store/prices_file.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,9 @@
 namespace sv {
 namespace {
 
-using testing::FakeWindow;
-using testing::typeInto;
+using testing::PageHarness;
+using testing::setTicked;
+using testing::typeOver;
 
 // A label and its items, as the tool prints them and as a page shows them.
 using ShownList = std::pair<QString, QStringList>;
@@ -56,9 +57,9 @@ PriceStore generatedMarket() {
     return store;
 }
 
-std::vector<ShownList> cliLists(const QString& folder, const QStringList& arguments) {
+std::vector<ShownList> cliLists(const std::filesystem::path& folder, const QStringList& arguments) {
     QProcess cli;
-    cli.setWorkingDirectory(folder);
+    cli.setWorkingDirectory(QString::fromStdString(folder.string()));
     cli.start(QStringLiteral(SV_BIN_DIR "/stockvane-cli"), arguments);
     EXPECT_TRUE(cli.waitForFinished(10000));
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
@@ -83,27 +84,28 @@ ShownList shown(const QLabel* label, const QListWidget* list) {
 
 class PagesMatchCli : public ::testing::Test {
   protected:
-    PagesMatchCli() {
-        state.store = generatedMarket();
-        savePricesFile(folder.path().toStdString(), state.store);
-    }
+    PagesMatchCli() { harness.setStore(generatedMarket()); } // also the file the tool reads
 
     void setScope(int scope, int threshold) {
-        state.scope = {static_cast<ShareScope>(scope), threshold};
+        // The threshold first: with "All shares" it rebuilds nothing; the scope then does.
+        harness.document.setPennyThreshold(threshold);
+        harness.document.setScope(static_cast<ShareScope>(scope));
     }
     QStringList scopeArguments() const {
-        return {"--scope", QString::number(static_cast<int>(state.scope.scope)), "--threshold",
-                QString::number(state.scope.pennyThreshold)};
+        const ScopeSettings& scope = harness.document.state().scope;
+        return {"--scope", QString::number(static_cast<int>(scope.scope)), "--threshold",
+                QString::number(scope.pennyThreshold)};
+    }
+    std::vector<ShownList> cli(const QStringList& arguments) const {
+        return cliLists(harness.folder.path(), arguments + scopeArguments());
     }
 
-    QTemporaryDir folder;
-    ProgramState state;
-    FakeWindow window{state};
+    PageHarness harness;
 };
 
 TEST_F(PagesMatchCli, Averages) {
-    AveragesPage page(state, window);
-    window.readAverages = [&] { state.averages = page.averagesFromControls(); };
+    AveragesPage page(harness.document);
+    page.show();
     const struct {
         const char* avg1;
         const char* avg2;
@@ -119,16 +121,13 @@ TEST_F(PagesMatchCli, Averages) {
     };
     for (const auto& c : cases) {
         setScope(c.scope, 50);
-        (c.exponential ? page.optExp : page.optSimple)->setChecked(true);
-        state.averages.simpleAverages = !c.exponential;
-        page.chkRecentCrossing->setChecked(c.crossing != nullptr);
-        if (c.crossing) typeInto(page.spnCrossing, c.crossing);
-        page.chkRising->setChecked(c.rising);
-        page.chkFalling->setChecked(c.falling);
-        typeInto(page.spnAverage1, c.avg1);
-        typeInto(page.spnAverage2, c.avg2);
-        window.readAverages(); // as the window's changeSpinValues would
-        page.populateUpDownLists();
+        QTest::mouseClick(c.exponential ? page.optExp : page.optSimple, Qt::LeftButton);
+        setTicked(page.chkRecentCrossing, c.crossing != nullptr);
+        if (c.crossing) typeOver(page.spnCrossing, c.crossing);
+        setTicked(page.chkRising, c.rising);
+        setTicked(page.chkFalling, c.falling);
+        typeOver(page.spnAverage1, c.avg1);
+        typeOver(page.spnAverage2, c.avg2);
 
         QStringList arguments = {"averages", "--avg1", c.avg1, "--avg2", c.avg2};
         if (c.exponential) arguments << "--exp";
@@ -136,7 +135,7 @@ TEST_F(PagesMatchCli, Averages) {
                                  : QStringList{"--no-crossing"});
         if (c.rising) arguments << "--rising";
         if (c.falling) arguments << "--falling";
-        const auto expected = cliLists(folder.path(), arguments + scopeArguments());
+        const auto expected = cli(arguments);
         ASSERT_EQ(expected.size(), 2u);
         const std::string label = std::string(c.avg1) + "/" + c.avg2;
         EXPECT_EQ(shown(page.lblMovingUp, page.lstMovingUp), expected[0]) << label;
@@ -148,7 +147,8 @@ TEST_F(PagesMatchCli, Averages) {
 }
 
 TEST_F(PagesMatchCli, RisersAndFallers) {
-    MoversPage page(state, window);
+    MoversPage page(harness.document);
+    page.show();
     const struct {
         QDate from, to;
         int scope;
@@ -160,13 +160,15 @@ TEST_F(PagesMatchCli, RisersAndFallers) {
     };
     for (const auto& c : cases) {
         setScope(c.scope, 50);
+        // A fixed period first, so that choosing "As above" after the days rebuilds.
+        QTest::keyClick(page.comboPeriod, Qt::Key_End);
         page.pickerFrom->setDate(c.from);
         page.pickerTo->setDate(c.to);
-        page.updateMoversLists();
+        QTest::keyClick(page.comboPeriod, Qt::Key_Home);
+        ASSERT_EQ(page.comboPeriod->currentText(), "As above");
         const auto expected =
-            cliLists(folder.path(), QStringList{"movers", "--from", c.from.toString(Qt::ISODate),
-                                                "--to", c.to.toString(Qt::ISODate)} +
-                                        scopeArguments());
+            cli({"movers", "--from", c.from.toString(Qt::ISODate), "--to",
+                 c.to.toString(Qt::ISODate)});
         ASSERT_EQ(expected.size(), 2u);
         EXPECT_EQ(shown(page.lblRisers, page.lstRisers), expected[0])
             << c.from.toString().toStdString();
@@ -177,16 +179,15 @@ TEST_F(PagesMatchCli, RisersAndFallers) {
 }
 
 TEST_F(PagesMatchCli, HighsAndLows) {
-    HighsLowsPage page(state, window);
+    HighsLowsPage page(harness.document);
+    page.show();
     for (const auto& [within, months, scope] :
          {std::tuple{"0", "12", 0}, {"5", "6", 0}, {"20", "36", 1}, {"60", "1", 3}}) {
+        typeOver(page.spnHighLowMonths, months);
+        typeOver(page.spnHighLow, within);
         setScope(scope, 40);
-        typeInto(page.spnHighLowMonths, months);
-        typeInto(page.spnHighLow, within);
-        page.updateHighLowLists(); // as a refresh after the scope change would
-        const auto expected = cliLists(
-            folder.path(),
-            QStringList{"highs-lows", "--within", within, "--months", months} + scopeArguments());
+        const auto expected =
+            cli(QStringList{"highs-lows", "--within", within, "--months", months});
         ASSERT_EQ(expected.size(), 2u);
         EXPECT_EQ(shown(page.lblHighs, page.lstNearHigh), expected[0]) << within << "% " << months;
         EXPECT_EQ(shown(page.lblLows, page.lstNearLow), expected[1]) << within << "% " << months;
@@ -195,18 +196,16 @@ TEST_F(PagesMatchCli, HighsAndLows) {
 }
 
 TEST_F(PagesMatchCli, NewAndDelisted) {
-    DelistedPage page(state, window);
-    page.fillDelistedList();
-    page.showDelistedCount();
+    DelistedPage page(harness.document);
+    page.show();
+    harness.document.refresh(); // as after the page joined a window already loaded
     EXPECT_EQ(std::vector<ShownList>{shown(page.lblDelisted, page.lstDelisted)},
-              cliLists(folder.path(), {"delisted"}));
+              cliLists(harness.folder.path(), {"delisted"}));
     qsizetype recentShown = 0;
     for (const auto& [days, scope] : {std::pair{"1", 0}, {"10", 0}, {"15", 1}, {"498", 4}}) {
         setScope(scope, 50);
-        typeInto(page.spnRecentDays, days);
-        page.updateRecentIssues();
-        const auto expected =
-            cliLists(folder.path(), QStringList{"recent", "--days", days} + scopeArguments());
+        typeOver(page.spnRecentDays, days);
+        const auto expected = cli(QStringList{"recent", "--days", days});
         EXPECT_EQ(std::vector<ShownList>{shown(page.lblRecentList, page.lstRecentIssues)}, expected)
             << days;
         recentShown += page.lstRecentIssues->count();
