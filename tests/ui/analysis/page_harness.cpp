@@ -10,11 +10,9 @@
 namespace sv::testing {
 
 PageHarness::PageHarness() : document(folder.path()) {
-    QObject::connect(&document, &ProgramDocument::selectionChanged, &document, [this] {
-        rightControls << fromCp1252(document.state().selectedShareName);
-    });
-    QObject::connect(&document, &ProgramDocument::storeChanged, &document,
-                     [this] { ++refreshes; });
+    QObject::connect(&document, &ProgramDocument::selectionChanged, &document,
+                     [this] { rightControls << fromCp1252(document.state().selectedShareName); });
+    QObject::connect(&document, &ProgramDocument::storeChanged, &document, [this] { ++refreshes; });
     QObject::connect(&document, &ProgramDocument::averagesChanged, &document,
                      [this] { ++averageChanges; });
 }

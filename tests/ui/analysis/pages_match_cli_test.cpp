@@ -166,9 +166,8 @@ TEST_F(PagesMatchCli, RisersAndFallers) {
         page.pickerTo->setDate(c.to);
         QTest::keyClick(page.comboPeriod, Qt::Key_Home);
         ASSERT_EQ(page.comboPeriod->currentText(), "As above");
-        const auto expected =
-            cli({"movers", "--from", c.from.toString(Qt::ISODate), "--to",
-                 c.to.toString(Qt::ISODate)});
+        const auto expected = cli(
+            {"movers", "--from", c.from.toString(Qt::ISODate), "--to", c.to.toString(Qt::ISODate)});
         ASSERT_EQ(expected.size(), 2u);
         EXPECT_EQ(shown(page.lblRisers, page.lstRisers), expected[0])
             << c.from.toString().toStdString();
