@@ -1,6 +1,6 @@
 // Stockvane: the program entry.
 #include "main_window.h"
-#include "hint_mode.h"
+#include "ui/hint_mode.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,12 +6,14 @@
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
 #include "portfolio_scan.h"
-#include "store/prices_file.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace sv {
 
@@ -29,7 +31,8 @@ QSettings windowSettings() { return QSettings("Brackenly", "Stockvane"); }
 } // namespace
 
 TForm1::TForm1(const AppPaths& paths, UserPrompts& prompts, QWidget* parent)
-    : QWidget(parent), paths_(paths), prompts_(prompts) {
+    : QWidget(parent), paths_(paths), prompts_(prompts),
+      document_(new ProgramDocument(paths.dataFolder, this)) {
     setObjectName("Form1");
     setWindowTitle("Stockvane");
     setMinimumSize(726, 400);
@@ -38,57 +41,57 @@ TForm1::TForm1(const AppPaths& paths, UserPrompts& prompts, QWidget* parent)
     createPages();
     createPopupMenu();
     connectHandlers();
-    resize(DesignWidth, DesignHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    connectDocument();
+    createHintMode();
+    createKeys();
+    placeOnScreen(QSize(DesignWidth, DesignHeight));
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
-    state_.portfolioModified = false;
-    const bool current = getPricesFile(paths_.dataFolder, true, state_.store);
-    // A store loaded from the backup counts as modified, so that Save makes it current again.
-    state_.pricesModified = !current;
-    if (!current && !getPricesFile(paths_.dataFolder, false, state_.store)) {
-        prompts_.showError(this, NoPricesText);
-        QCoreApplication::exit(1);
-        return;
+    {
+        // Nothing is shown until the settings are in: one refresh at the end builds it all.
+        const QSignalBlocker quiet(document_);
+        if (!document_->loadAtStart()) {
+            prompts_.showError(this, NoPricesText);
+            QCoreApplication::exit(1);
+            return;
+        }
+        startedOk_ = true;
+        QSettings settings = windowSettings();
+        applySettings(readStoredSettings(settings));
+        changeSpinValues();
+        document_->setPennyThreshold(spnThreshold->value());
+        fillPortfolioList();
     }
-    startedOk_ = true;
-    afterPricesLoad();
-    QSettings settings = windowSettings();
-    applySettings(readStoredSettings(settings));
-    changeSpinValues(true);
-    state_.scope.pennyThreshold = spnThreshold->value();
-    fillPortfolioList();
-    refreshLists();
+    document_->refresh();
 }
 
 // Applies the stored settings in the order the controls expect; each control's change
 // handler runs as the value is set, as when the user sets it.
 void TForm1::applySettings(const StoredSettings& stored) {
-    if (stored.main) {
-        const MainSettings& main = *stored.main;
-        startMaximized_ = main.defaults.maximized;
-        if (!startMaximized_ && main.size.width > 0 && main.size.height > 0)
-            resize(main.size.width, main.size.height);
-        averagesSheet->spnAverage1->setValue(main.defaults.average1);
-        averagesSheet->spnAverage2->setValue(main.defaults.average2);
-        changeSpinValues(true);
-        averagesSheet->spnCrossing->setValue(main.defaults.crossing);
-        averagesSheet->chkRecentCrossing->setChecked(main.flags.recentCrossing);
-        lstScope->setCurrentIndex(main.flags.scope < lstScope->count() ? main.flags.scope : 0);
-        averagesSheet->chkRising->setChecked(main.flags.rising);
-        averagesSheet->chkFalling->setChecked(main.flags.falling);
-        (main.flags.simpleAverages ? averagesSheet->optSimple : averagesSheet->optExp)->setChecked(true);
-        state_.averages.simpleAverages = main.flags.simpleAverages;
-        highLowSheet->spnHighLow->setValue(main.flags.highLow);
-        legend->spnMonths->setValue(main.defaults.months);
-        legend->chkShowGrid->setChecked(main.flags.showGrid);
-        Graph->setShowGrid(main.flags.showGrid);
-    }
+    if (!stored.main) return;
+    const MainSettings& main = *stored.main;
+    startMaximized_ = main.defaults.maximized;
+    if (!startMaximized_ && main.size.width > 0 && main.size.height > 0)
+        placeOnScreen(QSize(main.size.width, main.size.height));
+    averagesSheet->spnAverage1->setValue(main.defaults.average1);
+    averagesSheet->spnAverage2->setValue(main.defaults.average2);
+    changeSpinValues();
+    averagesSheet->spnCrossing->setValue(main.defaults.crossing);
+    averagesSheet->chkRecentCrossing->setChecked(main.flags.recentCrossing);
+    lstScope->setCurrentIndex(main.flags.scope < lstScope->count() ? main.flags.scope : 0);
+    averagesSheet->chkRising->setChecked(main.flags.rising);
+    averagesSheet->chkFalling->setChecked(main.flags.falling);
+    averagesSheet->setSimpleAverages(main.flags.simpleAverages);
+    changeSpinValues();
+    highLowSheet->spnHighLow->setValue(main.flags.highLow);
+    legend->spnMonths->setValue(main.defaults.months);
+    legend->chkShowGrid->setChecked(main.flags.showGrid);
+    Graph->setShowGrid(main.flags.showGrid);
+    // The optional colours value counts only beside the three main values.
     if (stored.colours) {
         const ColoursSetting& colours = *stored.colours;
         const Rgb first = colourFromCode(colours.colour1), second = colourFromCode(colours.colour2);
@@ -96,6 +99,21 @@ void TForm1::applySettings(const StoredSettings& stored) {
         highLowSheet->spnHighLowMonths->setValue(colours.highLowMonths);
         spnThreshold->setValue(colours.pennyThreshold);
     }
+}
+
+// Gives the window its size, no larger than the screen's free area, centred on that area.
+void TForm1::placeOnScreen(QSize size) {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(size);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    resize(size.boundedTo(area.size() - frameExtra).expandedTo(minimumSize()));
+    QRect frame(QPoint(0, 0), size.boundedTo(area.size() - frameExtra) + frameExtra);
+    frame.moveCenter(area.center());
+    move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
 void TForm1::fillPortfolioList() {
@@ -119,7 +137,7 @@ MainSettings TForm1::currentMainSettings() const {
     main.flags.falling = averagesSheet->chkFalling->isChecked();
     main.flags.recentCrossing = averagesSheet->chkRecentCrossing->isChecked();
     main.flags.showGrid = legend->chkShowGrid->isChecked();
-    main.flags.simpleAverages = averagesSheet->optSimple->isChecked();
+    main.flags.simpleAverages = averagesSheet->simpleAverages();
     main.flags.highLow = highLowSheet->spnHighLow->value();
     return main;
 }
@@ -133,7 +151,7 @@ ColoursSetting TForm1::currentColours() const {
     colours.colour1 = code(legend->averageColour1());
     colours.colour2 = code(legend->averageColour2());
     colours.highLowMonths = highLowSheet->spnHighLowMonths->value();
-    colours.pennyThreshold = state_.scope.pennyThreshold;
+    colours.pennyThreshold = document_->state().scope.pennyThreshold;
     return colours;
 }
 
@@ -151,7 +169,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::FormCloseQuery() {
-    if (!btnSave->isEnabled()) return true;
+    if (!document_->isModified()) return true;
     switch (prompts_.askYesNoCancel(this, "Save changes?")) {
     case UserPrompts::Answer::Yes:
         // A save that fails keeps the window open, so the unsaved work is not lost.

@@ -3,8 +3,7 @@
 #include "app_paths.h"
 #include "help_viewer.h"
 #include "ui/page_control.h"
-#include "ui/program_state.h"
-#include "ui/window_services.h"
+#include "ui/program_document.h"
 #include "update/ui/update_host.h"
 #include "user_prompts.h"
 #include "window_settings.h"
@@ -21,22 +20,22 @@
 #include <QToolButton>
 #include <QWidget>
 
-class QSettings;
-
 namespace sv {
 
 class AveragesPage;
 class DelistedPage;
 class GraphLegend;
 class HighsLowsPage;
+class HintMode;
 class MoversPage;
 class GraphView;
-class HintMode;
 class PriceGrid;
 
-// The main window: owns the program-wide state for the whole run, lays out the frame,
-// starts up, saves and restores the settings, and rebuilds every view after a change.
-class TForm1 final : public QWidget, public WindowServices, public UpdateHost {
+// The main window: composes the frame and one page per tab around the program document,
+// starts up, saves and restores the settings, and derives its commands' states from the
+// document. Views follow the document's signals; handlers read their controls and call one
+// of the document's mutators.
+class TForm1 final : public QWidget, public UpdateHost {
     Q_OBJECT
 public:
     TForm1(const AppPaths& paths, UserPrompts& prompts, QWidget* parent = nullptr);
@@ -48,23 +47,15 @@ public:
     // True when the stored settings ask for a maximized window.
     bool startMaximized() const { return startMaximized_; }
 
-    ProgramState& state() { return state_; }
+    ProgramDocument& document() { return *document_; }
+    const ProgramState& state() const { return document_->state(); }
+    HintMode& hintMode() { return *hintMode_; }
     // Switches the Portfolios page between its normal and wide layouts.
     void setPortfolioWide(bool wide);
 
-    // WindowServices
-    bool hintDown(QWidget* control) override;
-    void updateRightControls(const QString& name) override;
-    void refreshLists() override;
-    void markPricesChanged() override;
-    void changeSpinValues(bool rebuildLists) override;
-    void populatePriceGrid() override;
-    void refreshGraph() override;
-    void removeFromPortfolio(const QString& name) override;
-
     // UpdateHost
     void takeUpdatedStore(PriceStore&& store) override;
-    void reloadAfterCancel() override;
+    void reloadAfterCancel() override {}
 
     // Frame controls, named as the window's design names them.
     QPushButton* btnUpdate;
@@ -126,32 +117,37 @@ private:
     void createFrame();
     void createPages();
     void createPopupMenu();
+    void createKeys();
+    void createHintMode();
     void connectHandlers();
+    void connectDocument();
     void FormCreate();
     void applySettings(const StoredSettings& stored);
+    void placeOnScreen(QSize size);
     bool FormCloseQuery();
     void FormClose();
     bool saveModified();
-    void afterPricesLoad();
     void openProxyDialog();
     void fillPortfolioList();
-    void selectAllSharesItem(int index);
-    void selectionFollowUp();
+    void refillShareList();
+    void showSelection();
+    void populatePriceGrid();
+    void refreshGraph();
+    void changeSpinValues();
+    void updateActions();
+    void showHelpOfFocus();
     void attachPopupMenu(QListWidget* list);
     MainSettings currentMainSettings() const;
     ColoursSetting currentColours() const;
 
     AppPaths paths_;
     UserPrompts& prompts_;
-    ProgramState state_;
+    ProgramDocument* document_;
     HintMode* hintMode_ = nullptr;
     HelpViewer* helpViewer_ = nullptr;
     QWidget* popupMenuOwner_ = nullptr; // the list on which the pop-up menu was last opened
-    bool popupEnabled_ = false;
     bool startedOk_ = false;
     bool startMaximized_ = false;
-    bool refreshing_ = false;
-    bool closeAllowed_ = false;
 };
 
 } // namespace sv

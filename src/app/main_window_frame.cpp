@@ -8,10 +8,11 @@
 #include "chart/ui/graph_title_label.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
-#include "hint_mode.h"
 #include "share_drag.h"
 #include "main_window.h"
 #include "ui/help_topic.h"
+#include "ui/hint_mode.h"
+#include "ui/list_choice.h"
 #include "ui/place_control.h"
 #include "ui/spin_edit.h"
 
@@ -88,15 +89,19 @@ void TForm1::createFrame() {
     lstAllShares = place(new QListWidget(this), "lstAllShares", 268, 184, 97, 313);
     lstAllShares->setToolTip("Lists all shares within the Scope specified above");
     lstAllShares->setSelectionMode(QAbstractItemView::SingleSelection);
+    showItemsWhole(lstAllShares);
     setHelpTopic(lstAllShares, SharesTopic);
+
+    setBuddies({{lblScope, lstScope}, {lblThreshold, spnThreshold}, {lblSearch, edtSearch},
+                {lblAllShares, lstAllShares}});
 
     lblGraphTitle = makeGraphTitleLabel(this);
     lblGraphTitle->setGeometry(376, 16, 441, 20);
-    grdPrice = new PriceGrid(this, this);
+    grdPrice = new PriceGrid(this);
     grdPrice->setGeometry(376, 40, 441, 54);
-    Graph = new GraphView(this, this);
+    Graph = new GraphView(this);
     Graph->setGeometry(376, 96, 441, 369);
-    legend = new GraphLegend(this, this);
+    legend = new GraphLegend(this);
     legend->move(376, 472);
     connectGraphLegend(legend, Graph);
 }
@@ -107,10 +112,10 @@ void TForm1::createPages() {
         PageControl2->addPage(page, caption);
         return page;
     };
-    averagesSheet = new AveragesPage(state_, *this);
-    moversSheet = new MoversPage(state_, *this);
-    delistedSheet = new DelistedPage(state_, *this);
-    highLowSheet = new HighsLowsPage(state_, *this);
+    averagesSheet = new AveragesPage(*document_);
+    moversSheet = new MoversPage(*document_);
+    delistedSheet = new DelistedPage(*document_);
+    highLowSheet = new HighsLowsPage(*document_);
     addPage(averagesSheet, "averagesSheet", "Averages");
     addPage(moversSheet, "moversSheet", "Risers && Fallers");
     addPage(delistedSheet, "delistedSheet", "New && Delisted");
@@ -152,7 +157,8 @@ void TForm1::createPopupMenu() {
 void TForm1::attachPopupMenu(QListWidget* list) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
-        if (!popupEnabled_) return;
+        // The menu offers a share: none while the category average is selected.
+        if (document_->categoryAverageSelected()) return;
         popupMenuOwner_ = list;
         PopupMenu1->popup(list->viewport()->mapToGlobal(at));
     });
@@ -168,25 +174,14 @@ void TForm1::connectHandlers() {
     connect(lstScope, &QComboBox::currentIndexChanged, this, &TForm1::lstScopeChange);
     connect(spnThreshold, &QSpinBox::textChanged, this, &TForm1::spnThresholdChange);
     connect(edtSearch, &QLineEdit::returnPressed, this, &TForm1::edtSearchKeyDown);
-    connect(lstAllShares, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!refreshing_) lstAllSharesClick();
-    });
+    onListChoice(lstAllShares, [this] { lstAllSharesClick(); });
     connect(PageControl2, &PageControl::currentChanged, this, &TForm1::PageControl2Change);
-    connect(delistedSheet, &DelistedPage::pricesCombined, averagesSheet, &AveragesPage::spnAverage1Change);
     connect(legend, &GraphLegend::monthsChanged, this, [this] { refreshGraph(); });
     connect(legend, &GraphLegend::showGridClicked, this, [this] { refreshGraph(); });
     connect(grdPrice, &PriceGrid::priceCorrected, this,
             [this](const std::string& slot, int day, quint16 cell) {
-                PriceStore& store = state_.store;
-                store.priceRows[static_cast<std::size_t>(store.shareIndex(slot))][static_cast<std::size_t>(day)] = cell;
-                markPricesChanged();
-                populatePriceGrid();
-                refreshGraph();
+                document_->correctPrice(slot, day, cell);
             });
-    connect(PageControl2, &PageControl::tabPressed, this, [this](int index) {
-        // In hint mode a tab opens its page's full topic; the page still changes.
-        if (btnHint->isChecked()) helpViewer_->showTopic(helpTopic(PageControl2->page(index)));
-    });
 
     // btnHelpMouseDown: Alt with the left button opens the proxy settings instead of the help.
     btnHelp->installEventFilter(this);
@@ -195,13 +190,22 @@ void TForm1::connectHandlers() {
     new ShareDrag(lstAllShares, [this] {
         return !btnHint->isChecked() && PageControl2->currentIndex() == 3;
     });
+}
 
-    hintMode_ = new HintMode([this] { return btnHint->isChecked(); },
-                             [this](QWidget* control) { hintDown(control); }, this);
-    for (QWidget* control : {static_cast<QWidget*>(edtSearch), static_cast<QWidget*>(spnThreshold),
-                             static_cast<QWidget*>(lstScope), static_cast<QWidget*>(lstPortfolio)})
-        hintMode_->watch(control);
-    hintMode_->watch(backtestSheet);
+// Hint mode: the frame's exceptions to the rules by kind (the pages set their own).
+void TForm1::createHintMode() {
+    hintMode_ = new HintMode(this, [this] { return btnHint->isChecked(); },
+                             [this](int topic, QWidget* control, bool full) {
+                                 if (full)
+                                     helpViewer_->showTopic(topic);
+                                 else
+                                     HelpViewer::showPopupTopic(topic, QCursor::pos(), control);
+                             });
+    HintMode::setRule(btnHint, HintMode::Press::Ignore);
+    HintMode::setRule(btnHelp, HintMode::Press::Ignore);
+    HintMode::setRule(grdPrice, HintMode::Press::HelpAndAct);
+    HintMode::setRule(PageControl2->tabArea(), HintMode::Press::FullTopic);
+    hintMode_->setFullTopic([this] { return helpTopic(PageControl2->currentPage()); });
 }
 
 } // namespace sv

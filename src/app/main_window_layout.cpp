@@ -9,6 +9,8 @@
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
 
+#include <QShortcut>
+
 namespace sv {
 
 namespace {
@@ -54,10 +56,34 @@ void TForm1::setPortfolioWide(bool wide) {
 }
 
 void TForm1::PageControl2Change() {
-    changeSpinValues(false);
+    changeSpinValues();
     refreshGraph();
     if (PageControl2->currentIndex() != PortfolioPage && PageControl2->width() != NormalPagesWidth)
         setPortfolioWide(false);
+}
+
+} // namespace sv
+
+namespace sv {
+
+// Keys of the whole window: help on the focused control, Save, and moving between pages.
+void TForm1::createKeys() {
+    const auto key = [this](const QKeySequence& sequence, auto handler) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    key(QKeySequence::HelpContents, [this] { showHelpOfFocus(); });
+    key(QKeySequence::Save, [this] {
+        if (btnSave->isEnabled()) btnSaveClick();
+    });
+    const auto step = [this](int by) {
+        const int count = PageControl2->count();
+        PageControl2->setCurrentIndex((PageControl2->currentIndex() + by + count) % count);
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Tab), [step] { step(1); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [step] { step(-1); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), [step] { step(-1); });
 }
 
 } // namespace sv

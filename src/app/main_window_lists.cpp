@@ -1,114 +1,95 @@
-// The share list, the refresh of every view, selection, search and the list pop-up menu.
+// The share list, how every view follows the document, selection, search and the list
+// pop-up menu.
 #include "main_window.h"
 
 #include "analysis/name_order.h"
 #include "analysis/ui/averages_page.h"
 #include "analysis/ui/delisted_page.h"
-#include "analysis/ui/highs_lows_page.h"
-#include "analysis/ui/movers_page.h"
+#include "analysis/ui/page_controls.h"
+#include "chart/ui/graph_legend.h"
 #include "chart/ui/price_grid.h"
 #include "store/scope.h"
-#include "text/similarity.h"
+#include "text/share_search.h"
+#include "ui/list_choice.h"
 #include "ui/qt_text.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace sv {
 
-void TForm1::refreshLists() {
-    refreshing_ = true;
-    const std::vector<int> rows = rowsInScope(state_.store, state_.scope);
-    state_.categoryAverage = averageOfRows(state_.store, rows);
-    // Sorted as every share list of the window is; the category average stays on top.
+void TForm1::connectDocument() {
+    connect(document_, &ProgramDocument::storeChanged, this, [this](bool rowsReplaced) {
+        refillShareList();
+        // After a new store the strip shows the latest days; an edit keeps its place.
+        if (rowsReplaced) grdPrice->showLatestDay();
+    });
+    connect(document_, &ProgramDocument::scopeChanged, this, [this] {
+        refillShareList();
+        grdPrice->showLatestDay();
+    });
+    connect(document_, &ProgramDocument::selectionChanged, this, [this] { showSelection(); });
+    connect(document_, &ProgramDocument::averagesChanged, this, [this] {
+        legend->showAverageLengths(document_->state().averages);
+        refreshGraph();
+    });
+    connect(document_, &ProgramDocument::modifiedChanged, this, &TForm1::updateActions);
+}
+
+// Lists the shares in scope under the category average, sorted as every share list is.
+void TForm1::refillShareList() {
+    const ProgramState& state = document_->state();
     QStringList names;
-    for (const std::string& name : sortedNames(state_.store, rows)) names.append(fromCp1252(name));
+    for (const std::string& name : sortedNames(state.store, state.rowsInScope))
+        names.append(fromCp1252(name));
+    const ProgramSelection quiet(lstAllShares);
     lstAllShares->clear();
-    lstAllShares->addItem(QString::fromStdString(allAvgStr(state_.scope.scope)));
+    lstAllShares->addItem(QString::fromStdString(allAvgStr(state.scope.scope)));
     lstAllShares->addItems(names);
     lblAllShares->setText(QString("Shares (%1)").arg(lstAllShares->count()));
     lblAllShares->adjustSize();
-    lstAllShares->setCurrentRow(0);
-    refreshing_ = false;
-    delistedSheet->showDelistedCount();
+}
 
-    delistedSheet->updateRecentIssues();
-    averagesSheet->populateUpDownLists();
-    moversSheet->updateMoversLists();
-    highLowSheet->updateHighLowLists();
-
-    populatePriceGrid();
-    grdPrice->showLatestDay();
+// Shows the selected share: its item in the share list (none when it is out of scope), the
+// strip, title and graph.
+void TForm1::showSelection() {
+    const QString name = fromCp1252(document_->state().selectedShareName);
+    QListWidgetItem* current = lstAllShares->currentItem();
+    if (!current || !current->isSelected() ||
+        QString::compare(current->text(), name, Qt::CaseInsensitive) != 0) {
+        const ProgramSelection quiet(lstAllShares);
+        const QList<QListWidgetItem*> found = lstAllShares->findItems(name, Qt::MatchFixedString);
+        lstAllShares->clearSelection();
+        lstAllShares->setCurrentRow(found.isEmpty() ? -1 : lstAllShares->row(found.front()));
+        if (!found.isEmpty()) lstAllShares->scrollToItem(found.front());
+    }
     populatePriceGrid();
     refreshGraph();
-    selectAllSharesItem(0);
+    updateActions();
 }
 
 void TForm1::lstAllSharesClick() {
-    if (hintDown(lstAllShares)) return;
-    selectAllSharesItem(lstAllShares->currentRow());
-}
-
-// The selection steps of a click on an item of the share list.
-void TForm1::selectAllSharesItem(int index) {
-    if (index < 0 || index >= lstAllShares->count()) return;
-    state_.selectedShareName = toCp1252(lstAllShares->item(index)->text());
-    state_.selectedShare = state_.store.shareIndex(state_.selectedShareName);
-    popupEnabled_ = index > 0;
-    delistedSheet->enableCombineFor(index > 0 ? std::optional(state_.selectedShareName) : std::nullopt);
-    populatePriceGrid();
-    refreshGraph();
-    selectionFollowUp();
-}
-
-// Selects the share in the active page's lists where it occurs.
-void TForm1::selectionFollowUp() {
-    switch (PageControl2->currentIndex()) {
-    case 0: averagesSheet->autoSelectAverageItem(); break;
-    case 1: moversSheet->autoSelectMoversItem(); break;
-    case 4: highLowSheet->autoSelectHighLowItem(); break;
-    default: break;
-    }
-}
-
-void TForm1::updateRightControls(const QString& name) {
-    popupEnabled_ = true;
-    state_.selectedShareName = toCp1252(name);
-    refreshing_ = true;
-    lstAllShares->clearSelection();
-    lstAllShares->setCurrentRow(-1);
-    for (int i = 0; i < lstAllShares->count(); ++i) {
-        if (QString::compare(lstAllShares->item(i)->text(), name, Qt::CaseInsensitive) == 0) {
-            lstAllShares->setCurrentRow(i);
-            lstAllShares->scrollToItem(lstAllShares->item(i));
-            break;
-        }
-    }
-    refreshing_ = false;
-    state_.selectedShare = state_.store.shareIndex(state_.selectedShareName);
-    populatePriceGrid();
-    refreshGraph();
+    const int index = lstAllShares->currentRow();
+    if (index < 0) return;
+    const std::string name = toCp1252(lstAllShares->item(index)->text());
+    delistedSheet->enableCombineFor(index > 0 ? std::optional(name) : std::nullopt);
+    document_->selectShare(name, true);
 }
 
 void TForm1::edtSearchKeyDown() {
-    const std::string query = toCp1252(edtSearch->text().toUpper());
+    const std::string typed = toCp1252(edtSearch->text());
     edtSearch->clear();
-    int best = -1, bestScore = 0;
-    // From the last item up: a nearer item wins only with a strictly higher score.
-    for (int i = lstAllShares->count() - 1; i >= 0; --i) {
-        const int score = similarityPercent(query, toCp1252(lstAllShares->item(i)->text().toUpper()));
-        if (score > bestScore) {
-            bestScore = score;
-            best = i;
-        }
+    std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(lstAllShares->count()));
+    for (int i = 0; i < lstAllShares->count(); ++i) items.push_back(toCp1252(lstAllShares->item(i)->text()));
+    const int found = findShareItem(typed, items);
+    if (found < 0) return;
+    {
+        const ProgramSelection quiet(lstAllShares);
+        lstAllShares->setCurrentRow(found);
+        lstAllShares->scrollToItem(lstAllShares->item(found));
     }
-    if (best < 0) return;
-    refreshing_ = true;
-    lstAllShares->setCurrentRow(best);
-    refreshing_ = false;
     lstAllSharesClick();
 }
 

@@ -2,7 +2,6 @@
 #include "main_window.h"
 
 #include "store/packed.h"
-#include "store/prices_file.h"
 #include "update/ui/proxy_dialog.h"
 #include "update/ui/proxy_settings.h"
 #include "update/ui/update_progress_dialog.h"
@@ -24,28 +23,15 @@ bool newDayPossible(PackedDate latest, const QDate& today) {
 } // namespace
 
 void TForm1::btnUpdateClick() {
-    if (hintDown(btnUpdate)) return;
-    if (!newDayPossible(state_.store.marketDates[DayCount - 1], QDate::currentDate())) {
+    if (!newDayPossible(document_->store().marketDates[DayCount - 1], QDate::currentDate())) {
         prompts_.showError(this, "Your prices are already up-to-date.");
         return;
     }
     auto* dialog = new UpdateProgressDialog(*this, this);
-    dialog->downloadPrices(state_.store, QUrl(priceServerAddress()), defaultKeyFolder());
+    dialog->downloadPrices(document_->store(), QUrl(priceServerAddress()), defaultKeyFolder());
 }
 
-void TForm1::takeUpdatedStore(PriceStore&& store) {
-    state_.store = std::move(store);
-    state_.pricesModified = true;
-    afterPricesLoad();
-    btnSave->setEnabled(true);
-    btnUndo->setEnabled(true);
-    refreshLists();
-}
-
-void TForm1::reloadAfterCancel() {
-    state_.pricesModified = !getPricesFile(paths_.dataFolder, true, state_.store);
-    if (state_.pricesModified) getPricesFile(paths_.dataFolder, false, state_.store);
-}
+void TForm1::takeUpdatedStore(PriceStore&& store) { document_->replaceStore(std::move(store)); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == btnHelp && event->type() == QEvent::MouseButtonPress) {

@@ -100,4 +100,18 @@ std::string utf8ToCp1252(std::string_view utf8, char replacement) {
     return out;
 }
 
+std::string upperCp1252(std::string_view bytes) {
+    std::string upper(bytes);
+    for (char& c : upper) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7))
+            c = static_cast<char>(byte - 0x20);
+        else if (byte == 0x9A || byte == 0x9C || byte == 0x9E)
+            c = static_cast<char>(byte - 0x10); // š œ ž
+        else if (byte == 0xFF)
+            c = static_cast<char>(0x9F); // ÿ
+    }
+    return upper;
+}
+
 } // namespace sv

@@ -16,4 +16,8 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // malformed UTF-8 sequence, becomes one `replacement` byte.
 std::string utf8ToCp1252(std::string_view utf8, char replacement = '?');
 
+// Returns the bytes in upper case by the code page's own pairs (a-z, the accented letters,
+// š œ ž ÿ); ß and µ have no upper-case form in the code page and stay as they are.
+std::string upperCp1252(std::string_view bytes);
+
 } // namespace sv

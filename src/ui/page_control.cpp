@@ -1,5 +1,6 @@
 #include "page_control.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
@@ -15,6 +16,9 @@ public:
     explicit PageTabs(PageControl* owner) : QWidget(owner), owner_(owner) {
         setMouseTracking(true);
         setAttribute(Qt::WA_Hover);
+        // The tabs take the focus like a tab bar's, so the keyboard reaches every page.
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(QStringLiteral("Pages"));
     }
 
     QStringList captions;
@@ -52,11 +56,27 @@ protected:
             option.position = QStyleOptionTab::Middle;
             option.state.setFlag(QStyle::State_Selected, i == current);
             option.state.setFlag(QStyle::State_MouseOver, i == hovered_);
+            option.state.setFlag(QStyle::State_HasFocus, i == current && hasFocus());
             // The shape from the style, the caption drawn whole (the style would elide it).
             painter.drawControl(QStyle::CE_TabBarTabShape, option);
             painter.drawItemText(rects_[i], Qt::AlignCenter | Qt::TextShowMnemonic, palette(), true,
                                  captions[i]);
+            if (i == current && hasFocus()) {
+                QStyleOptionFocusRect focus;
+                focus.initFrom(this);
+                focus.rect = rects_[i].adjusted(3, 3, -3, -3);
+                painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+            }
         }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+        if (step == 0 || captions.isEmpty()) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        const int count = static_cast<int>(captions.size());
+        owner_->setCurrentIndex((current + step + count) % count);
     }
     void mousePressEvent(QMouseEvent* event) override {
         const int index = tabAt(event->position().toPoint());

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
+
+#include <initializer_list>
+#include <utility>
 #include <QWidget>
 
 namespace sv {
@@ -13,6 +17,12 @@ Control* place(Control* control, const char* name, int left, int top, int width,
     control->setGeometry(left, top, width, height);
     if (!hint.isEmpty()) control->setToolTip(hint);
     return control;
+}
+
+// Makes each label the buddy of the field it names, so that screen readers name the field
+// by its label.
+inline void setBuddies(std::initializer_list<std::pair<QLabel*, QWidget*>> pairs) {
+    for (const auto& [label, field] : pairs) label->setBuddy(field);
 }
 
 } // namespace sv

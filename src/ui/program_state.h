@@ -5,16 +5,18 @@
 #include "store/scope.h"
 
 #include <string>
+#include <vector>
 
 namespace sv {
 
-// The program-wide state that the main window owns for the whole run and lends to the
-// pages: the price store, the scope, the average settings and the selected share.
+// The program-wide data that the document owns for the whole run: the price store, the
+// scope, the average settings, the selected share and the unsaved-work flags.
 struct ProgramState {
     PriceStore store;
     ScopeSettings scope;
     AverageSettings averages;
-    DailyAverage categoryAverage{};
+    std::vector<int> rowsInScope;     // store rows in scope, in row order
+    DailyAverage categoryAverage{};   // mean price of rowsInScope per day
     std::string selectedShareName; // a NameWidth slot, or the category-average name
     int selectedShare = 0;         // store row of selectedShareName (0 when in no slot)
     bool pricesModified = false; // the store differs from what stockvane.dat holds

@@ -4,10 +4,10 @@
 #include "page_controls.h"
 #include "share_list.h"
 #include "ui/help_topic.h"
-#include "ui/program_state.h"
+#include "ui/program_document.h"
 #include "ui/qt_text.h"
 #include "ui/spin_edit.h"
-#include "ui/window_services.h"
+#include "ui/list_choice.h"
 
 #include <QShowEvent>
 
@@ -20,8 +20,8 @@ const QString LengthHint = QStringLiteral("Time period of average, in days");
 
 } // namespace
 
-AveragesPage::AveragesPage(ProgramState& state, WindowServices& services, QWidget* parent)
-    : QWidget(parent), state_(state), services_(services) {
+AveragesPage::AveragesPage(ProgramDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("averagesSheet"));
     setHelpTopic(this, PageTopic);
     createControls();
@@ -70,6 +70,9 @@ void AveragesPage::createControls() {
                        QStringLiteral("Tick to list in the Below list only shares whose averages "
                                       "are both falling"));
 
+    setBuddies({{lblAverage1, spnAverage1}, {lblAverage2, spnAverage2}, {lblType, optSimple},
+                {lblCrossing, spnCrossing}, {lblMovingUp, lstMovingUp},
+                {lblMovingDown, lstMovingDown}});
     const std::pair<QWidget*, int> topics[] = {
         {spnAverage1, 181},       {spnAverage2, 182}, {optSimple, 183},   {optExp, 184},
         {chkRecentCrossing, 185}, {spnCrossing, 186}, {lstMovingUp, 187}, {lstMovingDown, 188},
@@ -87,19 +90,25 @@ void AveragesPage::connectHandlers() {
     connect(chkFalling, &QCheckBox::clicked, this, [this] { chkRisingClick(chkFalling); });
     connect(optSimple, &QRadioButton::clicked, this, &AveragesPage::optSimpleClick);
     connect(optExp, &QRadioButton::clicked, this, &AveragesPage::optExpClick);
-    onListClick(lstMovingUp, [this] { lstMovingUpClick(); });
-    onListClick(lstMovingDown, [this] { lstMovingDownClick(); });
-
-    auto* presses = new HintPresses(services_, this);
-    for (QWidget* control : {static_cast<QWidget*>(spnAverage1), static_cast<QWidget*>(spnAverage2),
-                             static_cast<QWidget*>(spnCrossing), static_cast<QWidget*>(lstMovingUp),
-                             static_cast<QWidget*>(lstMovingDown)})
-        presses->watch(control);
+    onListChoice(lstMovingUp, [this] { lstMovingUpClick(); });
+    onListChoice(lstMovingDown, [this] { lstMovingDownClick(); });
+    followDocument(this, document_, [this] { populateUpDownLists(); },
+                   [this] { autoSelectAverageItem(); });
+    connect(&document_, &ProgramDocument::averagesChanged, this,
+            &AveragesPage::populateUpDownLists);
 }
 
 AverageSettings AveragesPage::averagesFromControls() const {
-    return averageSettingsFrom(spinValue(spnAverage1), spinValue(spnAverage2),
-                               optSimple->isChecked());
+    return averageSettingsFrom(spinValue(spnAverage1), spinValue(spnAverage2), simpleAverages_);
+}
+
+void AveragesPage::setSimpleAverages(bool simple) {
+    simpleAverages_ = simple;
+    (simple ? optSimple : optExp)->setChecked(true);
+}
+
+void AveragesPage::changeSpinValues() {
+    document_.setAverages(averagesFromControls());
 }
 
 CrossoverFilters AveragesPage::filtersFromControls() const {
@@ -117,9 +126,9 @@ void AveragesPage::resizeForPageHeight(int pageControlHeight) {
 
 void AveragesPage::populateUpDownLists() {
     const CrossoverRows rows =
-        populateUpDownRows(state_.store, state_.scope, state_.averages, filtersFromControls());
-    fillNameList(lstMovingUp, sortedNames(state_.store, rows.above));
-    fillNameList(lstMovingDown, sortedNames(state_.store, rows.below));
+        populateUpDownRows(document_.store(), document_.state().scope, document_.state().averages, filtersFromControls());
+    fillNameList(lstMovingUp, sortedNames(document_.store(), rows.above));
+    fillNameList(lstMovingDown, sortedNames(document_.store(), rows.below));
     lblMovingDown->setText(QString::fromStdString(listLabel("Below", rows.below.size())));
     lblMovingUp->setText(QString::fromStdString(listLabel("Above", rows.above.size())));
     autoSelectAverageItem();
@@ -128,21 +137,15 @@ void AveragesPage::populateUpDownLists() {
 
 void AveragesPage::autoSelectAverageItem() {
     for (QListWidget* list : {lstMovingUp, lstMovingDown})
-        selectRow(list, rowOfNameIgnoringCase(list, state_.selectedShareName));
+        selectRow(list, rowOfNameIgnoringCase(list, document_.state().selectedShareName));
 }
 
 void AveragesPage::spnAverage1Change() {
-    if (!processSpinEdit(spnAverage1)) return;
-    services_.changeSpinValues(true);
-    services_.refreshGraph();
-    populateUpDownLists();
+    if (processSpinEdit(spnAverage1)) changeSpinValues();
 }
 
 void AveragesPage::spnAverage2Change() {
-    if (!processSpinEdit(spnAverage2)) return;
-    services_.changeSpinValues(true);
-    services_.refreshGraph();
-    populateUpDownLists();
+    if (processSpinEdit(spnAverage2)) changeSpinValues();
 }
 
 void AveragesPage::spnCrossingChange() {
@@ -152,45 +155,33 @@ void AveragesPage::spnCrossingChange() {
 }
 
 void AveragesPage::chkRecentCrossingClick() {
-    if (services_.hintDown(chkRecentCrossing)) return;
     populateUpDownLists();
 }
 
-void AveragesPage::chkRisingClick(QWidget* control) {
-    if (services_.hintDown(control)) return;
+void AveragesPage::chkRisingClick(QWidget*) {
     populateUpDownLists();
 }
 
 void AveragesPage::optSimpleClick() {
-    if (services_.hintDown(optSimple)) return;
-    state_.averages.simpleAverages = true;
-    services_.refreshGraph();
-    populateUpDownLists();
+    simpleAverages_ = true;
+    changeSpinValues();
 }
 
 void AveragesPage::optExpClick() {
-    if (services_.hintDown(optExp)) return;
-    state_.averages.simpleAverages = false;
-    services_.refreshGraph();
-    populateUpDownLists();
-}
-
-void AveragesPage::listClick(QListWidget* clicked, QListWidget* sibling) {
-    if (services_.hintDown(clicked)) return;
-    takeListClick(services_, clicked, sibling);
+    simpleAverages_ = false;
+    changeSpinValues();
 }
 
 void AveragesPage::lstMovingUpClick() {
-    listClick(lstMovingUp, lstMovingDown);
+    takeListClick(document_, lstMovingUp, lstMovingDown);
 }
 
 void AveragesPage::lstMovingDownClick() {
-    listClick(lstMovingDown, lstMovingUp);
+    takeListClick(document_, lstMovingDown, lstMovingUp);
 }
 
 void AveragesPage::averagesSheetShow() {
     autoSelectAverageItem();
-    services_.refreshGraph();
 }
 
 void AveragesPage::showEvent(QShowEvent* event) {

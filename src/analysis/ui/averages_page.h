@@ -11,8 +11,7 @@
 
 namespace sv {
 
-struct ProgramState;
-class WindowServices;
+class ProgramDocument;
 
 // The Averages page: the live shares in scope filed by the relation of their two moving
 // averages on the last market day, optionally only those that crossed lately or whose
@@ -20,11 +19,17 @@ class WindowServices;
 class AveragesPage final : public QWidget {
     Q_OBJECT
   public:
-    AveragesPage(ProgramState& state, WindowServices& services, QWidget* parent = nullptr);
+    AveragesPage(ProgramDocument& document, QWidget* parent = nullptr);
 
-    // The lengths of the spin edits in ascending order, with the kind of the option buttons;
-    // what changeSpinValues stores when it reads this page.
+    // The lengths of the spin edits in ascending order, with the kind last chosen here; what
+    // changeSpinValues stores when it reads this page. A hint-mode click on an option button
+    // moves the option but chooses nothing, so the kind is kept apart from the buttons.
     AverageSettings averagesFromControls() const;
+    // Sets the kind and its option button, as restored from the settings.
+    void setSimpleAverages(bool simple);
+    bool simpleAverages() const { return simpleAverages_; }
+    // Makes this page's lengths and kind the document's averages.
+    void changeSpinValues();
     // The filters as the check boxes and the crossing spin edit stand.
     CrossoverFilters filtersFromControls() const;
 
@@ -80,10 +85,9 @@ class AveragesPage final : public QWidget {
   private:
     void createControls();
     void connectHandlers();
-    void listClick(QListWidget* clicked, QListWidget* sibling);
 
-    ProgramState& state_;
-    WindowServices& services_;
+    ProgramDocument& document_;
+    bool simpleAverages_ = true;
 };
 
 } // namespace sv

@@ -5,10 +5,11 @@
 #include "page_controls.h"
 #include "share_list.h"
 #include "ui/help_topic.h"
-#include "ui/program_state.h"
+#include "ui/hint_mode.h"
+#include "ui/program_document.h"
 #include "ui/qt_text.h"
 #include "ui/spin_edit.h"
-#include "ui/window_services.h"
+#include "ui/list_choice.h"
 
 #include <QGuiApplication>
 
@@ -20,22 +21,18 @@ namespace {
 
 constexpr int PageTopic = 340;
 
-// The portfolio on show, as the store's delete sees it.
-class PortfolioOnShow final : public PortfolioHook {
+// Until a portfolio is on show, a deleted share has no holding to leave.
+class NoPortfolio final : public PortfolioHook {
   public:
-    explicit PortfolioOnShow(WindowServices& services) : services_(services) {}
-    void removeFromPortfolio(std::string_view slot) override {
-        services_.removeFromPortfolio(fromCp1252(slot));
-    }
-
-  private:
-    WindowServices& services_;
+    void removeFromPortfolio(std::string_view) override {}
 };
+
+NoPortfolio noPortfolio;
 
 } // namespace
 
-DelistedPage::DelistedPage(ProgramState& state, WindowServices& services, QWidget* parent)
-    : QWidget(parent), state_(state), services_(services) {
+DelistedPage::DelistedPage(ProgramDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("delistedSheet"));
     setHelpTopic(this, PageTopic);
     createControls();
@@ -75,26 +72,30 @@ void DelistedPage::createControls() {
     lblRecentDays =
         place(new QLabel(QStringLiteral("market day"), this), "lblRecentDays", 178, 244, 60, 13);
 
+    setBuddies({{lblDelisted, lstDelisted}, {lblRecentList, lstRecentIssues},
+                {lblAddedWithin, spnRecentDays}});
     const std::pair<QWidget*, int> topics[] = {
         {lstDelisted, 341},  {lblDelisted, 341},     {btnDelete, 342},     {btnCombine, 343},
         {btnSelectAll, 344}, {lstRecentIssues, 345}, {lblRecentList, 345}, {spnRecentDays, 346}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
+    // In hint mode a press on this list shows its help and still acts.
+    HintMode::setRule(lstDelisted, HintMode::Press::HelpAndAct);
 }
 
 void DelistedPage::connectHandlers() {
     connect(btnDelete, &QPushButton::clicked, this, &DelistedPage::btnDeleteClick);
     connect(btnCombine, &QPushButton::clicked, this, &DelistedPage::btnCombineClick);
     connect(btnSelectAll, &QPushButton::clicked, this, &DelistedPage::btnSelectAllClick);
-    onListClick(lstDelisted, [this] { lstDelistedClick(); });
-    onListClick(lstRecentIssues, [this] { lstRecentIssuesClick(); });
+    onListChoice(lstDelisted, [this] { lstDelistedClick(); });
+    onListChoice(lstRecentIssues, [this] { lstRecentIssuesClick(); });
     onSpinTextChange(spnRecentDays, [this] { spnRecentDaysChange(); });
-
-    auto* presses = new HintPresses(services_, this);
-    for (QWidget* control :
-         {static_cast<QWidget*>(lstDelisted), static_cast<QWidget*>(lstRecentIssues),
-          static_cast<QWidget*>(spnRecentDays)})
-        presses->watch(control);
+    connect(&document_, &ProgramDocument::storeChanged, this, [this] {
+        fillDelistedList();
+        showDelistedCount();
+        updateRecentIssues();
+    });
+    connect(&document_, &ProgramDocument::scopeChanged, this, &DelistedPage::updateRecentIssues);
 }
 
 void DelistedPage::resizeForPageHeight(int pageControlHeight) {
@@ -109,20 +110,26 @@ void DelistedPage::resizeForPageHeight(int pageControlHeight) {
 }
 
 void DelistedPage::fillDelistedList() {
+    const std::vector<std::string> names =
+        sortedNames(document_.store(), delistedRows(document_.store()));
+    // Only a change of the delisted shares refills the list, so a selection made for Delete
+    // or Combine survives a change of other prices.
+    if (names == delistedNames_) return;
+    delistedNames_ = names;
     btnDelete->setEnabled(false);
     btnCombine->setEnabled(false);
-    fillNameList(lstDelisted, sortedNames(state_.store, delistedRows(state_.store)));
+    fillNameList(lstDelisted, names);
 }
 
 void DelistedPage::showDelistedCount() {
     lblDelisted->setText(QString::fromStdString(
-        listLabel("Delisted?", static_cast<size_t>(state_.store.delistedCount))));
-    btnSelectAll->setEnabled(state_.store.delistedCount > 0);
+        listLabel("Delisted?", static_cast<size_t>(document_.store().delistedCount))));
+    btnSelectAll->setEnabled(document_.store().delistedCount > 0);
 }
 
 void DelistedPage::updateRecentIssues() {
-    const auto rows = recentIssueRows(state_.store, state_.scope, spinValue(spnRecentDays));
-    fillNameList(lstRecentIssues, sortedNames(state_.store, rows));
+    const auto rows = recentIssueRows(document_.store(), document_.state().scope, spinValue(spnRecentDays));
+    fillNameList(lstRecentIssues, sortedNames(document_.store(), rows));
     lblRecentList->setText(QString::fromStdString(listLabel("Recent issues", rows.size())));
 }
 
@@ -130,7 +137,7 @@ bool DelistedPage::combineAllowed(const std::optional<std::string>& allSharesIte
     const QList<QListWidgetItem*> selected = lstDelisted->selectedItems();
     if (selected.size() != 1 || !allSharesItem) return false;
     const std::string name = itemSlot(selected.front());
-    return name != *allSharesItem || nameOccursAgain(state_.store, name);
+    return name != *allSharesItem || nameOccursAgain(document_.store(), name);
 }
 
 void DelistedPage::enableCombineFor(const std::optional<std::string>& allSharesItem) {
@@ -139,62 +146,35 @@ void DelistedPage::enableCombineFor(const std::optional<std::string>& allSharesI
 
 std::optional<std::string> DelistedPage::allSharesItemFor(const std::string& name) const {
     // The share list holds the name slots of the shares in scope.
-    for (int row = 0; row < state_.store.shareCount(); ++row) {
-        const std::string slot = state_.store.shareName(row);
+    for (int row = 0; row < document_.store().shareCount(); ++row) {
+        const std::string slot = document_.store().shareName(row);
         if (sameNameIgnoringCase(slot, name) &&
-            inScope(state_.store.priceRows[static_cast<size_t>(row)], state_.scope))
+            inScope(document_.store().priceRows[static_cast<size_t>(row)], document_.state().scope))
             return slot;
     }
     return std::nullopt;
 }
 
 void DelistedPage::btnDeleteClick() {
-    if (services_.hintDown(btnDelete)) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    services_.markPricesChanged();
-    PortfolioOnShow portfolio(services_);
-    for (int row = 0; row < lstDelisted->count();) {
-        QListWidgetItem* item = lstDelisted->item(row);
-        if (!item->isSelected()) {
-            ++row;
-            continue;
-        }
-        // Only a delisted row of that name can go; a stale item just leaves the list.
-        deleteDelisted(state_.store, itemSlot(item), portfolio);
-        delete lstDelisted->takeItem(row);
-    }
-    showDelistedCount();
-    services_.refreshLists();
+    std::vector<std::string> names;
+    for (int row = 0; row < lstDelisted->count(); ++row)
+        if (lstDelisted->item(row)->isSelected()) names.push_back(itemSlot(lstDelisted->item(row)));
+    document_.deleteDelisted(names, portfolio_ ? *portfolio_ : noPortfolio);
     btnDelete->setEnabled(false);
     QGuiApplication::restoreOverrideCursor();
 }
 
 void DelistedPage::btnCombineClick() {
-    if (services_.hintDown(btnCombine)) return;
-    QListWidgetItem* item = lstDelisted->currentItem();
-    const std::string name = itemSlot(item);
-    const CombineOutcome outcome = combineShares(state_.store, name, state_.selectedShareName);
+    const std::string name = itemSlot(lstDelisted->currentItem());
     btnCombine->setEnabled(false);
-    if (outcome == CombineOutcome::Refused) return;
-    if (outcome == CombineOutcome::FilledAndMerged) {
-        delete lstDelisted->takeItem(lstDelisted->row(item));
-        showDelistedCount();
-        services_.refreshLists();
-        services_.updateRightControls(fromCp1252(name));
-    }
-    services_.populatePriceGrid();
-    emit pricesCombined();
-    services_.markPricesChanged();
+    document_.combine(name);
 }
 
 void DelistedPage::btnSelectAllClick() {
-    if (services_.hintDown(btnSelectAll)) return;
-    if (state_.store.delistedCount <= 0) return;
-    const int last = std::min(state_.store.delistedCount, lstDelisted->count()) - 1;
-    if (last >= 0)
-        lstDelisted->selectionModel()->select(
-            QItemSelection(lstDelisted->model()->index(0, 0), lstDelisted->model()->index(last, 0)),
-            QItemSelectionModel::Select);
+    if (document_.store().delistedCount <= 0) return;
+    // A selection for the user: the list's choice handler follows it as after a click.
+    lstDelisted->selectAll();
     btnSelectAll->setEnabled(false);
     btnDelete->setEnabled(true);
 }
@@ -203,19 +183,18 @@ void DelistedPage::lstDelistedClick() {
     QListWidgetItem* item = lstDelisted->currentItem();
     if (!item) return;
     const std::string name = itemSlot(item);
-    services_.updateRightControls(item->text());
+    document_.selectShare(name, false);
     const auto selectedCount = lstDelisted->selectedItems().size();
     btnDelete->setEnabled(selectedCount > 0);
-    btnSelectAll->setEnabled(selectedCount != state_.store.delistedCount);
+    btnSelectAll->setEnabled(selectedCount != document_.store().delistedCount);
     enableCombineFor(allSharesItemFor(name));
 }
 
 void DelistedPage::lstRecentIssuesClick() {
-    if (services_.hintDown(lstRecentIssues)) return;
     QListWidgetItem* item = lstRecentIssues->currentItem();
     if (!item) return;
     btnCombine->setEnabled(btnDelete->isEnabled());
-    services_.updateRightControls(item->text());
+    document_.selectShare(itemSlot(item), false);
 }
 
 void DelistedPage::spnRecentDaysChange() {

@@ -8,18 +8,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sv {
 
-struct ProgramState;
-class WindowServices;
+class PortfolioHook;
+class ProgramDocument;
 
 // The New & Delisted page: the shares the price server no longer quotes, which the user can
 // delete or combine with a current share, and the shares first priced in the last few days.
 class DelistedPage final : public QWidget {
     Q_OBJECT
   public:
-    DelistedPage(ProgramState& state, WindowServices& services, QWidget* parent = nullptr);
+    DelistedPage(ProgramDocument& document, QWidget* parent = nullptr);
 
     QList<QListWidget*> shareLists() const { return {lstDelisted, lstRecentIssues}; }
 
@@ -42,14 +43,12 @@ class DelistedPage final : public QWidget {
     QSpinBox* spnRecentDays;
     QLabel* lblRecentDays;
 
-  signals:
-    // A combine changed prices: the main window answers with spnAverage1Change of the
-    // Averages page, which rebuilds the crossover lists and redraws the graph.
-    void pricesCombined();
+    // The portfolio on show, whose first holding of a deleted share leaves it.
+    void setPortfolioHook(PortfolioHook* portfolio) { portfolio_ = portfolio; }
 
   public slots:
-    // Refills the delisted list from the store, as after a load or an update; Delete and
-    // Combine start disabled.
+    // Refills the delisted list from the store when its delisted shares changed, as after a
+    // load or an update; Delete and Combine then start disabled.
     void fillDelistedList();
     // Shows the delisted count in its label and enables Select All when there is any.
     void showDelistedCount();
@@ -71,8 +70,9 @@ class DelistedPage final : public QWidget {
     // The item of the share list that a selection of the name leaves selected, if any.
     std::optional<std::string> allSharesItemFor(const std::string& name) const;
 
-    ProgramState& state_;
-    WindowServices& services_;
+    ProgramDocument& document_;
+    PortfolioHook* portfolio_ = nullptr;
+    std::vector<std::string> delistedNames_; // what lstDelisted lists, in list order
 };
 
 } // namespace sv

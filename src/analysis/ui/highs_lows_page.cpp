@@ -5,9 +5,10 @@
 #include "share_list.h"
 #include "text/whole_number.h"
 #include "ui/help_topic.h"
-#include "ui/program_state.h"
+#include "ui/hint_mode.h"
+#include "ui/program_document.h"
 #include "ui/spin_edit.h"
-#include "ui/window_services.h"
+#include "ui/list_choice.h"
 
 #include <QShowEvent>
 
@@ -21,8 +22,8 @@ constexpr int PageTopic = 430;
 
 } // namespace
 
-HighsLowsPage::HighsLowsPage(ProgramState& state, WindowServices& services, QWidget* parent)
-    : QWidget(parent), state_(state), services_(services) {
+HighsLowsPage::HighsLowsPage(ProgramDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("highLowSheet"));
     setHelpTopic(this, PageTopic);
     createControls();
@@ -53,24 +54,24 @@ void HighsLowsPage::createControls() {
                        QStringLiteral("Lists shares whose current price is within the given % of "
                                       "their period low"));
 
+    setBuddies({{lblWithin, spnHighLow}, {lblMonthHighLow, spnHighLowMonths},
+                {lblHighs, lstNearHigh}, {lblLows, lstNearLow}});
     const std::pair<QWidget*, int> topics[] = {{spnHighLow, 431},  {spnHighLowMonths, 432},
                                                {lstNearHigh, 433}, {lblHighs, 433},
                                                {lstNearLow, 434},  {lblLows, 434}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
+    // In hint mode a press on this list shows its help and still acts.
+    HintMode::setRule(lstNearLow, HintMode::Press::HelpAndAct);
 }
 
 void HighsLowsPage::connectHandlers() {
     onSpinTextChange(spnHighLow, [this] { spnHighLowChange(); });
     onSpinTextChange(spnHighLowMonths, [this] { spnHighLowMonthsChange(); });
-    onListClick(lstNearHigh, [this] { lstNearHighClick(); });
-    onListClick(lstNearLow, [this] { lstNearLowClick(); });
-
-    auto* presses = new HintPresses(services_, this);
-    for (QWidget* control :
-         {static_cast<QWidget*>(spnHighLow), static_cast<QWidget*>(spnHighLowMonths),
-          static_cast<QWidget*>(lstNearHigh), static_cast<QWidget*>(lstNearLow)})
-        presses->watch(control);
+    onListChoice(lstNearHigh, [this] { lstNearHighClick(); });
+    onListChoice(lstNearLow, [this] { lstNearLowClick(); });
+    followDocument(this, document_, [this] { updateHighLowLists(); },
+                   [this] { autoSelectHighLowItem(); });
 }
 
 HighLowSettings HighsLowsPage::settingsFromControls() const {
@@ -83,9 +84,9 @@ void HighsLowsPage::resizeForPageHeight(int pageControlHeight) {
 }
 
 void HighsLowsPage::updateHighLowLists() {
-    const HighLowRows rows = highLowScan(state_.store, state_.scope, settingsFromControls());
-    fillNameList(lstNearLow, sortedNames(state_.store, rows.lows));
-    fillNameList(lstNearHigh, sortedNames(state_.store, rows.highs));
+    const HighLowRows rows = highLowScan(document_.store(), document_.state().scope, settingsFromControls());
+    fillNameList(lstNearLow, sortedNames(document_.store(), rows.lows));
+    fillNameList(lstNearHigh, sortedNames(document_.store(), rows.highs));
     lblHighs->setText(QString::fromStdString(listLabel("Highs", rows.highs.size())));
     lblLows->setText(QString::fromStdString(listLabel("Lows", rows.lows.size())));
     autoSelectHighLowItem();
@@ -93,7 +94,7 @@ void HighsLowsPage::updateHighLowLists() {
 
 void HighsLowsPage::autoSelectHighLowItem() {
     for (QListWidget* list : {lstNearHigh, lstNearLow})
-        selectRow(list, rowOfNameIgnoringCase(list, state_.selectedShareName));
+        selectRow(list, rowOfNameIgnoringCase(list, document_.state().selectedShareName));
 }
 
 void HighsLowsPage::spnHighLowChange() {
@@ -109,13 +110,11 @@ void HighsLowsPage::spnHighLowMonthsChange() {
 }
 
 void HighsLowsPage::lstNearHighClick() {
-    if (services_.hintDown(lstNearHigh)) return;
-    takeListClick(services_, lstNearHigh, lstNearLow);
+    takeListClick(document_, lstNearHigh, lstNearLow);
 }
 
 void HighsLowsPage::lstNearLowClick() {
-    // No hint check here: in hint mode the press has shown the help and the click still acts.
-    takeListClick(services_, lstNearLow, lstNearHigh);
+    takeListClick(document_, lstNearLow, lstNearHigh);
 }
 
 void HighsLowsPage::highLowSheetShow() {

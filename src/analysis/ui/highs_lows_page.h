@@ -9,15 +9,14 @@
 
 namespace sv {
 
-struct ProgramState;
-class WindowServices;
+class ProgramDocument;
 
 // The Highs & Lows page: the shares in scope whose last price lies within a percentage of
 // their highest or lowest price over the last months.
 class HighsLowsPage final : public QWidget {
     Q_OBJECT
   public:
-    HighsLowsPage(ProgramState& state, WindowServices& services, QWidget* parent = nullptr);
+    HighsLowsPage(ProgramDocument& document, QWidget* parent = nullptr);
 
     // The tolerance and months as the spin edits stand.
     HighLowSettings settingsFromControls() const;
@@ -56,8 +55,7 @@ class HighsLowsPage final : public QWidget {
     void createControls();
     void connectHandlers();
 
-    ProgramState& state_;
-    WindowServices& services_;
+    ProgramDocument& document_;
 };
 
 } // namespace sv

@@ -5,12 +5,13 @@
 #include "page_controls.h"
 #include "share_list.h"
 #include "ui/help_topic.h"
-#include "ui/program_state.h"
+#include "ui/program_document.h"
 #include "ui/qt_text.h"
-#include "ui/window_services.h"
+#include "ui/list_choice.h"
 
 #include <QCalendarWidget>
 #include <QLocale>
+#include <QEvent>
 #include <QShowEvent>
 
 namespace sv {
@@ -34,18 +35,34 @@ QDateEdit* makePicker(QWidget* parent) {
     return picker;
 }
 
-// Calls the handler when the picker's drop-down calendar closes on a chosen day, after the
-// picker has taken that day.
+// Tells when a picker's drop-down calendar closes, however it closes: on a chosen day, by
+// Escape or by a click elsewhere. The handler runs once the picker has taken the day.
+class CloseUpWatcher final : public QObject {
+  public:
+    CloseUpWatcher(QDateEdit* picker, std::function<void()> handler)
+        : QObject(picker), handler_(std::move(handler)) {
+        picker->calendarWidget()->window()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(this, handler_, Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    std::function<void()> handler_;
+};
+
 void onCloseUp(QDateEdit* picker, std::function<void()> handler) {
-    QCalendarWidget* calendar = picker->calendarWidget();
-    QObject::connect(calendar, &QCalendarWidget::clicked, picker, handler, Qt::QueuedConnection);
-    QObject::connect(calendar, &QCalendarWidget::activated, picker, handler, Qt::QueuedConnection);
+    new CloseUpWatcher(picker, std::move(handler));
 }
 
 } // namespace
 
-MoversPage::MoversPage(ProgramState& state, WindowServices& services, QWidget* parent)
-    : QWidget(parent), state_(state), services_(services) {
+MoversPage::MoversPage(ProgramDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("moversSheet"));
     setHelpTopic(this, PageTopic);
     createControls();
@@ -75,6 +92,8 @@ void MoversPage::createControls() {
         place(makeShareList(this, "", false), "lstFallers", 124, 84, 109, 304,
               QStringLiteral("Lists shares that have fallen over the specified time period"));
 
+    setBuddies({{lblFrom, pickerFrom}, {lblTo, pickerTo}, {lblPeriod, comboPeriod},
+                {lblRisers, lstRisers}, {lblFallers, lstFallers}});
     const std::pair<QWidget*, int> topics[] = {{pickerFrom, 261},
                                                {pickerTo, 262},
                                                {comboPeriod, 263},
@@ -88,14 +107,10 @@ void MoversPage::connectHandlers() {
     connect(comboPeriod, &QComboBox::activated, this, &MoversPage::comboPeriodChange);
     onCloseUp(pickerTo, [this] { pickerToCloseUp(); });
     onCloseUp(pickerFrom, [this] { pickerFromCloseUp(); });
-    onListClick(lstRisers, [this] { lstRisersClick(); });
-    onListClick(lstFallers, [this] { lstFallersClick(); });
-
-    auto* presses = new HintPresses(services_, this);
-    for (QWidget* control : {static_cast<QWidget*>(pickerFrom), static_cast<QWidget*>(pickerTo),
-                             static_cast<QWidget*>(comboPeriod), static_cast<QWidget*>(lstRisers),
-                             static_cast<QWidget*>(lstFallers)})
-        presses->watch(control);
+    onListChoice(lstRisers, [this] { lstRisersClick(); });
+    onListChoice(lstFallers, [this] { lstFallersClick(); });
+    followDocument(this, document_, [this] { updateMoversLists(); },
+                   [this] { autoSelectMoversItem(); });
 }
 
 void MoversPage::setStartDates(const QDate& today) {
@@ -113,13 +128,13 @@ void MoversPage::updateMoversLists() {
     const int fromKey = marketDateKey(calendarDate(pickerFrom->date()));
     const int toKey = marketDateKey(calendarDate(pickerTo->date()));
     MoversLists movers;
-    if (const auto days = moverDays(state_.store.marketDates, fromKey, toKey))
-        movers = moversScan(state_.store, state_.scope, *days);
+    if (const auto days = moverDays(document_.store().marketDates, fromKey, toKey))
+        movers = moversScan(document_.store(), document_.state().scope, *days);
     const auto fill = [this](QListWidget* list, const std::vector<Mover>& group) {
         std::vector<std::string> texts, nameSlots;
         for (const Mover& mover : group) {
-            texts.push_back(moverItemText(state_.store, mover));
-            nameSlots.push_back(state_.store.shareName(mover.row));
+            texts.push_back(moverItemText(document_.store(), mover));
+            nameSlots.push_back(document_.store().shareName(mover.row));
         }
         fillItems(list, texts, nameSlots);
     };
@@ -134,7 +149,7 @@ void MoversPage::autoSelectMoversItem() {
     for (QListWidget* list : {lstRisers, lstFallers}) {
         int found = -1;
         for (int row = 0; row < list->count() && found < 0; ++row)
-            if (itemSlot(list->item(row)) == state_.selectedShareName) found = row;
+            if (itemSlot(list->item(row)) == document_.state().selectedShareName) found = row;
         selectRow(list, found);
     }
 }
@@ -160,17 +175,12 @@ void MoversPage::pickerFromCloseUp() {
     updateMoversLists();
 }
 
-void MoversPage::listClick(QListWidget* clicked, QListWidget* sibling) {
-    if (services_.hintDown(clicked)) return;
-    takeListClick(services_, clicked, sibling);
-}
-
 void MoversPage::lstRisersClick() {
-    listClick(lstRisers, lstFallers);
+    takeListClick(document_, lstRisers, lstFallers);
 }
 
 void MoversPage::lstFallersClick() {
-    listClick(lstFallers, lstRisers);
+    takeListClick(document_, lstFallers, lstRisers);
 }
 
 void MoversPage::moversSheetShow() {

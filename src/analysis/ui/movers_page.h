@@ -8,15 +8,14 @@
 
 namespace sv {
 
-struct ProgramState;
-class WindowServices;
+class ProgramDocument;
 
 // The Risers & Fallers page: the shares in scope whose price rose or fell between two
 // market days chosen with two date pickers or a fixed period, largest change first.
 class MoversPage final : public QWidget {
     Q_OBJECT
   public:
-    MoversPage(ProgramState& state, WindowServices& services, QWidget* parent = nullptr);
+    MoversPage(ProgramDocument& document, QWidget* parent = nullptr);
 
     // Sets the start-up days: yesterday to today, period "Day". Rebuilds nothing.
     void setStartDates(const QDate& today);
@@ -56,10 +55,8 @@ class MoversPage final : public QWidget {
   private:
     void createControls();
     void connectHandlers();
-    void listClick(QListWidget* clicked, QListWidget* sibling);
 
-    ProgramState& state_;
-    WindowServices& services_;
+    ProgramDocument& document_;
 };
 
 } // namespace sv

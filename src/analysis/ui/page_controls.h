@@ -2,7 +2,6 @@
 
 #include "ui/place_control.h"
 
-#include <QHash>
 #include <QObject>
 #include <QSpinBox>
 
@@ -12,14 +11,19 @@ class QListWidget;
 
 namespace sv {
 
-class HintHost;
+class ProgramDocument;
 
 // Small pieces shared by the analysis pages: how their controls are placed and how the
-// window's events (a list click, a spin edit change, a press in hint mode) reach a handler.
+// document's and the controls' changes reach a handler.
 
-// Calls the handler when the user picks an item with the mouse or moves the current item
-// with the keyboard; selections made by the program do not call it.
-void onListClick(QListWidget* list, std::function<void()> handler);
+// Keeps a page's lists in step with the document: rebuild on every change of the prices or
+// the scope, and autoSelect when a pick in the share list should be followed up while the
+// page is the one on show.
+void followDocument(QWidget* page, ProgramDocument& document, std::function<void()> rebuild,
+                    std::function<void()> autoSelect);
+
+// True while the page is the one its page control shows.
+bool isActivePage(const QWidget* page);
 
 // Calls the handler on every change of the spin edit's text, typed or set, including
 // changes that leave its value as it was ("1" becoming "01"); not while the spin box's
@@ -32,20 +36,5 @@ int spinValue(const QSpinBox* spin);
 
 // Returns "market day" when the spin edit's text is exactly "1", else "market days".
 QString marketDaysText(const QSpinBox* spin);
-
-// Asks the hint host for a control's help when the mouse is pressed on it (or on its
-// viewport or text field); the press still reaches the control.
-class HintPresses final : public QObject {
-  public:
-    HintPresses(HintHost& host, QObject* parent);
-    void watch(QWidget* control);
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    HintHost& host_;
-    QHash<QObject*, QWidget*> controls_; // watched object -> the control it belongs to
-};
 
 } // namespace sv

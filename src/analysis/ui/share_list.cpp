@@ -2,7 +2,8 @@
 
 #include "analysis/name_order.h"
 #include "ui/qt_text.h"
-#include "ui/window_services.h"
+#include "ui/list_choice.h"
+#include "ui/program_document.h"
 
 namespace sv {
 
@@ -22,7 +23,7 @@ QListWidget* makeShareList(QWidget* parent, const char* name, bool sorted) {
     auto* list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setUniformItemSizes(true);
+    showItemsWhole(list);
     list->setSortingEnabled(sorted);
     return list;
 }
@@ -34,6 +35,7 @@ void fillNameList(QListWidget* list, const std::vector<std::string>& nameSlots) 
 void fillItems(QListWidget* list, const std::vector<std::string>& texts,
                const std::vector<std::string>& nameSlots) {
     // The items arrive in list order: adding them unsorted saves a search per item.
+    const ProgramSelection quiet(list);
     const bool sorted = list->isSortingEnabled();
     list->setSortingEnabled(false);
     list->clear();
@@ -43,6 +45,7 @@ void fillItems(QListWidget* list, const std::vector<std::string>& texts,
 }
 
 void selectRow(QListWidget* list, int row) {
+    const ProgramSelection quiet(list);
     if (row < 0) {
         list->clearSelection();
         list->setCurrentRow(-1);
@@ -58,11 +61,11 @@ int rowOfNameIgnoringCase(const QListWidget* list, const std::string& name) {
     return -1;
 }
 
-void takeListClick(WindowServices& services, QListWidget* clicked, QListWidget* sibling) {
+void takeListClick(ProgramDocument& document, QListWidget* clicked, QListWidget* sibling) {
     QListWidgetItem* item = clicked->currentItem();
     if (!item) return;
     selectRow(sibling, -1);
-    services.updateRightControls(item->text().left(NameWidth));
+    document.selectShare(itemSlot(item), false);
 }
 
 } // namespace sv

@@ -7,7 +7,7 @@
 
 namespace sv {
 
-class WindowServices;
+class ProgramDocument;
 
 // An item of a share list that keeps the share's name slot as Windows-1252 bytes beside its
 // text, so that sorted lists order by the same rule as the core (nameLess) and handlers get
@@ -40,9 +40,9 @@ void fillItems(QListWidget* list, const std::vector<std::string>& texts,
 // Selects the row (scrolling it into view), or clears the selection for -1.
 void selectRow(QListWidget* list, int row);
 
-// A click on an item of one of a page's two share lists: clears the sibling list's
-// selection and makes the item's share (its first NameWidth characters) the selected one.
-void takeListClick(WindowServices& services, QListWidget* clicked, QListWidget* sibling);
+// A choice in one of a page's two share lists: clears the sibling list's selection and makes
+// the item's share (its name slot) the selected one, without a page follow-up.
+void takeListClick(ProgramDocument& document, QListWidget* clicked, QListWidget* sibling);
 
 // Returns the first row whose slot equals the name without regard to case, or -1.
 int rowOfNameIgnoringCase(const QListWidget* list, const std::string& name);

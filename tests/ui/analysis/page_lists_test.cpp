@@ -119,9 +119,6 @@ class ListChoiceTest : public PageListsTest,
 
 TEST_P(ListChoiceTest, TheShareShownSelectedIsTheSelectedShare) {
     const auto [name, gesture] = GetParam();
-    if (gesture == Gesture::Drag)
-        GTEST_SKIP() << "a drag selects the item under the mouse before it moves the current "
-                        "item there, so the list's handler reads the item pressed first";
     QListWidget* shown = list(name);
     choose(shown, gesture, harness.document);
 

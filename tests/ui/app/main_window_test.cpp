@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsSaveEnabledAndBothFiles) {
     writePrices({"OLDER"});
     writePrices({"NEWER"});
     TForm1& form = open();
-    form.markPricesChanged();
+    form.document().correctPrice("NEWER    ", 5, 40);
     std::filesystem::create_directory(folder / "stockvane.dat.tmp");
     form.btnSaveClick();
     EXPECT_EQ(prompts.errors.size(), 1);
@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsSaveEnabledAndBothFiles) {
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsks) {
     writePrices({"A"});
     TForm1& form = open();
-    form.markPricesChanged();
+    form.document().correctPrice(nameSlot("A"), 5, 40);
     prompts.answer = UserPrompts::Answer::Cancel;
     EXPECT_FALSE(form.close());
     EXPECT_EQ(prompts.questions, QStringList{"Save changes?"});
@@ -291,13 +291,13 @@ TEST_F(MainWindowTest, ChoosingAShareOutsideTheScopeStillShowsIt) {
     form.lstScope->setCurrentIndex(2); // "Now a penny": DEAR is out of scope
     EXPECT_EQ(form.findChild<QLabel*>("lblDelisted")->text(), "Delisted? (1)");
 
-    form.updateRightControls("DEAR     ");
+    form.document().selectShare("DEAR     ", false);
     EXPECT_EQ(form.lstAllShares->currentRow(), -1);
     EXPECT_TRUE(form.lstAllShares->selectedItems().isEmpty());
     EXPECT_EQ(form.state().selectedShare, 2);
     EXPECT_TRUE(form.lblGraphTitle->text().startsWith("DEAR")) << form.lblGraphTitle->text().toStdString();
 
-    form.updateRightControls("penny    ");
+    form.document().selectShare("penny    ", false);
     EXPECT_EQ(form.lstAllShares->currentItem()->text(), "PENNY    ") << "found without regard to case";
 }
 

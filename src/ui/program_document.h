@@ -1,0 +1,87 @@
+#pragma once
+
+#include "analysis/new_delisted.h"
+#include "program_state.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sv {
+
+// The program's one document: the price store with its scope, average settings, selected
+// share and unsaved-work flags. It is the only way to change them; each change emits what
+// changed, and the window, pages, graph and strip subscribe and refresh themselves.
+class ProgramDocument final : public QObject {
+    Q_OBJECT
+public:
+    explicit ProgramDocument(std::filesystem::path dataFolder, QObject* parent = nullptr);
+
+    const ProgramState& state() const { return state_; }
+    const PriceStore& store() const { return state_.store; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+    // Unsaved work: prices that differ from stockvane.dat, a changed portfolio.
+    bool pricesModified() const { return state_.pricesModified; }
+    bool portfolioModified() const { return state_.portfolioModified; }
+    bool isModified() const { return pricesModified() || portfolioModified(); }
+    // True when Undo has a version to go to: unsaved prices, or a saved backup.
+    bool canUndo() const;
+    // True when the category average, not a share, is selected.
+    bool categoryAverageSelected() const;
+
+    // Loads stockvane.dat, else stockvane.bak (which counts as unsaved, so that Save makes it
+    // current again). False when neither loads; the store is then empty.
+    bool loadAtStart();
+    // Switches between the two saved versions: the saved file when prices are unsaved, else
+    // the backup. When that version cannot be loaded the other one is, and false is returned.
+    bool undo();
+    // Writes the unsaved prices as the new stockvane.dat and clears the flags. Throws
+    // std::runtime_error with a readable message, keeping the flags, when the write fails.
+    void save();
+
+    // Rebuilds every view from the store and selects the category average.
+    void refresh();
+    // Takes a whole new store, as a completed update brings it; it counts as unsaved.
+    void replaceStore(PriceStore store);
+    // Deletes the delisted shares of these name slots (their first holdings leave the
+    // portfolio on show); a name no delisted share has is skipped.
+    void deleteDelisted(const std::vector<std::string>& nameSlots, PortfolioHook& portfolio);
+    // Fills the target's empty days from the delisted share of the name; see combineShares.
+    CombineOutcome combine(const std::string& delistedSlot);
+    // Stores a corrected cell of a share's day; false when the share is not in the store.
+    bool correctPrice(const std::string& nameSlot, int day, PackedPrice cell);
+
+    void setScope(ShareScope scope);
+    void setPennyThreshold(int pence);
+    void setAverages(const AverageSettings& averages);
+    // Makes the named share (a NameWidth slot or the category-average name) the selected one.
+    // followUp asks the active page to select it in its lists too, as a pick in the share
+    // list does; a pick in a page's own list does not.
+    void selectShare(const std::string& name, bool followUp);
+    void selectCategoryAverage();
+    void setPortfolioModified(bool modified);
+
+signals:
+    // The prices or the rows changed: every list, the category average, strip and graph.
+    // rowsReplaced is false when only prices of existing rows were edited (a correction, a
+    // combine that keeps both shares), so views may keep their place.
+    void storeChanged(bool rowsReplaced);
+    // The scope or threshold changed: the rows in scope and every list built on them.
+    void scopeChanged();
+    // The average lengths or kind changed: the crossover lists, legend and graph.
+    void averagesChanged();
+    void selectionChanged(bool followUp);
+    void modifiedChanged();
+
+private:
+    void setPricesModified(bool modified);
+    void updateCategoryAverage();
+
+    std::filesystem::path dataFolder_;
+    ProgramState state_;
+};
+
+} // namespace sv
