@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -99,6 +100,13 @@ void TForm1::applySettings(const StoredSettings& stored) {
         highLowSheet->spnHighLowMonths->setValue(colours.highLowMonths);
         spnThreshold->setValue(colours.pennyThreshold);
     }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_ || isMaximized()) return;
+    placed_ = true;
+    placeOnScreen(size());
 }
 
 // Gives the window its size, no larger than the screen's free area, centred on that area.

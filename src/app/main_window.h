@@ -112,6 +112,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createFrame();
@@ -148,6 +149,7 @@ private:
     QWidget* popupMenuOwner_ = nullptr; // the list on which the pop-up menu was last opened
     bool startedOk_ = false;
     bool startMaximized_ = false;
+    bool placed_ = false; // placed again once shown, when the window frame's size is known
 };
 
 } // namespace sv

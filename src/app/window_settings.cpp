@@ -27,6 +27,8 @@ StoredSettings readStoredSettings(QSettings& settings) {
     const auto size = readValue(settings, WindowSizeSetting::key);
     if (defaults && flags && size)
         stored.main = MainSettings{decodeDefaults(*defaults), decodeFlags(*flags), decodeWindowSize(*size)};
+    // The optional colours value counts only beside all three: all or none.
+    if (!stored.main) return stored;
     if (const auto colours = readValue(settings, ColoursSetting::key))
         stored.colours = decodeColours(*colours);
     return stored;

@@ -16,7 +16,7 @@ struct MainSettings {
 };
 
 // What the settings store holds: the main values only when all three are present and
-// numbers; the optional colours value on its own.
+// numbers; the optional colours value only beside them.
 struct StoredSettings {
     std::optional<MainSettings> main;
     std::optional<ColoursSetting> colours;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "app/window_font.h"
+#include "store/prices_file.h"
+#include "store/store_fixture.h"
+#include "store/temp_folder.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace sv::testing {
+
+// Answers the window's message boxes and remembers what they said.
+class FakePrompts final : public UserPrompts {
+public:
+    QStringList errors;
+    QStringList questions;
+    Answer answer = Answer::No;
+    void showError(QWidget*, const QString& text) override { errors.append(text); }
+    Answer askYesNoCancel(QWidget*, const QString& text) override {
+        questions.append(text);
+        return answer;
+    }
+};
+
+inline QSettings storedSettings() { return QSettings("Brackenly", "Stockvane"); }
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    testing::TempFolder folder;        // the working folder with the prices files
+    testing::TempFolder programFolder; // the folder of the executable, with the portfolios
+    FakePrompts prompts;
+    std::unique_ptr<TForm1> window;
+
+    void SetUp() override {
+        storedSettings().clear();
+        useWindowFont();
+    }
+    void TearDown() override {
+        window.reset();
+        storedSettings().clear();
+    }
+
+    void writePrices(const std::vector<std::string>& names, int delisted = 0) {
+        savePricesFile(folder.path(), testing::makeStore(names, delisted));
+    }
+    TForm1& open() {
+        window = std::make_unique<TForm1>(AppPaths{folder.path(), programFolder.path()}, prompts);
+        window->show();
+        return *window;
+    }
+    void closeWindow() {
+        window->close();
+        window.reset();
+    }
+};
+
+} // namespace sv::testing

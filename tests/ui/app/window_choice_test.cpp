@@ -1,0 +1,96 @@
+// Choosing a share in the window: whatever picks it, the share shown selected is the one the
+// window acts on; and the search box finds the name typed.
+#include "analysis/ui/averages_page.h"
+#include "analysis/ui/delisted_page.h"
+#include "main_window_fixture.h"
+
+#include <QMenu>
+#include <QTest>
+
+namespace sv {
+namespace {
+
+using testing::MainWindowTest;
+
+void clickItem(QListWidget* list, int row, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = {}) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), button, modifiers,
+                      list->visualItemRect(list->item(row)).center());
+}
+
+// Closes the share lists' pop-up menu that a right click opens.
+void closePopup(TForm1& form) {
+    if (form.PopupMenu1->isVisible()) form.PopupMenu1->close();
+}
+
+TEST_F(MainWindowTest, RightClickOnASecondDelistedShareThenDeleteDeletesTheOneShown) {
+    writePrices({"AME", "AYI", "LIVE"}, 2);
+    TForm1& form = open();
+    form.PageControl2->setCurrentIndex(2);
+    QListWidget* delisted = form.delistedSheet->lstDelisted;
+    clickItem(delisted, 0);
+    clickItem(delisted, 1, Qt::RightButton);
+    closePopup(form);
+    EXPECT_EQ(form.state().selectedShareName, "AYI      ");
+    EXPECT_TRUE(form.lblGraphTitle->text().startsWith("AYI"));
+
+    QTest::mouseClick(form.delistedSheet->btnDelete, Qt::LeftButton);
+    EXPECT_EQ(form.state().store.shareNames, nameSlot("AME") + nameSlot("LIVE"));
+}
+
+TEST_F(MainWindowTest, RightClickInTheShareListChoosesTheShareItShows) {
+    writePrices({"ACME", "ZED"});
+    TForm1& form = open();
+    clickItem(form.lstAllShares, 1);
+    clickItem(form.lstAllShares, 2, Qt::RightButton);
+    closePopup(form);
+    EXPECT_EQ(form.lstAllShares->currentItem()->text(), "ZED      ");
+    EXPECT_EQ(form.state().selectedShareName, "ZED      ");
+    EXPECT_TRUE(form.lblGraphTitle->text().startsWith("ZED"));
+}
+
+TEST_F(MainWindowTest, AClickOnTheShareAlreadySelectedFollowsItUpOnThePage) {
+    // UP's short average is above its long one on the last day, after crossing the day before.
+    PriceStore store = testing::makeStore({"UP", "FLAT"});
+    for (int d = 0; d < DayCount; ++d) store.priceRows[0][d] = d == DayCount - 1 ? 400 : 100;
+    savePricesFile(folder.path(), store);
+    TForm1& form = open();
+    form.PageControl2->setCurrentIndex(0);
+    QListWidget* above = form.averagesSheet->lstMovingUp;
+    ASSERT_EQ(above->count(), 1);
+
+    clickItem(form.lstAllShares, 2); // UP, below the category average and FLAT
+    ASSERT_EQ(form.lstAllShares->currentItem()->text(), "UP       ");
+    ASSERT_TRUE(above->item(0)->isSelected());
+    clickItem(above, 0, Qt::LeftButton, Qt::ControlModifier); // the user clears it
+    ASSERT_FALSE(above->item(0)->isSelected());
+
+    clickItem(form.lstAllShares, 2);
+    EXPECT_TRUE(above->item(0)->isSelected());
+}
+
+TEST_F(MainWindowTest, SearchFindsTheExactNameNotOneThatMerelyContainsIt) {
+    struct Case {
+        std::vector<std::string> names;
+        const char* typed;
+        const char* found;
+    };
+    const Case cases[] = {
+        {{"AAC", "TBASIACC"}, "AAC", "AAC      "},
+        {{"BJ", "ZBXJ"}, "bj", "BJ       "},
+        {{"ABCDEF", "XYZ"}, "abcd", "ABCDEF   "},
+    };
+    for (const Case& c : cases) {
+        writePrices(c.names);
+        TForm1& form = open();
+        QTest::keyClicks(form.edtSearch, c.typed);
+        QTest::keyClick(form.edtSearch, Qt::Key_Return);
+        EXPECT_EQ(form.lstAllShares->currentItem()->text(), c.found) << c.typed;
+        EXPECT_EQ(form.state().selectedShareName, c.found) << c.typed;
+        window.reset();
+    }
+}
+
+} // namespace
+} // namespace sv

@@ -1,0 +1,172 @@
+// The frame around the pages: hint mode on the window itself, placement on the screen, the
+// settings that go together, texts shown whole, and the keyboard.
+#include "analysis/ui/movers_page.h"
+#include "chart/ui/graph_legend.h"
+#include "main_window_fixture.h"
+#include "ui/hint_mode.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <QTextBrowser>
+#include <QWhatsThis>
+
+namespace sv {
+namespace {
+
+using testing::MainWindowTest;
+using testing::storedSettings;
+
+// Returns the width the text needs in the widget's font.
+int textWidth(const QWidget* widget, const QString& text) {
+    return widget->fontMetrics().horizontalAdvance(text);
+}
+
+TEST_F(MainWindowTest, HintModeOnTheWindowBackgroundShowsTheWindowsTopic) {
+    writePrices({"ALPHA", "BETA"});
+    TForm1& form = open();
+    QSignalSpy shown(&form.hintMode(), &HintMode::helpShown);
+    QTest::mouseClick(form.btnHint, Qt::LeftButton);
+    // Between the button row and the graph title: no control there.
+    ASSERT_EQ(form.childAt(370, 8), nullptr);
+    QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(370, 8));
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown[0][0].toInt(), 40);
+    QWhatsThis::hideText();
+
+    // A press on the share already selected shows that list's topic too.
+    QListWidget* list = form.lstAllShares;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(shown.count(), 2);
+    EXPECT_EQ(shown[1][0].toInt(), 80);
+    QWhatsThis::hideText();
+    QTest::mouseClick(form.btnHint, Qt::LeftButton);
+}
+
+TEST_F(MainWindowTest, ARestoredSizeLargerThanTheScreenIsClampedAndCentred) {
+    writePrices({"A"});
+    {
+        QSettings settings = storedSettings();
+        settings.setValue("defaults", 2416532536u);
+        settings.setValue("flags", 224u);
+        settings.setValue("xy", 4000u + 3000u * 65536u);
+    }
+    TForm1& form = open();
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(form.frameGeometry()))
+        << form.frameGeometry().x() << "," << form.frameGeometry().y() << " "
+        << form.frameGeometry().width() << "x" << form.frameGeometry().height() << " in "
+        << area.width() << "x" << area.height() << " geometry " << form.geometry().x() << ","
+        << form.geometry().y() << " " << form.width() << "x" << form.height();
+    EXPECT_LE((form.frameGeometry().center() - area.center()).manhattanLength(), 2);
+}
+
+TEST_F(MainWindowTest, TheWindowOpensCentredOnTheScreen) {
+    writePrices({"A"});
+    TForm1& form = open();
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(form.frameGeometry()));
+    EXPECT_LE((form.frameGeometry().center() - area.center()).manhattanLength(), 2);
+}
+
+TEST_F(MainWindowTest, ColoursWithoutTheThreeMainValuesAreNotApplied) {
+    writePrices({"A"});
+    {
+        QSettings settings = storedSettings();
+        settings.setValue("defaults", 2416532536u);
+        settings.setValue("xy", 800u + 450u * 65536u);
+        settings.setValue("colours", encodeColours(ColoursSetting{12, 60, 24, 20}));
+    }
+    TForm1& form = open();
+    EXPECT_EQ(form.spnThreshold->value(), 50);
+    EXPECT_EQ(form.legend->averageColour1(), QColor(255, 0, 0));
+    EXPECT_EQ(form.findChild<QSpinBox*>("spnHighLowMonths")->value(), 12);
+}
+
+TEST_F(MainWindowTest, TheFramesTextsShowWhole) {
+    writePrices({"A"});
+    TForm1& form = open();
+    form.spnThreshold->setValue(100);
+    const QLineEdit* threshold = form.spnThreshold->findChild<QLineEdit*>();
+    EXPECT_GE(threshold->width() - 4, textWidth(threshold, "100"));
+
+    form.lstScope->setCurrentIndex(3);
+    QStyleOptionComboBox option;
+    option.initFrom(form.lstScope);
+    option.editable = false;
+    const QRect text = form.lstScope->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                QStyle::SC_ComboBoxEditField,
+                                                                form.lstScope);
+    EXPECT_GE(text.width(), textWidth(form.lstScope, form.lstScope->currentText()))
+        << form.lstScope->currentText().toStdString();
+
+    for (auto* picker : {form.moversSheet->pickerFrom, form.moversSheet->pickerTo}) {
+        // The widest short date in use: a four-digit year, as in the United Kingdom.
+        picker->setDisplayFormat(QLocale(QLocale::English, QLocale::UnitedKingdom).dateFormat(QLocale::ShortFormat));
+        picker->setDate(QDate(2026, 12, 28));
+        const QLineEdit* edit = picker->findChild<QLineEdit*>();
+        EXPECT_GE(edit->width() - 4, textWidth(edit, edit->text())) << edit->text().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, KeysReachHelpSaveCopyAndThePages) {
+    writePrices({"ACME", "ZED"});
+    TForm1& form = open();
+    QApplication::setActiveWindow(&form);
+
+    form.spnThreshold->setFocus();
+    QTest::keyClick(&form, Qt::Key_F1);
+    ASSERT_TRUE(form.helpViewer()->isVisible());
+    EXPECT_TRUE(form.helpViewer()->findChild<QTextBrowser*>()->source().toString().contains("60"))
+        << form.helpViewer()->findChild<QTextBrowser*>()->source().toString().toStdString();
+    form.helpViewer()->close();
+    QApplication::setActiveWindow(&form);
+
+    form.document().correctPrice(nameSlot("ACME"), 3, 99);
+    ASSERT_TRUE(form.btnSave->isEnabled());
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(form.btnSave->isEnabled());
+    EXPECT_EQ(readPricesFile(folder / "stockvane.dat")->priceRows[0][3], 99);
+
+    form.lstAllShares->setFocus();
+    QTest::keyClick(form.lstAllShares, Qt::Key_Down);
+    QApplication::clipboard()->setText("unchanged");
+    QTest::keyClick(form.lstAllShares, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "ACME");
+
+    const int page = form.PageControl2->currentIndex();
+    QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form.PageControl2->currentIndex(), (page + 1) % 6);
+    QTest::keyClick(&form, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form.PageControl2->currentIndex(), page);
+
+    QWidget* tabs = form.PageControl2->tabArea();
+    EXPECT_EQ(tabs->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(form.PageControl2->currentIndex(), (page + 1) % 6);
+}
+
+TEST_F(MainWindowTest, ScreenReadersNameFieldsByTheirLabels) {
+    writePrices({"A"});
+    TForm1& form = open();
+    const std::pair<QWidget*, const char*> fields[] = {
+        {form.lstScope, "Scope"}, {form.spnThreshold, "Threshold:"}, {form.edtSearch, "Search"}};
+    for (const auto& [field, label] : fields) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(accessible, nullptr);
+        QStringList labels;
+        for (const auto& [other, relation] : accessible->relations(QAccessible::AllRelations))
+            if (relation & QAccessible::Label) labels << other->text(QAccessible::Name);
+        EXPECT_EQ(labels, QStringList{label});
+    }
+}
+
+} // namespace
+} // namespace sv
