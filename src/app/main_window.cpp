@@ -70,36 +70,21 @@ void TForm1::FormCreate() {
     document_->refresh();
 }
 
-// Applies the stored settings in the order the controls expect; each control's change
+// Applies the stored settings: the frame's own, then each page's. Each control's change
 // handler runs as the value is set, as when the user sets it.
 void TForm1::applySettings(const StoredSettings& stored) {
     if (!stored.main) return;
     const MainSettings& main = *stored.main;
+    const ColoursSetting* colours = stored.colours ? &*stored.colours : nullptr;
     startMaximized_ = main.defaults.maximized;
     if (!startMaximized_ && main.size.width > 0 && main.size.height > 0)
         placeOnScreen(QSize(main.size.width, main.size.height));
-    averagesSheet->spnAverage1->setValue(main.defaults.average1);
-    averagesSheet->spnAverage2->setValue(main.defaults.average2);
-    changeSpinValues();
-    averagesSheet->spnCrossing->setValue(main.defaults.crossing);
-    averagesSheet->chkRecentCrossing->setChecked(main.flags.recentCrossing);
     lstScope->setCurrentIndex(main.flags.scope < lstScope->count() ? main.flags.scope : 0);
-    averagesSheet->chkRising->setChecked(main.flags.rising);
-    averagesSheet->chkFalling->setChecked(main.flags.falling);
-    averagesSheet->setSimpleAverages(main.flags.simpleAverages);
-    changeSpinValues();
-    highLowSheet->spnHighLow->setValue(main.flags.highLow);
-    legend->spnMonths->setValue(main.defaults.months);
-    legend->chkShowGrid->setChecked(main.flags.showGrid);
+    averagesSheet->restoreSettings(main.defaults, main.flags);
+    highLowSheet->restoreSettings(main.flags, colours);
+    legend->restoreSettings(main.defaults, main.flags, colours);
     Graph->setShowGrid(main.flags.showGrid);
-    // The optional colours value counts only beside the three main values.
-    if (stored.colours) {
-        const ColoursSetting& colours = *stored.colours;
-        const Rgb first = colourFromCode(colours.colour1), second = colourFromCode(colours.colour2);
-        legend->setAverageColours(QColor(first.r, first.g, first.b), QColor(second.r, second.g, second.b));
-        highLowSheet->spnHighLowMonths->setValue(colours.highLowMonths);
-        spnThreshold->setValue(colours.pennyThreshold);
-    }
+    if (colours) spnThreshold->setValue(colours->pennyThreshold);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -132,35 +117,18 @@ void TForm1::fillPortfolioList() {
     lstPortfolio->setCurrentIndex(0);
 }
 
-MainSettings TForm1::currentMainSettings() const {
+void TForm1::FormClose() {
     MainSettings main;
     main.defaults.maximized = isMaximized();
-    main.defaults.average1 = averagesSheet->spnAverage1->value();
-    main.defaults.average2 = averagesSheet->spnAverage2->value();
-    main.defaults.crossing = averagesSheet->spnCrossing->value();
-    main.defaults.months = legend->spnMonths->value();
     main.size = {width(), height()};
     main.flags.scope = lstScope->currentIndex();
-    main.flags.rising = averagesSheet->chkRising->isChecked();
-    main.flags.falling = averagesSheet->chkFalling->isChecked();
-    main.flags.recentCrossing = averagesSheet->chkRecentCrossing->isChecked();
-    main.flags.showGrid = legend->chkShowGrid->isChecked();
-    main.flags.simpleAverages = averagesSheet->simpleAverages();
-    main.flags.highLow = highLowSheet->spnHighLow->value();
-    return main;
-}
-
-ColoursSetting TForm1::currentColours() const {
-    auto code = [](const QColor& colour) {
-        return colourCode(Rgb{static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-                              static_cast<std::uint8_t>(colour.blue())});
-    };
     ColoursSetting colours;
-    colours.colour1 = code(legend->averageColour1());
-    colours.colour2 = code(legend->averageColour2());
-    colours.highLowMonths = highLowSheet->spnHighLowMonths->value();
     colours.pennyThreshold = document_->state().scope.pennyThreshold;
-    return colours;
+    averagesSheet->writeSettings(main.defaults, main.flags);
+    highLowSheet->writeSettings(main.flags, colours);
+    legend->writeSettings(main.defaults, main.flags, colours);
+    QSettings settings = windowSettings();
+    writeStoredSettings(settings, main, colours);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -190,9 +158,5 @@ bool TForm1::FormCloseQuery() {
     return false;
 }
 
-void TForm1::FormClose() {
-    QSettings settings = windowSettings();
-    writeStoredSettings(settings, currentMainSettings(), currentColours());
-}
 
 } // namespace sv

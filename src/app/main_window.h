@@ -138,8 +138,6 @@ private:
     void updateActions();
     void showHelpOfFocus();
     void attachPopupMenu(QListWidget* list);
-    MainSettings currentMainSettings() const;
-    ColoursSetting currentColours() const;
 
     AppPaths paths_;
     UserPrompts& prompts_;

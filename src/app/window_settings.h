@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings_codec.h"
+#include "settings/settings_codec.h"
 
 #include <QSettings>
 

@@ -107,6 +107,27 @@ void AveragesPage::setSimpleAverages(bool simple) {
     (simple ? optSimple : optExp)->setChecked(true);
 }
 
+void AveragesPage::restoreSettings(const DefaultsSetting& defaults, const FlagsSetting& flags) {
+    spnAverage1->setValue(defaults.average1);
+    spnAverage2->setValue(defaults.average2);
+    spnCrossing->setValue(defaults.crossing);
+    chkRecentCrossing->setChecked(flags.recentCrossing);
+    chkRising->setChecked(flags.rising);
+    chkFalling->setChecked(flags.falling);
+    setSimpleAverages(flags.simpleAverages);
+    changeSpinValues();
+}
+
+void AveragesPage::writeSettings(DefaultsSetting& defaults, FlagsSetting& flags) const {
+    defaults.average1 = spnAverage1->value();
+    defaults.average2 = spnAverage2->value();
+    defaults.crossing = spnCrossing->value();
+    flags.recentCrossing = chkRecentCrossing->isChecked();
+    flags.rising = chkRising->isChecked();
+    flags.falling = chkFalling->isChecked();
+    flags.simpleAverages = simpleAverages_;
+}
+
 void AveragesPage::changeSpinValues() {
     document_.setAverages(averagesFromControls());
 }

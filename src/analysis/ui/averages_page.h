@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/crossovers.h"
+#include "settings/settings_codec.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,6 +31,11 @@ class AveragesPage final : public QWidget {
     bool simpleAverages() const { return simpleAverages_; }
     // Makes this page's lengths and kind the document's averages.
     void changeSpinValues();
+
+    // Sets the page's controls from the stored settings, each firing its handler as when the
+    // user sets it; writes the page's values into the settings to store.
+    void restoreSettings(const DefaultsSetting& defaults, const FlagsSetting& flags);
+    void writeSettings(DefaultsSetting& defaults, FlagsSetting& flags) const;
     // The filters as the check boxes and the crossing spin edit stand.
     CrossoverFilters filtersFromControls() const;
 

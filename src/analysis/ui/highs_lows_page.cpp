@@ -78,6 +78,16 @@ HighLowSettings HighsLowsPage::settingsFromControls() const {
     return {spinValue(spnHighLow), spinValue(spnHighLowMonths)};
 }
 
+void HighsLowsPage::restoreSettings(const FlagsSetting& flags, const ColoursSetting* colours) {
+    spnHighLow->setValue(flags.highLow);
+    if (colours) spnHighLowMonths->setValue(colours->highLowMonths);
+}
+
+void HighsLowsPage::writeSettings(FlagsSetting& flags, ColoursSetting& colours) const {
+    flags.highLow = spnHighLow->value();
+    colours.highLowMonths = spnHighLowMonths->value();
+}
+
 void HighsLowsPage::resizeForPageHeight(int pageControlHeight) {
     for (QListWidget* list : {lstNearHigh, lstNearLow})
         list->resize(list->width(), pageControlHeight - 105);

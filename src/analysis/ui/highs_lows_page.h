@@ -7,6 +7,8 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include "settings/settings_codec.h"
+
 namespace sv {
 
 class ProgramDocument;
@@ -22,6 +24,11 @@ class HighsLowsPage final : public QWidget {
     HighLowSettings settingsFromControls() const;
 
     QList<QListWidget*> shareLists() const { return {lstNearHigh, lstNearLow}; }
+
+    // Sets the page's controls from the stored settings (the months only when the colours
+    // value was stored); writes the page's values into the settings to store.
+    void restoreSettings(const FlagsSetting& flags, const ColoursSetting* colours);
+    void writeSettings(FlagsSetting& flags, ColoursSetting& colours) const;
 
     // Follows the height P of the page control.
     void resizeForPageHeight(int pageControlHeight);

@@ -120,6 +120,36 @@ QColor GraphLegend::averageColour1() const { return lblAvg1->palette().color(QPa
 
 QColor GraphLegend::averageColour2() const { return lblAvg2->palette().color(QPalette::WindowText); }
 
+namespace {
+
+QColor colourOf(int code) {
+    const Rgb rgb = colourFromCode(code);
+    return {rgb.r, rgb.g, rgb.b};
+}
+
+int codeOf(const QColor& colour) {
+    return colourCode(Rgb{static_cast<std::uint8_t>(colour.red()),
+                          static_cast<std::uint8_t>(colour.green()),
+                          static_cast<std::uint8_t>(colour.blue())});
+}
+
+} // namespace
+
+void GraphLegend::restoreSettings(const DefaultsSetting& defaults, const FlagsSetting& flags,
+                                  const ColoursSetting* colours) {
+    spnMonths->setValue(defaults.months);
+    chkShowGrid->setChecked(flags.showGrid);
+    if (colours) setAverageColours(colourOf(colours->colour1), colourOf(colours->colour2));
+}
+
+void GraphLegend::writeSettings(DefaultsSetting& defaults, FlagsSetting& flags,
+                                ColoursSetting& colours) const {
+    defaults.months = spnMonths->value();
+    flags.showGrid = chkShowGrid->isChecked();
+    colours.colour1 = codeOf(averageColour1());
+    colours.colour2 = codeOf(averageColour2());
+}
+
 void GraphLegend::setAverageColours(const QColor& first, const QColor& second) {
     setLabelColour(lblAvg1, first);
     setLabelColour(lblAvg2, second);

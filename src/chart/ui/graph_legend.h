@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/average_settings.h"
+#include "settings/settings_codec.h"
 
 #include <QColor>
 #include <QWidget>
@@ -42,6 +43,13 @@ public:
     QColor averageColour2() const;
     // Sets both colours, as restored from the settings.
     void setAverageColours(const QColor& first, const QColor& second);
+
+    // Sets the row's controls from the stored settings (the colours only when that value was
+    // stored); writes the row's values into the settings to store.
+    void restoreSettings(const DefaultsSetting& defaults, const FlagsSetting& flags,
+                         const ColoursSetting* colours);
+    void writeSettings(DefaultsSetting& defaults, FlagsSetting& flags,
+                       ColoursSetting& colours) const;
 
     // Shows the lengths of the averages drawn: both labels when two are drawn, lblAvg1 with
     // the longer length when one is, neither when none is.
