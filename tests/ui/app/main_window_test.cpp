@@ -164,12 +164,14 @@ TEST_F(MainWindowTest, SaveAndUndoSwitchBetweenTheTwoSavedVersions) {
 
 TEST_F(MainWindowTest, UndoOfADamagedVersionLoadsTheOtherAndSaysSo) {
     writePrices({"ONLY"});
-    TForm1& form = open();
-    EXPECT_FALSE(form.btnUndo->isEnabled()) << "no backup and nothing modified";
+    EXPECT_FALSE(open().btnUndo->isEnabled()) << "no backup and nothing modified";
+    closeWindow();
 
     writePrices({"NEWER"});
     testing::writeBytes(folder / "stockvane.bak", {9});
-    form.btnUndoClick(); // wants the backup, which is damaged
+    TForm1& form = open();
+    ASSERT_TRUE(form.btnUndo->isEnabled());
+    QTest::mouseClick(form.btnUndo, Qt::LeftButton); // wants the backup, which is damaged
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_EQ(prompts.errors[0], "The required stockvane prices file is damaged or cannot be found.");
     EXPECT_EQ(form.lstAllShares->item(1)->text(), "NEWER    ");
@@ -182,7 +184,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsSaveEnabledAndBothFiles) {
     TForm1& form = open();
     form.document().correctPrice("NEWER    ", 5, 40);
     std::filesystem::create_directory(folder / "stockvane.dat.tmp");
-    form.btnSaveClick();
+    QTest::mouseClick(form.btnSave, Qt::LeftButton);
     EXPECT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(form.btnSave->isEnabled());
     EXPECT_EQ(readPricesFile(folder / "stockvane.bak")->shareName(0), "OLDER    ");
@@ -241,7 +243,10 @@ TEST_F(MainWindowTest, ScopeListsOnlySharesInScopeUnderTheCategoryAverage) {
     EXPECT_EQ(form.lblAllShares->text(), "Shares (2)");
     form.spnThreshold->setValue(5);
     EXPECT_EQ(form.lblAllShares->text(), "Shares (1)") << "an empty scope keeps only the average";
-    form.spnThreshold->findChild<QLineEdit*>()->setText("");
+    form.spnThreshold->setFocus();
+    QTest::keyClick(form.spnThreshold, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.spnThreshold, Qt::Key_Backspace);
+    ASSERT_TRUE(form.spnThreshold->text().isEmpty());
     EXPECT_EQ(form.state().scope.pennyThreshold, 5) << "text that is no number changes nothing";
 }
 
@@ -308,8 +313,8 @@ TEST_F(MainWindowTest, CopyToClipboardPutsTheBareNameOfTheFocusedList) {
     QApplication::setActiveWindow(&form);
     form.lstAllShares->setFocus();
     QApplication::clipboard()->setText("unchanged");
-    form.lstAllShares->setCurrentRow(1);
-    form.Copytoclipboard1Click();
+    QTest::keyClick(form.lstAllShares, Qt::Key_Down);
+    QTest::keyClick(form.lstAllShares, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "ACME");
     EXPECT_FALSE(form.AddtoPortfolio1->isEnabled());
 }
