@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace sv::testing {
 
@@ -28,6 +30,12 @@ public:
 };
 
 inline QSettings storedSettings() { return QSettings("Brackenly", "Stockvane"); }
+
+// Stores settings values as a previous run would have left them.
+inline void storeSettings(std::initializer_list<std::pair<const char*, QVariant>> values) {
+    QSettings settings = storedSettings();
+    for (const auto& [key, value] : values) settings.setValue(key, value);
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -24,6 +24,7 @@ namespace {
 
 using testing::MainWindowTest;
 using testing::storedSettings;
+using testing::storeSettings;
 using testing::FakePrompts;
 
 TEST_F(MainWindowTest, FirstStartUsesDefaultsAndClosingWritesThem) {
@@ -58,13 +59,10 @@ TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
     flags.simpleAverages = false;
     flags.highLow = 7;
     ColoursSetting colours{12, 60, 24, 20};
-    {
-        QSettings settings = storedSettings();
-        settings.setValue("defaults", encodeDefaults(defaults));
-        settings.setValue("flags", encodeFlags(flags));
-        settings.setValue("xy", 800u + 450u * 65536u);
-        settings.setValue("colours", encodeColours(colours));
-    }
+    storeSettings({{"defaults", encodeDefaults(defaults)},
+                   {"flags", encodeFlags(flags)},
+                   {"xy", 800u + 450u * 65536u},
+                   {"colours", encodeColours(colours)}});
     TForm1& form = open();
     EXPECT_EQ(form.size(), QSize(800, 450));
     EXPECT_EQ(form.averagesSheet->spnAverage1->value(), 10);
@@ -92,12 +90,9 @@ TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
 
 TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {
     writePrices({"ALPHA"});
-    {
-        QSettings settings = storedSettings();
-        settings.setValue("defaults", 2416532536u);
-        settings.setValue("flags", 224u);
-        settings.setValue("xy", 800u + 450u * 65536u);
-    }
+    storeSettings({{"defaults", 2416532536u},
+                   {"flags", 224u},
+                   {"xy", 800u + 450u * 65536u}});
     TForm1& form = open();
     EXPECT_EQ(form.legend->averageColour1(), QColor(255, 0, 0));
     EXPECT_EQ(form.legend->averageColour2(), QColor(0, 0, 255));
@@ -107,12 +102,9 @@ TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {
 
 TEST_F(MainWindowTest, OneDamagedMainValueDiscardsAllThree) {
     writePrices({"ALPHA"});
-    {
-        QSettings settings = storedSettings();
-        settings.setValue("defaults", 2416532536u);
-        settings.setValue("flags", "not a number");
-        settings.setValue("xy", 800u + 450u * 65536u);
-    }
+    storeSettings({{"defaults", 2416532536u},
+                   {"flags", "not a number"},
+                   {"xy", 800u + 450u * 65536u}});
     TForm1& form = open();
     EXPECT_EQ(form.size(), QSize(843, 518));
     EXPECT_EQ(form.spnThreshold->value(), 50) << "no colours value: the threshold stays 50";

@@ -22,6 +22,7 @@ namespace {
 
 using testing::MainWindowTest;
 using testing::storedSettings;
+using testing::storeSettings;
 
 // Returns the width the text needs in the widget's font.
 int textWidth(const QWidget* widget, const QString& text) {
@@ -51,12 +52,9 @@ TEST_F(MainWindowTest, HintModeOnTheWindowBackgroundShowsTheWindowsTopic) {
 
 TEST_F(MainWindowTest, ARestoredSizeLargerThanTheScreenIsClampedAndCentred) {
     writePrices({"A"});
-    {
-        QSettings settings = storedSettings();
-        settings.setValue("defaults", 2416532536u);
-        settings.setValue("flags", 224u);
-        settings.setValue("xy", 4000u + 3000u * 65536u);
-    }
+    storeSettings({{"defaults", 2416532536u},
+                   {"flags", 224u},
+                   {"xy", 4000u + 3000u * 65536u}});
     TForm1& form = open();
     const QRect area = form.screen()->availableGeometry();
     EXPECT_TRUE(area.contains(form.frameGeometry()))
@@ -77,12 +75,9 @@ TEST_F(MainWindowTest, TheWindowOpensCentredOnTheScreen) {
 
 TEST_F(MainWindowTest, ColoursWithoutTheThreeMainValuesAreNotApplied) {
     writePrices({"A"});
-    {
-        QSettings settings = storedSettings();
-        settings.setValue("defaults", 2416532536u);
-        settings.setValue("xy", 800u + 450u * 65536u);
-        settings.setValue("colours", encodeColours(ColoursSetting{12, 60, 24, 20}));
-    }
+    storeSettings({{"defaults", 2416532536u},
+                   {"xy", 800u + 450u * 65536u},
+                   {"colours", encodeColours(ColoursSetting{12, 60, 24, 20})}});
     TForm1& form = open();
     EXPECT_EQ(form.spnThreshold->value(), 50);
     EXPECT_EQ(form.legend->averageColour1(), QColor(255, 0, 0));
