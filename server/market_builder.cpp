@@ -1,7 +1,7 @@
 #include "market_builder.h"
 
 #include "day_builder.h"
-#include "update/price_answer.h"
+#include "update/day_merge.h"
 
 namespace sv::server {
 
@@ -21,13 +21,13 @@ std::string MarketBuilder::addDay(const DayInput& input) {
     BuiltDay day = buildDayContent(state_, input);
     if (!day.error.empty()) return day.error;
 
-    const Bytes content = encodeDayContent(day.content);
-    state_.shiftWindow(1);
-    state_.marketDates[DayCount - 1] = date;
-    const std::string error = mergeDayBlock(state_, content, DayCount - 1);
-    if (!error.empty()) return "Internal error while merging the day: " + error;
+    // The client's merge of the block it will receive keeps the state in step with clients.
+    const Bytes block = compressDayBlock(encodeDayContent(day.content));
+    const MergeResult merged = applyPriceAnswer(state_, PriceAnswer{1, {{date, block}}});
+    if (merged.outcome != MergeOutcome::Merged)
+        return "Internal error while merging the day: " + merged.error;
 
-    db_.appendDay(latestDay_ + 1, input, day.newNames, day.leavers, compressDayBlock(content));
+    db_.appendDay(latestDay_ + 1, input, day.newNames, day.leavers, block);
     ++latestDay_;
     return {};
 }

@@ -11,15 +11,13 @@ std::optional<PriceStore> replayToDate(MarketDb& db, PackedDate date) {
     if (last < 0) return std::nullopt;
 
     PriceStore store;
-    for (const auto& [day, block] : db.blocks(0, last)) {
-        // Merged in place: the recorded blocks are the server's own, and a failure aborts.
-        shiftForAnswer(store, PriceAnswer{1, {{day.date, {}}}});
-        InflatedBlock inflated = inflateDayBlock(block);
-        std::string error = inflated.content ? mergeDayBlock(store, *inflated.content, DayCount - 1)
-                                             : inflated.error;
-        if (!error.empty())
+    for (auto& [day, block] : db.blocks(0, last)) {
+        // Each recorded day is a one-day answer to the client that updated the day before.
+        const PriceAnswer answer{1, {{day.date, std::move(block)}}};
+        const MergeResult merged = applyPriceAnswer(store, answer);
+        if (merged.outcome != MergeOutcome::Merged)
             throw DatabaseError("The block of day " + std::to_string(day.index) +
-                                " cannot be merged: " + error);
+                                " cannot be merged: " + merged.error);
     }
     return store;
 }

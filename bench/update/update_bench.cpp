@@ -67,17 +67,19 @@ PriceAnswer benchAnswer(const PriceStore& store) {
 void BM_ApplyAnswer252(benchmark::State& state) {
     const PriceStore store = benchStore();
     const PriceAnswer answer = benchAnswer(store);
-    MergedAnswer merged;
+    PriceStore updated;
+    MergeResult merged;
     for (auto _ : state) {
-        merged = applyPriceAnswer(store, answer);
+        updated = store; // the update merges into its own copy, as the download thread does
+        merged = applyPriceAnswer(updated, answer);
         benchmark::DoNotOptimize(merged);
     }
-    if (!merged.store) {
+    if (merged.outcome != MergeOutcome::Merged) {
         state.SkipWithError(merged.error.c_str());
         return;
     }
-    state.counters["shares"] = merged.store->shareCount();
-    state.counters["delisted"] = merged.store->delistedCount;
+    state.counters["shares"] = updated.shareCount();
+    state.counters["delisted"] = updated.delistedCount;
 }
 BENCHMARK(BM_ApplyAnswer252)->Unit(benchmark::kMillisecond);
 

@@ -55,7 +55,6 @@ public:
 
     // UpdateHost
     void takeUpdatedStore(PriceStore&& store) override;
-    void reloadAfterCancel() override {}
 
     // Frame controls, named as the window's design names them.
     QPushButton* btnUpdate;

@@ -46,8 +46,10 @@ bool hasTwoPrices(const PriceRow& row) {
 }
 
 // Appends the new shares; each one named like a delisted share takes that row's place.
-void addNewShares(PriceStore& store, const std::vector<std::string>& names) {
+// Returns how many did.
+int addNewShares(PriceStore& store, const std::vector<std::string>& names) {
     int r = store.shareCount();
+    int returned = 0;
     for (const std::string& name : names)
         store.appendShare(name);
     while (r < store.shareCount()) {
@@ -59,12 +61,14 @@ void addNewShares(PriceStore& store, const std::vector<std::string>& names) {
         takeOverHistory(store, i, r);
         store.deleteShare(i);
         --store.delistedCount;
+        ++returned;
         // The returned share moved up to r - 1; position r now holds the next new row.
     }
+    return returned;
 }
 
-// Applies a content already checked against the store.
-void mergeDay(PriceStore& store, const DayContent& content, int day) {
+// Applies a content already checked against the store and counts what it brought.
+void mergeDay(PriceStore& store, const DayContent& content, int day, UpdateSummary& summary) {
     const auto dayIndex = static_cast<std::size_t>(day);
     for (const auto& [index, price] : content.corrections)
         rowOf(store, store.delistedCount + index)[dayIndex - 1] = price;
@@ -73,7 +77,7 @@ void mergeDay(PriceStore& store, const DayContent& content, int day) {
     for (std::size_t t = 0; t < content.leavers.size(); ++t)
         store.swapRows(first + content.leavers[t], first + static_cast<int>(t));
 
-    addNewShares(store, content.newNames);
+    const int returned = addNewShares(store, content.newNames);
 
     // The leavers sit right after the delisted rows, which returning shares may have shortened.
     int m = static_cast<int>(content.leavers.size());
@@ -87,6 +91,12 @@ void mergeDay(PriceStore& store, const DayContent& content, int day) {
         --m;
     }
     store.delistedCount += m;
+
+    summary.daysAdded += 1;
+    summary.latestDate = store.marketDates[dayIndex];
+    summary.newIssues += static_cast<int>(content.newNames.size()) - returned;
+    summary.returnedShares += returned;
+    summary.leftShares += static_cast<int>(content.leavers.size());
 }
 
 std::string dayLabel(std::size_t k, std::size_t n, PackedDate date) {
@@ -110,41 +120,67 @@ std::string checkAnswerDays(const PriceStore& store, const PriceAnswer& answer) 
     return {};
 }
 
+// Inflates and reads every day of the answer against the live count the days before it
+// leave, so that a faulty day is found before the store changes. Returns the error.
+std::string readAnswerDays(const PriceStore& store, const PriceAnswer& answer,
+                           std::vector<DayContent>& contents) {
+    const std::size_t n = answer.days.size();
+    int liveCount = store.liveCount();
+    contents.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const AnswerDay& day = answer.days[k];
+        const InflatedBlock inflated = inflateDayBlock(day.block);
+        if (!inflated.content) return dayLabel(k, n, day.date) + inflated.error;
+        DecodedDay decoded = decodeDayContent(*inflated.content, liveCount);
+        if (!decoded.content) return dayLabel(k, n, day.date) + decoded.error;
+        // Leavers go (delisted or dropped), new shares join; returns keep the count.
+        liveCount += static_cast<int>(decoded.content->newNames.size()) -
+                     static_cast<int>(decoded.content->leavers.size());
+        contents.push_back(std::move(*decoded.content));
+    }
+    return {};
+}
+
 } // namespace
+
+UpdateSummary& UpdateSummary::operator+=(const UpdateSummary& later) {
+    if (later.daysAdded > 0) latestDate = later.latestDate;
+    daysAdded += later.daysAdded;
+    newIssues += later.newIssues;
+    returnedShares += later.returnedShares;
+    leftShares += later.leftShares;
+    return *this;
+}
 
 std::string mergeDayBlock(PriceStore& store, const Bytes& content, int day) {
     if (day < 1 || day >= DayCount)
         return "Day index " + std::to_string(day) + " is outside the price window.";
     DecodedDay decoded = decodeDayContent(content, store.liveCount());
     if (!decoded.content) return decoded.error;
-    mergeDay(store, *decoded.content, day);
+    UpdateSummary ignored;
+    mergeDay(store, *decoded.content, day, ignored);
     return {};
 }
 
-void shiftForAnswer(PriceStore& store, const PriceAnswer& answer) {
-    const int n = static_cast<int>(answer.days.size());
-    if (n == 0) return;
+MergeResult applyPriceAnswer(PriceStore& store, const PriceAnswer& answer,
+                             const MergeProgress& progress) {
+    std::vector<DayContent> contents;
+    std::string error = checkAnswerDays(store, answer);
+    if (error.empty()) error = readAnswerDays(store, answer, contents);
+    if (!error.empty()) return {MergeOutcome::Refused, std::move(error), {}};
+
+    const int n = static_cast<int>(contents.size());
     store.shiftWindow(n);
     for (int k = 0; k < n; ++k)
         store.marketDates[static_cast<std::size_t>(DayCount - n + k)] =
             answer.days[static_cast<std::size_t>(k)].date;
-}
 
-MergedAnswer applyPriceAnswer(const PriceStore& store, const PriceAnswer& answer) {
-    if (std::string error = checkAnswerDays(store, answer); !error.empty())
-        return {std::nullopt, error};
-    PriceStore updated = store;
-    shiftForAnswer(updated, answer);
-    const std::size_t n = answer.days.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const AnswerDay& day = answer.days[k];
-        InflatedBlock inflated = inflateDayBlock(day.block);
-        if (!inflated.content) return {std::nullopt, dayLabel(k, n, day.date) + inflated.error};
-        const int index = DayCount - static_cast<int>(n) + static_cast<int>(k);
-        if (std::string error = mergeDayBlock(updated, *inflated.content, index); !error.empty())
-            return {std::nullopt, dayLabel(k, n, day.date) + error};
+    MergeResult result;
+    for (int k = 0; k < n; ++k) {
+        mergeDay(store, contents[static_cast<std::size_t>(k)], DayCount - n + k, result.summary);
+        if (progress && !progress(k + 1)) return {MergeOutcome::Cancelled, {}, {}};
     }
-    return {std::move(updated), {}};
+    return result;
 }
 
 } // namespace sv

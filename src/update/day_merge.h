@@ -4,7 +4,7 @@
 #include "price_answer.h"
 #include "store/price_store.h"
 
-#include <optional>
+#include <functional>
 #include <string>
 
 namespace sv {
@@ -17,21 +17,44 @@ namespace sv {
 // live shares); the content is checked whole first, so after an error the store is unchanged.
 std::string mergeDayBlock(PriceStore& store, const Bytes& content, int day);
 
-// Shifts the store's window by the answer's day count (1..252; none does nothing) and writes
-// the new days' dates at the end, ready for the days to be merged one by one at
-// DayCount - n + k.
-void shiftForAnswer(PriceStore& store, const PriceAnswer& answer);
+// What merged market days brought; applyPriceAnswer counts it, an update adds up its rounds.
+struct UpdateSummary {
+    int daysAdded = 0;         // market days merged
+    PackedDate latestDate = 0; // date of the newest of them; 0 while none
+    int newIssues = 0;         // new shares without a delisted history
+    int returnedShares = 0;    // new names that took over the history of a delisted share
+    int leftShares = 0;        // shares that left the market, kept as delisted or dropped
 
-// Result of applying an answer: the updated store, or an error text naming the faulty day.
-struct MergedAnswer {
-    std::optional<PriceStore> store;
-    std::string error;
+    UpdateSummary& operator+=(const UpdateSummary& later);
+    friend bool operator==(const UpdateSummary&, const UpdateSummary&) = default;
 };
 
-// Applies a whole answer of 1..252 days to a copy of the store (window shift, dates, each
-// day's merge) and returns it, so that a bad answer leaves the
-// caller's store untouched. The days must ascend and start after the latest day held; the
-// first faulty day ends the merge with an error naming it.
-MergedAnswer applyPriceAnswer(const PriceStore& store, const PriceAnswer& answer);
+// How applyPriceAnswer ended.
+enum class MergeOutcome {
+    Merged,    // every day is in the store
+    Refused,   // the answer cannot be merged; the store is as it was
+    Cancelled, // the progress callback stopped it; the store is part-merged
+};
+
+struct MergeResult {
+    MergeOutcome outcome = MergeOutcome::Merged;
+    std::string error;     // what is wrong with the answer, when Refused
+    UpdateSummary summary; // what the merged days brought, when Merged
+};
+
+// Called after each merged day with the number of days merged so far (1..n); returning
+// false stops the merge before the next day.
+using MergeProgress = std::function<bool(int mergedDays)>;
+
+// Applies an answer of 1..252 days to the store in place: the one merge of the program,
+// used by the update, the server's export and the server's day recording. Refuses, before
+// changing anything, an answer whose days do not ascend or do not start after the latest
+// day held, and one with any day that does not inflate or whose content does not fit the
+// store as the days before it leave it; the error names the faulty day. Otherwise shifts
+// the window by n days, writes the dates, and merges day k at DayCount - n + k, calling
+// `progress` after each. A cancelled merge leaves the store part-merged: a caller that may
+// cancel merges into a copy it can drop.
+MergeResult applyPriceAnswer(PriceStore& store, const PriceAnswer& answer,
+                             const MergeProgress& progress = {});
 
 } // namespace sv

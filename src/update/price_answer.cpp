@@ -20,11 +20,6 @@ std::string answerError(const std::string& what) {
     return "The price server's answer " + what;
 }
 
-// Returns "1 byte" or "n bytes".
-std::string byteCount(std::size_t n) {
-    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
-}
-
 std::string dayOf(std::size_t k, std::size_t n) {
     return "day " + std::to_string(k + 1) + " of " + std::to_string(n);
 }
@@ -66,7 +61,7 @@ std::string readHeaders(const unsigned char* bytes, std::size_t size, PriceAnswe
     return {};
 }
 
-// Takes each day's block, skips its filler, and checks that nothing follows the last one.
+// Takes each day's block and skips its filler; whatever follows the last filler is ignored.
 std::string readBlocks(const unsigned char* bytes, std::size_t size,
                        const std::vector<std::size_t>& lengths, PriceAnswer& answer) {
     const std::size_t n = lengths.size();
@@ -81,7 +76,6 @@ std::string readBlocks(const unsigned char* bytes, std::size_t size,
         answer.days[k].block.assign(bytes + pos, bytes + pos + length);
         pos = end;
     }
-    if (pos != size) return "has " + byteCount(size - pos) + " after its last day.";
     return {};
 }
 
@@ -114,8 +108,13 @@ int fillerLength(int blockLength) {
     return static_cast<int>(std::to_string(blockLength - 2).size());
 }
 
+std::string oversizedAnswerError() {
+    return answerError("is larger than " + std::to_string(MaxAnswerBytes >> 20) + " MB.");
+}
+
 DecodedAnswer decodePriceAnswer(std::string_view body) {
     if (body.empty()) return {std::nullopt, answerError("is empty.")};
+    if (body.size() > MaxAnswerBytes) return {std::nullopt, oversizedAnswerError()};
     const auto* bytes = reinterpret_cast<const unsigned char*>(body.data());
     PriceAnswer answer;
     answer.newDayCount = bytes[0];
@@ -159,9 +158,7 @@ InflatedBlock inflateDayBlock(const Bytes& block) {
         if (rc == Z_MEM_ERROR) return inflateError("There is not enough memory to unpack a day.");
         return inflateError("The day's compressed prices are corrupt.");
     }
-    if (zs.avail_in != 0)
-        return inflateError("The day's block has " + byteCount(zs.avail_in) +
-                            " after its compressed prices.");
+    // Bytes after the end of the stream (zs.avail_in) are not part of the content.
     out.resize(produced);
     return {std::move(out), {}};
 }

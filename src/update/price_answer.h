@@ -2,6 +2,7 @@
 
 #include "store/constants.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ using Bytes = std::vector<unsigned char>;
 inline constexpr int MaxAnswerDays = 252;
 // Status byte the client uses for a request that failed (no answer at all).
 inline constexpr int UnreachableStatus = 253;
+// Largest answer body the client takes: 252 blocks of at most 65,535 bytes come to about
+// 16.5 MB, so anything above 64 MB is not an answer of this server.
+inline constexpr std::size_t MaxAnswerBytes = std::size_t{64} << 20;
 
 // One new market day of an answer: its date and its still compressed block
 // (little-endian size hint followed by a zlib stream).
@@ -38,10 +42,14 @@ struct DecodedAnswer {
 };
 
 // Decodes a whole answer body. Every header, length and date is checked against the bytes
-// actually received, so a short, garbled or empty body yields an error, never a read past
-// the end; a day answer must end exactly after its last filler. A status byte (0 or above
-// 252) gives an answer without days and the bytes after it are not read.
+// actually received, so a short, garbled, empty or oversized (above MaxAnswerBytes) body
+// yields an error, never a read past the end. Bytes after the last filler are not part of
+// the format and are ignored (a server may end its body with a newline). A status byte (0
+// or above 252) gives an answer without days and the bytes after it are not read.
 DecodedAnswer decodePriceAnswer(std::string_view body);
+
+// Returns the error of a body above MaxAnswerBytes, as decodePriceAnswer words it.
+std::string oversizedAnswerError();
 
 // Result of inflating one day block.
 struct InflatedBlock {
@@ -50,7 +58,8 @@ struct InflatedBlock {
 };
 
 // Inflates a day block (size hint + zlib stream) into the day's content. The stream must
-// end within the block with nothing after it, and may not unpack to more than 16 MiB.
+// end within the block and may not unpack to more than 16 MiB; bytes after its end are
+// ignored, as zlib itself leaves them.
 InflatedBlock inflateDayBlock(const Bytes& block);
 
 // Returns a day block for the content: the little-endian size hint (0 above 65535 bytes)

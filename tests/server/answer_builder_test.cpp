@@ -112,9 +112,8 @@ TEST(LongGap, ClientCatchesUpInAnswersOf252Days) {
         ASSERT_TRUE(decoded.answer) << decoded.error;
         if (decoded.answer->newDayCount == 0) break;
         answerSizes.push_back(decoded.answer->newDayCount);
-        MergedAnswer merged = applyPriceAnswer(*client, *decoded.answer);
-        ASSERT_TRUE(merged.store) << merged.error;
-        client = std::move(merged.store);
+        const MergeResult merged = applyPriceAnswer(*client, *decoded.answer);
+        ASSERT_EQ(merged.outcome, MergeOutcome::Merged) << merged.error;
     }
     const int gap = static_cast<int>(days.size()) - 101;
     std::vector<int> expected(static_cast<std::size_t>(gap / MaxAnswerDays), MaxAnswerDays);

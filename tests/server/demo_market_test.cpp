@@ -103,12 +103,12 @@ TEST_F(DemoMarketTest, ClientUpdatingFiveDaysAtOnceEqualsTheExport) {
     for (auto& [day, block] : db->blocks(last - 4, last)) answerDays.push_back({day.date, block});
     const DecodedAnswer decoded = decodePriceAnswer(encodePriceAnswer(answerDays));
     ASSERT_TRUE(decoded.answer) << decoded.error;
-    const MergedAnswer merged = applyPriceAnswer(*older, *decoded.answer);
-    ASSERT_TRUE(merged.store) << merged.error;
-    EXPECT_EQ(merged.store->shareNames, newest->shareNames);
-    EXPECT_EQ(merged.store->delistedCount, newest->delistedCount);
-    EXPECT_EQ(merged.store->marketDates, newest->marketDates);
-    EXPECT_TRUE(merged.store->priceRows == newest->priceRows);
+    const MergeResult merged = applyPriceAnswer(*older, *decoded.answer);
+    ASSERT_EQ(merged.outcome, MergeOutcome::Merged) << merged.error;
+    EXPECT_EQ(older->shareNames, newest->shareNames);
+    EXPECT_EQ(older->delistedCount, newest->delistedCount);
+    EXPECT_EQ(older->marketDates, newest->marketDates);
+    EXPECT_TRUE(older->priceRows == newest->priceRows);
 }
 
 } // namespace

@@ -100,11 +100,11 @@ TEST_F(PriceServerHttp, AnswerBringsAClientExportedDaysAgoUpToDate) {
     const DecodedAnswer decoded = decodePriceAnswer(response->body);
     ASSERT_TRUE(decoded.answer) << decoded.error;
     EXPECT_EQ(decoded.answer->newDayCount, 5);
-    const MergedAnswer merged = applyPriceAnswer(*client5, *decoded.answer);
-    ASSERT_TRUE(merged.store) << merged.error;
+    const MergeResult merged = applyPriceAnswer(*client5, *decoded.answer);
+    ASSERT_EQ(merged.outcome, MergeOutcome::Merged) << merged.error;
     const std::optional<PriceStore> latest = replayToDate(market, days.back().date);
     ASSERT_TRUE(latest);
-    testing::expectSameStore(*merged.store, *latest);
+    testing::expectSameStore(*client5, *latest);
 }
 
 TEST_F(PriceServerHttp, RepeatWithETagGets304) {

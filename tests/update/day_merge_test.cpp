@@ -14,11 +14,13 @@ using Names = std::vector<std::string>;
 
 constexpr int Last = DayCount - 1;
 
-// Applies one answer day per content to the store and returns the result.
+// Applies one answer day per content to a copy of the store and returns the copy.
 PriceStore applied(const PriceStore& store, const std::vector<DayContent>& days) {
-    MergedAnswer merged = applyPriceAnswer(store, answerOf(store, days));
+    PriceStore updated = store;
+    const MergeResult merged = applyPriceAnswer(updated, answerOf(store, days));
     EXPECT_EQ(merged.error, "");
-    return merged.store ? *merged.store : store;
+    EXPECT_EQ(merged.outcome, MergeOutcome::Merged);
+    return updated;
 }
 
 DayContent pricesOnly(std::vector<PackedPrice> prices) {
@@ -183,9 +185,9 @@ TEST(DayMerge, FullAnswerShiftsBy252AndKeepsTheOlderDays) {
     for (int k = 0; k < MaxAnswerDays; ++k)
         days.push_back(pricesOnly(pricesFrom(10 * k, 4)));
     const PriceAnswer answer = answerOf(before, days);
-    const MergedAnswer merged = applyPriceAnswer(before, answer);
-    ASSERT_TRUE(merged.store) << merged.error;
-    const PriceStore& after = *merged.store;
+    PriceStore after = before;
+    const MergeResult merged = applyPriceAnswer(after, answer);
+    ASSERT_EQ(merged.outcome, MergeOutcome::Merged) << merged.error;
 
     constexpr int Kept = DayCount - MaxAnswerDays;
     ASSERT_EQ(Kept, 498);
@@ -199,6 +201,118 @@ TEST(DayMerge, FullAnswerShiftsBy252AndKeepsTheOlderDays) {
         for (int k = 0; k < MaxAnswerDays; ++k)
             ASSERT_EQ(after.priceRows[row][Kept + k], row < 2 ? 0 : 10 * k + row - 2)
                 << row << "/" << k;
+    }
+}
+
+TEST(DayMerge, SummaryCountsWhatTheDaysBrought) {
+    // BRAVO has ten prices and stays delisted; DELTA has a single price and is dropped.
+    PriceStore before = fixtureStore();
+    before.priceRows[5].fill(0);
+    before.priceRows[5][Last] = 7;
+    DayContent bravoLeaves = pricesOnly({11, 13, 14});
+    bravoLeaves.leavers = {1};
+    DayContent deltaLeaves = pricesOnly({11, 12, 13});
+    deltaLeaves.leavers = {3};
+    DayContent goneReturns = pricesOnly({11, 12, 13, 14, 15, 16});
+    goneReturns.newNames = {"NEWCO", "GONE"};
+    DayContent twoLeaveOneJoins = pricesOnly({21, 22, 23, 24, 25});
+    twoLeaveOneJoins.leavers = {1, 3};
+    twoLeaveOneJoins.newNames = {"LATE"};
+    const PackedDate day1 = daysAfter(latestHeld(), 1);
+    const PackedDate day3 = daysAfter(latestHeld(), 3);
+    const struct {
+        const char* name;
+        std::vector<DayContent> days;
+        UpdateSummary expected; // days, latest date, new issues, returned, left
+    } cases[] = {
+        {"plain day", {pricesOnly({11, 12, 13, 14})}, {1, day1, 0, 0, 0}},
+        {"a leaver kept as delisted", {bravoLeaves}, {1, day1, 0, 0, 1}},
+        {"a leaver dropped", {deltaLeaves}, {1, day1, 0, 0, 1}},
+        {"a new issue and a return", {goneReturns}, {1, day1, 1, 1, 0}},
+        {"three days added up",
+         {goneReturns, twoLeaveOneJoins, pricesOnly({31, 32, 33, 34, 35})},
+         {3, day3, 2, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        PriceStore store = before;
+        const MergeResult merged = applyPriceAnswer(store, answerOf(before, c.days));
+        ASSERT_EQ(merged.outcome, MergeOutcome::Merged) << c.name << ": " << merged.error;
+        const UpdateSummary& s = merged.summary;
+        EXPECT_EQ(s, c.expected) << c.name << ": " << s.daysAdded << " days to " << s.latestDate
+                                 << ", " << s.newIssues << " new, " << s.returnedShares
+                                 << " returned, " << s.leftShares << " left";
+    }
+}
+
+TEST(DayMerge, SummariesOfRoundsAddUp) {
+    UpdateSummary total;
+    total += UpdateSummary{252, packDate(1, 2, 6), 3, 1, 4};
+    total += UpdateSummary{};
+    EXPECT_EQ(total, (UpdateSummary{252, packDate(1, 2, 6), 3, 1, 4})) << "an empty round";
+    total += UpdateSummary{2, packDate(3, 2, 6), 1, 0, 1};
+    EXPECT_EQ(total, (UpdateSummary{254, packDate(3, 2, 6), 4, 1, 5}));
+}
+
+TEST(DayMerge, ProgressFollowsEachDayAndCanStopTheMerge) {
+    const struct {
+        int stopAfter; // 0: never
+        std::vector<int> calls;
+        MergeOutcome outcome;
+    } cases[] = {
+        {0, {1, 2, 3}, MergeOutcome::Merged},
+        {1, {1}, MergeOutcome::Cancelled},
+        {2, {1, 2}, MergeOutcome::Cancelled},
+        {3, {1, 2, 3}, MergeOutcome::Cancelled},
+    };
+    const PriceStore before = fixtureStore();
+    const PriceAnswer answer = answerOf(before, {pricesOnly({11, 12, 13, 14}),
+                                                 pricesOnly({21, 22, 23, 24}),
+                                                 pricesOnly({1, 2, 3, 4})});
+    for (const auto& c : cases) {
+        PriceStore store = before;
+        std::vector<int> calls;
+        const MergeResult merged = applyPriceAnswer(store, answer, [&](int days) {
+            calls.push_back(days);
+            return days != c.stopAfter;
+        });
+        EXPECT_EQ(calls, c.calls) << "stop after " << c.stopAfter;
+        EXPECT_EQ(merged.outcome, c.outcome) << "stop after " << c.stopAfter;
+    }
+}
+
+TEST(DayMerge, RefusedAnswerLeavesTheStoreAsItWas) {
+    // The third day is faulty: the two good days before it must not be merged either.
+    const PriceStore before = fixtureStore();
+    const struct {
+        const char* name;
+        std::vector<DayContent> days;
+        std::string error;
+    } cases[] = {
+        {"too many prices on the last day",
+         {pricesOnly({11, 12, 13, 14}), pricesOnly({21, 22, 23, 24}), pricesOnly({1, 2, 3, 4, 5})},
+         "The day's content holds more prices than its 4 live shares."},
+        {"a leaver the day before leaves one live share fewer",
+         {pricesOnly({11, 12, 13, 14}),
+          [] {
+              DayContent d = pricesOnly({21, 23, 24});
+              d.leavers = {1};
+              return d;
+          }(),
+          pricesOnly({1, 2, 3, 4})},
+         "The day's content holds more prices than its 3 live shares."},
+    };
+    for (const auto& c : cases) {
+        PriceStore store = before;
+        int calls = 0;
+        const MergeResult merged = applyPriceAnswer(store, answerOf(before, c.days), [&](int) {
+            ++calls;
+            return true;
+        });
+        EXPECT_EQ(merged.outcome, MergeOutcome::Refused) << c.name;
+        EXPECT_NE(merged.error.find("Day 3 of 3"), std::string::npos) << merged.error;
+        EXPECT_NE(merged.error.find(c.error), std::string::npos) << merged.error;
+        EXPECT_EQ(calls, 0) << c.name;
+        expectSameStore(store, before);
     }
 }
 

@@ -14,10 +14,20 @@ using namespace testing;
 using namespace std::string_literals;
 
 // What an update does with a body: decode it, then merge it into a copy of the store.
-MergedAnswer update(const PriceStore& store, const std::string& body) {
+struct Updated {
+    std::optional<PriceStore> store; // the merged copy, when merged
+    std::string error;
+};
+Updated update(const PriceStore& store, const std::string& body) {
     DecodedAnswer decoded = decodePriceAnswer(body);
     if (!decoded.answer) return {std::nullopt, decoded.error};
-    return applyPriceAnswer(store, *decoded.answer);
+    PriceStore copy = store;
+    MergeResult merged = applyPriceAnswer(copy, *decoded.answer);
+    if (merged.outcome == MergeOutcome::Refused) {
+        expectSameStore(copy, store); // refused before anything changed
+        return {std::nullopt, merged.error};
+    }
+    return {std::move(copy), {}};
 }
 
 // Two days: BRAVO leaves on the first, so the second has three live shares.
@@ -78,8 +88,6 @@ TEST(GarbledAnswer, EveryFaultIsReportedAndNothingIsMerged) {
          "The price server's answer ends early (day 1 of 2)."},
         {"last filler missing", good.substr(0, good.size() - 1),
          "The price server's answer ends early (day 2 of 2)."},
-        {"bytes after the last filler", good + "xy",
-         "The price server's answer has 2 bytes after its last day."},
         {"letter in a date", patched(3, "O"),
          "The price server's answer has an invalid date for day 1 of 2."},
         {"month 13", patched(11, "13"),
@@ -94,6 +102,10 @@ TEST(GarbledAnswer, EveryFaultIsReportedAndNothingIsMerged) {
          "The price server's answer has a block too short for its size hint (day 1 of 2)."},
         {"first day already held", patched(1, "060714"),
          "The price server's answer starts on 14/7/06, not after the latest day held (14/7/06)."},
+        {"first day older than the latest held", patched(1, "060613"),
+         "The price server's answer starts on 13/6/06, not after the latest day held (14/7/06)."},
+        {"body above 64 MB", good + std::string(MaxAnswerBytes - good.size() + 1, '\n'),
+         "The price server's answer is larger than 64 MB."},
         {"no days", encodeStatusAnswer(0), "The price server's answer holds no days."},
         {"corrupt stream",
          bodyOf(goodDays(), [](std::vector<AnswerDay>& days) { days[1].block[10] ^= 0x55; }),
@@ -111,9 +123,42 @@ TEST(GarbledAnswer, EveryFaultIsReportedAndNothingIsMerged) {
          day2 + "Leaver 1 of the day refers to live share 3, but the store has 3 live shares."},
     };
     for (const auto& c : cases) {
-        const MergedAnswer merged = update(store, c.body);
-        EXPECT_EQ(merged.error, c.error) << c.name;
-        EXPECT_FALSE(merged.store) << c.name;
+        const Updated updated = update(store, c.body);
+        EXPECT_EQ(updated.error, c.error) << c.name;
+        EXPECT_FALSE(updated.store) << c.name;
+    }
+}
+
+// Returns the good body whose day k block has bytes after the end of its zlib stream.
+std::string withBytesAfterStream(std::size_t k, const std::string& bytes) {
+    return bodyOf(goodDays(), [&](std::vector<AnswerDay>& days) {
+        days[k].block.insert(days[k].block.end(), bytes.begin(), bytes.end());
+    });
+}
+
+TEST(GarbledAnswer, WhatTheFormatAllowsIsMerged) {
+    const std::string good = bodyOf(goodDays());
+    const PriceStore store = fixtureStore();
+    const Updated expected = update(store, good);
+    ASSERT_TRUE(expected.store) << expected.error;
+
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"a newline after the last filler", good + "\n"},
+        {"several bytes after the last filler", good + "xy\r\n"},
+        {"a body of exactly 64 MB", good + std::string(MaxAnswerBytes - good.size(), ' ')},
+        {"a newline after a block's stream", withBytesAfterStream(0, "\n")},
+        {"bytes after the last block's stream", withBytesAfterStream(1, "garbage")},
+        {"a size hint that is wrong",
+         bodyOf(goodDays(), [](std::vector<AnswerDay>& days) { days[0].block[0] ^= 0x7F; })},
+        {"a filler that is not spaces", patched(good.size() - 1, "\0"s)},
+    };
+    for (const auto& c : cases) {
+        const Updated updated = update(store, c.body);
+        ASSERT_TRUE(updated.store) << c.name << ": " << updated.error;
+        expectSameStore(*updated.store, *expected.store);
     }
 }
 

@@ -50,7 +50,31 @@ TEST(PriceAnswer, DecodesHandWrittenAnswerForFourteenthOfJuly2006) {
     EXPECT_EQ(decoded.answer->days[0].block, Bytes(body.begin() + 9, body.begin() + 20));
 
     EXPECT_FALSE(decodePriceAnswer(body.substr(0, body.size() - 1)).answer) << "no filler";
-    EXPECT_FALSE(decodePriceAnswer(body + "!").answer) << "a byte too many";
+}
+
+TEST(PriceAnswer, BytesAfterTheLastFillerAreIgnored) {
+    const Bytes block = randomBytes(40, 2);
+    const std::string body = encodePriceAnswer({{packDate(17, 7, 6), block}});
+    for (const std::string& extra : {"\n"s, "\r\n"s, "!"s, std::string(1000, '\0')}) {
+        const DecodedAnswer decoded = decodePriceAnswer(body + extra);
+        ASSERT_TRUE(decoded.answer) << extra.size() << " bytes: " << decoded.error;
+        ASSERT_EQ(decoded.answer->days.size(), 1u);
+        EXPECT_EQ(decoded.answer->days[0].block, block) << extra.size() << " bytes";
+    }
+}
+
+TEST(PriceAnswer, BodyAboveTheCapIsRefusedUnread) {
+    ASSERT_EQ(MaxAnswerBytes, 64u * 1024 * 1024);
+    std::string body = encodePriceAnswer({{packDate(17, 7, 6), randomBytes(40, 2)}});
+    body.resize(MaxAnswerBytes, '\n');
+    EXPECT_TRUE(decodePriceAnswer(body).answer) << "exactly at the cap";
+    body += '\n';
+    const DecodedAnswer decoded = decodePriceAnswer(body);
+    EXPECT_FALSE(decoded.answer);
+    EXPECT_EQ(decoded.error, "The price server's answer is larger than 64 MB.");
+    EXPECT_EQ(decoded.error, oversizedAnswerError());
+    body[0] = '\0';
+    EXPECT_FALSE(decodePriceAnswer(body).answer) << "even a status answer";
 }
 
 TEST(PriceAnswer, FillerIsTheDigitCountOfTheStreamLength) {
@@ -136,13 +160,33 @@ TEST(DayBlock, BrokenStreamsAreRejected) {
         {"checksum missing", Bytes(good.begin(), good.end() - 4), "end early"},
         {"bad zlib header", changed([](Bytes& b) { b[2] ^= 0xFF; }), "corrupt"},
         {"bad checksum", changed([last = good.size() - 1](Bytes& b) { b[last] ^= 1; }), "corrupt"},
-        {"byte after the stream", changed([](Bytes& b) { b.push_back(0); }), "1 byte after"},
     };
     for (const auto& c : cases) {
         const InflatedBlock inflated = inflateDayBlock(c.block);
         EXPECT_FALSE(inflated.content) << c.name;
         EXPECT_NE(inflated.error.find(c.error), std::string::npos)
             << c.name << ": " << inflated.error;
+    }
+}
+
+TEST(DayBlock, BytesAfterTheStreamAreIgnored) {
+    const Bytes content = randomBytes(300, 3);
+    const Bytes good = compressDayBlock(content);
+    const struct {
+        const char* name;
+        Bytes after;
+    } cases[] = {
+        {"a zero byte", Bytes{0}},
+        {"a newline", Bytes{'\n'}},
+        {"a second stream", compressDayBlock(randomBytes(20, 4))},
+        {"a hundred bytes", randomBytes(100, 5)},
+    };
+    for (const auto& c : cases) {
+        Bytes block = good;
+        block.insert(block.end(), c.after.begin(), c.after.end());
+        const InflatedBlock inflated = inflateDayBlock(block);
+        ASSERT_TRUE(inflated.content) << c.name << ": " << inflated.error;
+        EXPECT_EQ(*inflated.content, content) << c.name;
     }
 }
 

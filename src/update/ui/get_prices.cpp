@@ -1,15 +1,22 @@
 #include "get_prices.h"
 
-#include "update/day_merge.h"
+#include "store/packed.h"
+#include "update/ui/network_failure.h"
 #include "update/ui/proxy_settings.h"
 #include "update/ui/update_progress_dialog.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QUrlQuery>
 
 namespace sv {
+
+namespace {
+
+std::atomic<qint64> transferTimeoutMs{TGetPrices::DefaultTransferTimeout.count()};
+std::atomic<qint64> answerByteCap{static_cast<qint64>(MaxAnswerBytes)};
+
+} // namespace
 
 const char* const TGetPrices::UnreachableMessage =
     "The connection to the price server failed. Please try again after checking your internet "
@@ -17,9 +24,16 @@ const char* const TGetPrices::UnreachableMessage =
 
 TGetPrices::TGetPrices(const PriceStore& store, QUrl server, std::filesystem::path keyFolder,
                        UpdateProgressDialog* dialog)
-    : store_(store), server_(std::move(server)), keyFolder_(std::move(keyFolder)), dialog_(dialog) {}
+    : store_(store), server_(std::move(server)), keyFolder_(std::move(keyFolder)),
+      dialog_(dialog) {}
 
 TGetPrices::~TGetPrices() { wait(); }
+
+void TGetPrices::setTransferTimeout(std::chrono::milliseconds timeout) {
+    transferTimeoutMs = timeout.count();
+}
+
+void TGetPrices::setAnswerByteCap(qint64 bytes) { answerByteCap = bytes; }
 
 QUrl TGetPrices::requestUrl(const QUrl& server, PackedDate latest) {
     QUrl url = server;
@@ -45,26 +59,92 @@ void TGetPrices::showMessage(const QString& text) {
     gui([this, text] { dialog_->showUpdateMessage(text); });
 }
 
+// Ends the update with a message and the Close button; the program's store is untouched.
+void TGetPrices::endWith(const QString& message) {
+    gui([this] { dialog_->showCloseButton(); });
+    showMessage(message);
+}
+
+// Ends the update over an answer that cannot be merged.
+void TGetPrices::refuse(const QString& what) {
+    endWith(what + " Your prices have not been changed.");
+}
+
 void TGetPrices::run() {
-    bool failed = false;
-    const QByteArray body = fetchAnswer(failed);
-    if (cancelled_) return; // the user cancelled the request: nothing changes
-    const int status = failed ? UnreachableStatus : (body.isEmpty() ? -1 : static_cast<unsigned char>(body[0]));
-    if (status == 0 || status > MaxAnswerDays) {
+    QNetworkAccessManager client;
+    applyProxySettings(client, keyFolder_);
+    UpdateSummary summary;
+    for (bool firstRound = true;; firstRound = false) {
+        const Fetched fetched = fetchAnswer(client);
+        if (cancelled_) return; // the user cancelled: nothing changes
+        if (fetched.outcome == Fetched::Failed) {
+            endWith(fetched.failure);
+            return;
+        }
+        if (fetched.outcome == Fetched::Oversized) {
+            refuse(QString::fromStdString(oversizedAnswerError()));
+            return;
+        }
+        bool complete = false;
+        if (!mergeRound(fetched.body, firstRound, summary, complete)) return;
+        if (complete) break;
+    }
+    gui([this, summary] { dialog_->finishUpdate(std::move(store_), summary); });
+}
+
+// Merges one answer into the thread's store and adds what it brought to the summary.
+// Returns false when the update ends with this answer (with its message, or cancelled);
+// sets complete when the server has no more days to send.
+bool TGetPrices::mergeRound(const QByteArray& body, bool firstRound, UpdateSummary& summary,
+                            bool& complete) {
+    const int status = body.isEmpty() ? -1 : static_cast<unsigned char>(body[0]);
+    if (status == 0 && !firstRound) { // a full answer was the last one
+        complete = true;
+        return true;
+    }
+    if (firstRound && (status == 0 || status > MaxAnswerDays)) {
         gui([this] { dialog_->showCloseButton(); });
         if (status == 0) showMessage("Today's closing share prices are not yet available.");
         if (status == UnreachableStatus) showMessage(UnreachableMessage);
-        return;
+        return false;
     }
-    integrate(body);
+    if (status > MaxAnswerDays) {
+        refuse(QStringLiteral("The price server answered the request for the days after %1 "
+                              "with the status %2 instead of more days.")
+                   .arg(QString::fromStdString(dateText(store_.marketDates[DayCount - 1])))
+                   .arg(status));
+        return false;
+    }
+
+    showMessage("Integrating prices");
+    const DecodedAnswer decoded = decodePriceAnswer(
+        std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    if (!decoded.answer) {
+        refuse(QString::fromStdString(decoded.error));
+        return false;
+    }
+    const int days = static_cast<int>(decoded.answer->days.size());
+    gui([this, days] { dialog_->setBlockProgress(days); });
+    const MergeResult merged = applyPriceAnswer(store_, *decoded.answer, [this](int) {
+        gui([this] { dialog_->stepBlockProgress(); });
+        return !cancelled_;
+    });
+    if (merged.outcome == MergeOutcome::Cancelled) return false; // the copy is dropped
+    if (merged.outcome == MergeOutcome::Refused) {
+        refuse(QString::fromStdString(merged.error));
+        return false;
+    }
+    summary += merged.summary;
+    complete = days < MaxAnswerDays;
+    return true;
 }
 
-// Sends the request and returns the whole body; failed is set when no answer came.
-QByteArray TGetPrices::fetchAnswer(bool& failed) {
-    QNetworkAccessManager client;
-    applyProxySettings(client, keyFolder_);
+// Sends the request for the days after the store's latest and waits for the whole body.
+TGetPrices::Fetched TGetPrices::fetchAnswer(QNetworkAccessManager& client) {
     QNetworkRequest request(requestUrl(server_, store_.marketDates[DayCount - 1]));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(static_cast<int>(transferTimeoutMs.load()));
     QNetworkReply* reply = client.get(request);
     {
         const QMutexLocker lock(&replyMutex_);
@@ -72,14 +152,23 @@ QByteArray TGetPrices::fetchAnswer(bool& failed) {
     }
     if (cancelled_) reply->abort();
 
+    const qint64 cap = answerByteCap.load();
     bool begun = false;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [this, &begun](qint64 received, qint64 total) {
-        if (!begun) {
-            begun = true;
-            gui([this, total] { dialog_->receiveBegin(total); });
-        }
-        gui([this, received] { dialog_->receiveProgress(received); });
-    });
+    bool oversized = false;
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [this, reply, cap, &begun, &oversized](qint64 received, qint64 total) {
+                if (oversized) return;
+                if (received > cap) { // no real answer is this long: stop receiving it
+                    oversized = true;
+                    reply->abort();
+                    return;
+                }
+                if (!begun) {
+                    begun = true;
+                    gui([this, total] { dialog_->receiveBegin(total); });
+                }
+                gui([this, received] { dialog_->receiveProgress(received); });
+            });
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) loop.exec();
@@ -88,39 +177,18 @@ QByteArray TGetPrices::fetchAnswer(bool& failed) {
         const QMutexLocker lock(&replyMutex_);
         reply_ = nullptr;
     }
+    Fetched fetched;
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    failed = reply->error() != QNetworkReply::NoError || httpStatus != 200;
-    const QByteArray body = failed ? QByteArray() : reply->readAll();
+    if (oversized || reply->bytesAvailable() > cap) {
+        fetched.outcome = Fetched::Oversized;
+    } else if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
+        fetched.outcome = Fetched::Failed;
+        fetched.failure = updateFailureMessage(reply->error(), httpStatus);
+    } else {
+        fetched.body = reply->readAll();
+    }
     delete reply;
-    return body;
-}
-
-// Merges the answer's days into the thread's copy of the store; a broken answer leaves the
-// program's store untouched and says so.
-void TGetPrices::integrate(const QByteArray& body) {
-    showMessage("Integrating prices");
-    const DecodedAnswer decoded = decodePriceAnswer(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
-    const int days = decoded.answer ? static_cast<int>(decoded.answer->days.size()) : 0;
-    gui([this, days] { dialog_->setBlockProgress(days); });
-    std::string error = decoded.error;
-    if (decoded.answer) {
-        shiftForAnswer(store_, *decoded.answer);
-        for (int k = 0; k < days && error.empty(); ++k) {
-            if (cancelled_) {
-                gui([this] { dialog_->reloadAfterCancel(); });
-                return;
-            }
-            const InflatedBlock block = inflateDayBlock(decoded.answer->days[static_cast<std::size_t>(k)].block);
-            error = block.content ? mergeDayBlock(store_, *block.content, DayCount - days + k) : block.error;
-            gui([this] { dialog_->stepBlockProgress(); });
-        }
-    }
-    if (!error.empty()) {
-        gui([this] { dialog_->showCloseButton(); });
-        showMessage(QString::fromStdString(error) + " Your prices have not been changed.");
-        return;
-    }
-    gui([this] { dialog_->finishUpdate(std::move(store_)); });
+    return fetched;
 }
 
 } // namespace sv

@@ -2,7 +2,10 @@
 
 #include "get_prices.h"
 
+#include "store/packed.h"
+
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <algorithm>
@@ -38,8 +41,8 @@ UpdateProgressDialog::UpdateProgressDialog(UpdateHost& host, QWidget* parent)
 }
 
 UpdateProgressDialog::~UpdateProgressDialog() {
-    // Every close has stopped the thread, or the thread's last step closed the dialog and
-    // it asks for nothing more: waiting cannot block on a step.
+    // Every close has stopped the thread, or its last step (the summary or a message) has
+    // run and it asks for nothing more: waiting cannot block on a step.
     if (downloadThread_) {
         downloadThread_->wait();
         delete downloadThread_;
@@ -81,13 +84,25 @@ void UpdateProgressDialog::stepBlockProgress() { ProgressBar1->setValue(Progress
 
 void UpdateProgressDialog::showCloseButton() { btnCancel->setText("&Close"); }
 
-void UpdateProgressDialog::finishUpdate(PriceStore&& store) {
-    finishing_ = true;
-    close();
+void UpdateProgressDialog::finishUpdate(PriceStore&& store, const UpdateSummary& summary) {
+    if (cancelling_) return;
+    // The window takes the store and rebuilds its lists before the summary shows.
     host_.takeUpdatedStore(std::move(store));
+    Memo1->setText(summaryText(summary));
+    showCloseButton();
 }
 
-void UpdateProgressDialog::reloadAfterCancel() { host_.reloadAfterCancel(); }
+QString UpdateProgressDialog::summaryText(const UpdateSummary& summary) {
+    const QString latest = QString::fromStdString(dateText(summary.latestDate));
+    QString text = summary.daysAdded == 1
+                       ? tr("1 market day added, up to %1.").arg(latest)
+                       : tr("%1 market days added, up to %2.").arg(summary.daysAdded).arg(latest);
+    text += '\n' + tr("New issues: %1.").arg(summary.newIssues);
+    if (summary.returnedShares > 0)
+        text += ' ' + tr("Back on the market: %1.").arg(summary.returnedShares);
+    text += ' ' + tr("Left the market: %1.").arg(summary.leftShares);
+    return text;
+}
 
 void UpdateProgressDialog::btnCancelClick() { close(); }
 
@@ -95,16 +110,20 @@ void UpdateProgressDialog::reject() { close(); }
 
 void UpdateProgressDialog::closeEvent(QCloseEvent* event) {
     // Closing by the window's close box does what the button does.
-    if (!finishing_) stopThread();
+    stopThread();
     event->accept();
 }
 
 // Stops a running download and waits for it while still serving the steps it asks for.
 void UpdateProgressDialog::stopThread() {
     if (!downloadThread_ || downloadThread_->isFinished()) return;
+    cancelling_ = true;
     QEventLoop loop;
     connect(downloadThread_, &QThread::finished, &loop, &QEventLoop::quit);
     downloadThread_->requestCancel();
+    // A step the thread asked for before this click may already wait in the queue behind it,
+    // and a nested loop only wakes for events posted after it starts: serve it here.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (!downloadThread_->isFinished()) loop.exec();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/day_merge.h"
 #include "update/ui/update_host.h"
 
 #include <QDialog>
@@ -15,8 +16,8 @@ namespace sv {
 class TGetPrices;
 
 // The small dialog of one price update: what the download thread is doing, its progress,
-// and Cancel (which turns to Close once the update ends with a message). Modal to the main
-// window, always on top; it frees itself when closed.
+// and Cancel, which turns to Close once the update ends: with what it brought, or with a
+// message. Modal to the main window, always on top; it frees itself when closed.
 class UpdateProgressDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -41,8 +42,12 @@ public:
     void setBlockProgress(int dayCount);
     void stepBlockProgress();
     void showCloseButton();
-    void finishUpdate(PriceStore&& store);
-    void reloadAfterCancel();
+    // Hands the updated store to the window, then shows the summary and Close; ignored
+    // once Cancel was pressed.
+    void finishUpdate(PriceStore&& store, const UpdateSummary& summary);
+
+    // Returns what an update brought, as the dialog shows it at the end.
+    static QString summaryText(const UpdateSummary& summary);
 
 public slots:
     void btnCancelClick();
@@ -56,7 +61,7 @@ private:
 
     UpdateHost& host_;
     TGetPrices* downloadThread_ = nullptr;
-    bool finishing_ = false;
+    bool cancelling_ = false; // Cancel or the close box was used: nothing is handed over
 };
 
 } // namespace sv

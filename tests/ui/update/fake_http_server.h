@@ -5,49 +5,84 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace sv::testing {
 
-// A one-purpose HTTP server on 127.0.0.1 for the client's failure paths: it answers every
-// request with a fixed body, or sends a long body slowly, so that a test can cancel while
-// the answer is arriving.
+// A one-purpose HTTP server on 127.0.0.1 for the client's failure paths: it answers each
+// request with a fixed body (the n-th request with the n-th of several bodies, the last
+// one again after the list ends), or sends a long body slowly, so that a test can cancel
+// while the answer is arriving.
 class FakeHttpServer final : public QObject {
 public:
-    explicit FakeHttpServer(QByteArray body, bool stall = false) : body_(std::move(body)), stall_(stall) {
+    explicit FakeHttpServer(QByteArray body, bool stall = false)
+        : FakeHttpServer(QList<QByteArray>{std::move(body)}, stall) {}
+    explicit FakeHttpServer(QList<QByteArray> bodies, bool stall = false)
+        : bodies_(std::move(bodies)), stall_(stall) {
         server_.listen(QHostAddress::LocalHost, 0);
         connect(&server_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                auto received = std::make_shared<QByteArray>();
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
+                    *received += socket->readAll();
+                    const qsizetype end = received->indexOf("\r\n\r\n");
+                    if (end < 0) return;
+                    lastRequest = received->left(end + 4);
+                    requests.append(lastRequest);
+                    received->remove(0, end + 4);
+                    answer(socket);
+                });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
     }
     quint16 port() const { return server_.serverPort(); }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
-    QByteArray lastRequest;
+    QByteArray statusLine = "HTTP/1.1 200 OK";
+    QByteArray lastRequest;      // the head of the latest request
+    QList<QByteArray> requests;  // the head of every request, in order
 
 private:
     void answer(QTcpSocket* socket) {
-        lastRequest += socket->readAll();
-        if (!lastRequest.contains("\r\n\r\n")) return;
-        const QByteArray length = QByteArray::number(stall_ ? body_.size() * 1000 : body_.size());
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                      length + "\r\n\r\n" + body_);
+        const QByteArray body = bodies_.value(std::min(requests.size(), bodies_.size()) - 1);
+        const QByteArray length = QByteArray::number(stall_ ? body.size() * 1000 : body.size());
+        socket->write(statusLine +
+                      "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + length +
+                      "\r\n\r\n" + body);
         if (!stall_) {
             socket->disconnectFromHost();
             return;
         }
         // A slow server: a little more of the body every 50 ms, never all of it.
         auto* timer = new QTimer(socket);
-        connect(timer, &QTimer::timeout, socket, [this, socket] { socket->write(body_); });
+        connect(timer, &QTimer::timeout, socket, [socket, body] { socket->write(body); });
         timer->start(50);
     }
 
     QTcpServer server_;
-    QByteArray body_;
+    QList<QByteArray> bodies_;
     bool stall_;
+};
+
+// A server that accepts every connection and then says nothing at all.
+class SilentServer final : public QObject {
+public:
+    SilentServer() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) sockets_.append(socket);
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+    qsizetype connections() const { return sockets_.size(); }
+
+private:
+    QTcpServer server_;
+    QList<QTcpSocket*> sockets_; // children of the server, kept open
 };
 
 // A forwarding HTTP proxy on 127.0.0.1 that demands a user name and password.

@@ -7,11 +7,16 @@
 #include "store/packed.h"
 #include "store/prices_file.h"
 #include "store/temp_folder.h"
+#include "update/day_content.h"
+#include "update/day_merge.h"
 #include "update/price_answer.h"
+#include "update/ui/get_prices.h"
 #include "update/ui/proxy_settings.h"
 #include "update/ui/update_progress_dialog.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTest>
@@ -19,12 +24,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace sv {
 namespace {
 
 using server::CivilDate;
+using testing::SilentServer;
 
 class FakePrompts final : public UserPrompts {
 public:
@@ -63,6 +71,7 @@ protected:
         const auto days = db.days();
         newest = *server::replayToDate(db, days.back().date);
         older = *server::replayToDate(db, days[days.size() - 6].date);
+        farBehind = *server::replayToDate(db, days[days.size() - 301].date);
     }
     static void TearDownTestSuite() { market.reset(); }
 
@@ -72,6 +81,8 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        TGetPrices::setTransferTimeout(TGetPrices::DefaultTransferTimeout);
+        TGetPrices::setAnswerByteCap(static_cast<qint64>(MaxAnswerBytes));
         QSettings("Brackenly", "Stockvane").clear();
         QSettings("Brackenly", "Proxy").clear();
     }
@@ -89,13 +100,18 @@ protected:
     }
     // Waits for the dialog to end with a message and returns it.
     QString endMessage(UpdateProgressDialog* dialog) {
-        EXPECT_TRUE(waitFor([&] { return dialog->btnCancel->text() == "&Close" && !dialog->isDownloading(); }));
-        return dialog->Memo1->text();
+        const QPointer<UpdateProgressDialog> open(dialog);
+        EXPECT_TRUE(waitFor([&] {
+            return !open || (open->btnCancel->text() == "&Close" && !open->isDownloading());
+        }));
+        EXPECT_TRUE(open) << "the dialog stays open when the update has ended";
+        return open ? open->Memo1->text() : QString();
     }
 
     static inline std::unique_ptr<testing::TempFolder> market;
     static inline PriceStore newest;
     static inline PriceStore older;
+    static inline PriceStore farBehind; // 300 market days before the newest
     testing::TempFolder folder;
     testing::TempFolder programFolder;
     FakePrompts prompts;
@@ -108,10 +124,19 @@ TEST_F(UpdateTest, CompleteUpdateFromTheServerEqualsItsExport) {
     TForm1& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     UpdateProgressDialog* dialog = startUpdate();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(waitFor([&] { return form.state().store.marketDates == newest.marketDates; }));
-    EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
+    // The dialog stays with what the update brought; the window has the new store by then.
+    const QString summary = endMessage(dialog);
+    EXPECT_TRUE(sameStore(form.state().store, newest));
+    EXPECT_TRUE(summary.startsWith(
+        QStringLiteral("5 market days added, up to %1.\nNew issues: ")
+            .arg(QString::fromStdString(dateText(newest.marketDates[DayCount - 1])))))
+        << summary.toStdString();
     EXPECT_TRUE(form.btnSave->isEnabled());
     EXPECT_TRUE(form.btnUndo->isEnabled());
+    ASSERT_TRUE(form.findChild<UpdateProgressDialog*>());
+    QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
+    EXPECT_TRUE(sameStore(form.state().store, newest)) << "Close keeps the update";
 
     QTest::mouseClick(form.btnSave, Qt::LeftButton);
     EXPECT_EQ(testing::readBytes(folder / "stockvane.dat"), serialisePrices(newest));
@@ -137,9 +162,44 @@ TEST_F(UpdateTest, UnreachableServerSaysSo) {
     closed.close();
     TForm1& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(port));
     EXPECT_EQ(endMessage(startUpdate()),
-              "The connection to the price server failed. Please try again after checking your "
+              "The price server refused the connection. Please try again after checking your "
               "internet connection and firewall.");
     EXPECT_TRUE(sameStore(form.state().store, older));
+}
+
+TEST_F(UpdateTest, FailedRequestsNameTheirCause) {
+    const QString tryAgain =
+        " Please try again after checking your internet connection and firewall.";
+    const struct {
+        const char* name;
+        QByteArray statusLine; // empty: a server that accepts and never answers
+        QString cause;
+    } cases[] = {
+        {"silent server", "", "The price server did not answer in time."},
+        {"server error", "HTTP/1.1 500 Internal Server Error",
+         "The price server answered with HTTP status 500."},
+        {"no such page", "HTTP/1.1 404 Not Found",
+         "The price server answered with HTTP status 404."},
+        {"server unavailable", "HTTP/1.1 503 Service Unavailable",
+         "The price server answered with HTTP status 503."},
+    };
+    TGetPrices::setTransferTimeout(std::chrono::milliseconds(300));
+    for (const auto& c : cases) {
+        SilentServer silent;
+        testing::FakeHttpServer failing(QByteArray(1, '\1'));
+        failing.statusLine = c.statusLine;
+        TForm1& form = open(older, c.statusLine.isEmpty() ? silent.url() : failing.url());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(endMessage(startUpdate()), c.cause + tryAgain) << c.name;
+        EXPECT_LT(clock.elapsed(), 8000) << c.name;
+        EXPECT_TRUE(sameStore(form.state().store, older)) << c.name;
+        EXPECT_FALSE(form.btnSave->isEnabled()) << c.name;
+        if (c.statusLine.isEmpty()) {
+            EXPECT_EQ(silent.connections(), 1) << c.name;
+        }
+        window.reset();
+    }
 }
 
 struct GarbledCase {
@@ -193,10 +253,17 @@ TEST_F(UpdateTest, CancelWhileReceivingChangesNothing) {
                                               QByteArray::number(older.marketDates[DayCount - 1])));
 }
 
-TEST_F(UpdateTest, CancelWhileIntegratingLeavesTheSavedFile) {
+TEST_F(UpdateTest, CancelWhileIntegratingKeepsTheStoreWithItsUnsavedChange) {
     server::testing::ServerProcess server(*market / "market.db", folder / "server.log");
     TForm1& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
-    form.state().store.priceRows[0][0] ^= 1; // an unsaved change that the reload drops
+    // An unsaved change: a reload of the saved file would drop it.
+    form.document().correctPrice(form.state().store.shareName(0), 0,
+                                 static_cast<PackedPrice>(form.state().store.priceRows[0][0] ^ 1));
+    ASSERT_TRUE(form.state().pricesModified);
+    const PriceStore before = form.state().store;
+    const bool saveEnabled = form.btnSave->isEnabled();
+    const bool undoEnabled = form.btnUndo->isEnabled();
+
     UpdateProgressDialog* dialog = startUpdate();
     // Cancel as soon as the first day is merged, the way a click would arrive.
     QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog, [dialog](int value) {
@@ -204,7 +271,121 @@ TEST_F(UpdateTest, CancelWhileIntegratingLeavesTheSavedFile) {
             QTimer::singleShot(0, dialog, &UpdateProgressDialog::btnCancelClick);
     });
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
-    EXPECT_TRUE(sameStore(form.state().store, *readPricesFile(folder / "stockvane.dat")));
+    EXPECT_TRUE(sameStore(form.state().store, before));
+    EXPECT_TRUE(form.state().pricesModified);
+    EXPECT_EQ(form.btnSave->isEnabled(), saveEnabled);
+    EXPECT_EQ(form.btnUndo->isEnabled(), undoEnabled);
+}
+
+// Returns a day's content that gives every live share of the store a price.
+Bytes pricesOnlyDay(const PriceStore& store, PackedPrice price = 100) {
+    DayContent day;
+    day.prices.assign(static_cast<std::size_t>(store.liveCount()), price);
+    return encodeDayContent(day);
+}
+
+QByteArray bodyOf(const std::vector<AnswerDay>& days, const QByteArray& after = {}) {
+    const std::string body = encodePriceAnswer(days);
+    return QByteArray(body.data(), static_cast<qsizetype>(body.size())) + after;
+}
+
+TEST_F(UpdateTest, AnswersThatAreNoContinuationAreRefused) {
+    const PackedDate latest = older.marketDates[DayCount - 1];
+    const PackedDate next = newest.marketDates[DayCount - 5];
+    const PackedDate after = newest.marketDates[DayCount - 4];
+    const Bytes block = compressDayBlock(pricesOnlyDay(older));
+    const std::string held = dateText(latest);
+    const struct {
+        const char* name;
+        QByteArray body;
+        bool stall; // a body that never ends
+        std::string error;
+    } cases[] = {
+        {"the latest day again", bodyOf({{latest, block}}), false,
+         "The price server's answer starts on " + held + ", not after the latest day held (" +
+             held + ")."},
+        {"an older day", bodyOf({{older.marketDates[DayCount - 2], block}}), false,
+         "The price server's answer starts on " + dateText(older.marketDates[DayCount - 2]) +
+             ", not after the latest day held (" + held + ")."},
+        {"days that do not ascend", bodyOf({{after, block}, {next, block}}), false,
+         "The price server's answer has its days out of date order (day 2 of 2)."},
+        {"a day twice", bodyOf({{next, block}, {next, block}}), false,
+         "The price server's answer has its days out of date order (day 2 of 2)."},
+        {"a body above the cap", QByteArray(5000, '\1'), true,
+         "The price server's answer is larger than 64 MB."},
+    };
+    // The cap stands in for 64 MB: the slow server passes it after a few of its writes.
+    TGetPrices::setAnswerByteCap(20'000);
+    for (const auto& c : cases) {
+        testing::FakeHttpServer server(c.body, c.stall);
+        TForm1& form = open(older, server.url());
+        UpdateProgressDialog* dialog = startUpdate();
+        EXPECT_EQ(endMessage(dialog).toStdString(),
+                  c.error + " Your prices have not been changed.")
+            << c.name;
+        const auto* open = form.findChild<UpdateProgressDialog*>();
+        EXPECT_TRUE(open && open->btnCancel->text() == "&Close") << c.name;
+        EXPECT_TRUE(sameStore(form.state().store, older)) << c.name;
+        EXPECT_FALSE(form.btnSave->isEnabled()) << c.name;
+        window.reset();
+    }
+}
+
+TEST_F(UpdateTest, AnswersTheFormatAllowsAreMerged) {
+    const PackedDate next = newest.marketDates[DayCount - 5];
+    const Bytes content = pricesOnlyDay(older, 123);
+    Bytes streamThenNewline = compressDayBlock(content);
+    streamThenNewline.push_back('\n');
+    PriceStore expected = older;
+    ASSERT_EQ(applyPriceAnswer(expected, {1, {{next, compressDayBlock(content)}}}).outcome,
+              MergeOutcome::Merged);
+    const struct {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        {"a newline after the last filler", bodyOf({{next, compressDayBlock(content)}}, "\n")},
+        {"bytes after the last filler", bodyOf({{next, compressDayBlock(content)}}, "\r\n\r\n")},
+        {"a newline after the block's stream", bodyOf({{next, streamThenNewline}})},
+    };
+    for (const auto& c : cases) {
+        testing::FakeHttpServer server(c.body);
+        TForm1& form = open(older, server.url());
+        const QString summary = endMessage(startUpdate());
+        EXPECT_EQ(summary, QStringLiteral("1 market day added, up to %1.\nNew issues: 0. Left the "
+                                          "market: 0.")
+                               .arg(QString::fromStdString(dateText(next))))
+            << c.name;
+        EXPECT_TRUE(sameStore(form.state().store, expected)) << c.name;
+        EXPECT_TRUE(form.btnSave->isEnabled()) << c.name;
+        window.reset();
+    }
+}
+
+// Returns the number of price requests in the server's log.
+int loggedRequests(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    int count = 0;
+    for (std::size_t at = all.find("GET /getPrices.php"); at != std::string::npos;
+         at = all.find("GET /getPrices.php", at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(UpdateTest, MarketManyDaysBehindIsBroughtUpToDateByOnePress) {
+    server::testing::ServerProcess server(*market / "market.db", folder / "server.log");
+    TForm1& form = open(farBehind, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    UpdateProgressDialog* dialog = startUpdate();
+    const QString summary = endMessage(dialog);
+    EXPECT_TRUE(summary.startsWith(
+        QStringLiteral("300 market days added, up to %1.\n")
+            .arg(QString::fromStdString(dateText(newest.marketDates[DayCount - 1])))))
+        << summary.toStdString();
+    EXPECT_TRUE(sameStore(form.state().store, newest));
+    EXPECT_TRUE(form.btnSave->isEnabled());
+    EXPECT_EQ(loggedRequests(folder / "server.log"), 2) << "252 days, then the other 48";
 }
 
 TEST_F(UpdateTest, UpToDatePricesAskForNothing) {
