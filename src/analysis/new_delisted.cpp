@@ -76,4 +76,18 @@ CombineOutcome combineShares(PriceStore& store, std::string_view delistedSlot,
     return CombineOutcome::FilledAndMerged;
 }
 
+DelistedCommands delistedCommands(const PriceStore& store,
+                                  const std::vector<std::string>& selectedDelisted,
+                                  const std::optional<std::string>& shareListItem) {
+    DelistedCommands commands;
+    const auto selected = static_cast<int>(selectedDelisted.size());
+    commands.deleteEnabled = selected > 0;
+    commands.selectAllEnabled = store.delistedCount > 0 && selected != store.delistedCount;
+    commands.combineEnabled =
+        selected == 1 && shareListItem &&
+        (selectedDelisted.front() != *shareListItem ||
+         nameOccursAgain(store, selectedDelisted.front()));
+    return commands;
+}
+
 } // namespace sv

@@ -56,6 +56,22 @@ enum class CombineOutcome {
 CombineOutcome combineShares(PriceStore& store, std::string_view delistedSlot,
                              std::string_view selectedSlot);
 
+// Which of the New & Delisted page's commands can act.
+struct DelistedCommands {
+    bool deleteEnabled = false;    // some delisted share is selected
+    bool combineEnabled = false;   // see delistedCommands
+    bool selectAllEnabled = false; // some delisted share is not selected yet
+    bool operator==(const DelistedCommands&) const = default;
+};
+
+// Returns the commands' states for the delisted names selected and the share list's
+// selected share (nothing for the category average or a share outside the scope). Combine
+// needs exactly one delisted share and a selected share that differs from it by name, or
+// that bears the same name as a second share of the store (the delisted entry's successor).
+DelistedCommands delistedCommands(const PriceStore& store,
+                                  const std::vector<std::string>& selectedDelisted,
+                                  const std::optional<std::string>& shareListItem);
+
 // Fills the target row's empty days from the source row, from the last day back.
 void fillEmptyDays(PriceRow& target, const PriceRow& source);
 

@@ -73,7 +73,6 @@ void TForm1::lstAllSharesClick() {
     const int index = lstAllShares->currentRow();
     if (index < 0) return;
     const std::string name = toCp1252(lstAllShares->item(index)->text());
-    delistedSheet->enableCombineFor(index > 0 ? std::optional(name) : std::nullopt);
     document_->selectShare(name, true);
 }
 

@@ -155,3 +155,33 @@ TEST(CombineShares, RefusesAnythingButADelistedSourceAndARealDistinctTarget) {
 
 } // namespace
 } // namespace sv
+
+namespace sv {
+namespace {
+
+TEST(DelistedCommands, FollowTheSelectedDelistedSharesAndTheSelectedShare) {
+    // ACME is delisted and live again; OLDCO only delisted; LIVE only live.
+    PriceStore store;
+    for (const char* name : {"ACME", "OLDCO", "LIVE", "ACME"}) store.appendShare(name);
+    store.delistedCount = 2;
+    const std::string acme = nameSlot("ACME"), oldco = nameSlot("OLDCO"), live = nameSlot("LIVE");
+    struct Case {
+        const char* label;
+        std::vector<std::string> selected;
+        std::optional<std::string> shareListItem;
+        DelistedCommands expected;
+    };
+    const Case cases[] = {
+        {"nothing selected", {}, live, {false, false, true}},
+        {"other name picked", {oldco}, live, {true, true, true}},
+        {"same name, held once", {oldco}, oldco, {true, false, true}},
+        {"same name, held twice", {acme}, acme, {true, true, true}},
+        {"category average picked", {oldco}, std::nullopt, {true, false, true}},
+        {"all selected", {acme, oldco}, live, {true, false, false}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(delistedCommands(store, c.selected, c.shareListItem), c.expected) << c.label;
+}
+
+} // namespace
+} // namespace sv

@@ -94,8 +94,13 @@ void DelistedPage::connectHandlers() {
         fillDelistedList();
         showDelistedCount();
         updateRecentIssues();
+        updateCommands();
     });
-    connect(&document_, &ProgramDocument::scopeChanged, this, &DelistedPage::updateRecentIssues);
+    connect(&document_, &ProgramDocument::scopeChanged, this, [this] {
+        updateRecentIssues();
+        updateCommands();
+    });
+    connect(&document_, &ProgramDocument::selectionChanged, this, &DelistedPage::updateCommands);
 }
 
 void DelistedPage::resizeForPageHeight(int pageControlHeight) {
@@ -116,15 +121,14 @@ void DelistedPage::fillDelistedList() {
     // or Combine survives a change of other prices.
     if (names == delistedNames_) return;
     delistedNames_ = names;
-    btnDelete->setEnabled(false);
-    btnCombine->setEnabled(false);
     fillNameList(lstDelisted, names);
+    updateCommands();
 }
 
 void DelistedPage::showDelistedCount() {
     lblDelisted->setText(QString::fromStdString(
         listLabel("Delisted?", static_cast<size_t>(document_.store().delistedCount))));
-    btnSelectAll->setEnabled(document_.store().delistedCount > 0);
+    updateCommands();
 }
 
 void DelistedPage::updateRecentIssues() {
@@ -133,15 +137,18 @@ void DelistedPage::updateRecentIssues() {
     lblRecentList->setText(QString::fromStdString(listLabel("Recent issues", rows.size())));
 }
 
-bool DelistedPage::combineAllowed(const std::optional<std::string>& allSharesItem) const {
-    const QList<QListWidgetItem*> selected = lstDelisted->selectedItems();
-    if (selected.size() != 1 || !allSharesItem) return false;
-    const std::string name = itemSlot(selected.front());
-    return name != *allSharesItem || nameOccursAgain(document_.store(), name);
-}
-
-void DelistedPage::enableCombineFor(const std::optional<std::string>& allSharesItem) {
-    btnCombine->setEnabled(combineAllowed(allSharesItem));
+// Delete, Combine and Select All follow the document and this page's selection, wherever
+// either changed.
+void DelistedPage::updateCommands() {
+    std::vector<std::string> selected;
+    for (const QListWidgetItem* item : lstDelisted->selectedItems()) selected.push_back(itemSlot(item));
+    const std::optional<std::string> shareListItem =
+        document_.categoryAverageSelected() ? std::nullopt
+                                            : allSharesItemFor(document_.state().selectedShareName);
+    const DelistedCommands commands = delistedCommands(document_.store(), selected, shareListItem);
+    btnDelete->setEnabled(commands.deleteEnabled);
+    btnCombine->setEnabled(commands.combineEnabled);
+    btnSelectAll->setEnabled(commands.selectAllEnabled);
 }
 
 std::optional<std::string> DelistedPage::allSharesItemFor(const std::string& name) const {
@@ -161,39 +168,29 @@ void DelistedPage::btnDeleteClick() {
     for (int row = 0; row < lstDelisted->count(); ++row)
         if (lstDelisted->item(row)->isSelected()) names.push_back(itemSlot(lstDelisted->item(row)));
     document_.deleteDelisted(names, portfolio_ ? *portfolio_ : noPortfolio);
-    btnDelete->setEnabled(false);
     QGuiApplication::restoreOverrideCursor();
 }
 
 void DelistedPage::btnCombineClick() {
-    const std::string name = itemSlot(lstDelisted->currentItem());
-    btnCombine->setEnabled(false);
-    document_.combine(name);
+    document_.combine(itemSlot(lstDelisted->currentItem()));
 }
 
 void DelistedPage::btnSelectAllClick() {
     if (document_.store().delistedCount <= 0) return;
     // A selection for the user: the list's choice handler follows it as after a click.
     lstDelisted->selectAll();
-    btnSelectAll->setEnabled(false);
-    btnDelete->setEnabled(true);
 }
 
 void DelistedPage::lstDelistedClick() {
     QListWidgetItem* item = lstDelisted->currentItem();
     if (!item) return;
-    const std::string name = itemSlot(item);
-    document_.selectShare(name, false);
-    const auto selectedCount = lstDelisted->selectedItems().size();
-    btnDelete->setEnabled(selectedCount > 0);
-    btnSelectAll->setEnabled(selectedCount != document_.store().delistedCount);
-    enableCombineFor(allSharesItemFor(name));
+    // The document's selection change brings the commands up to date.
+    document_.selectShare(itemSlot(item), false);
 }
 
 void DelistedPage::lstRecentIssuesClick() {
     QListWidgetItem* item = lstRecentIssues->currentItem();
     if (!item) return;
-    btnCombine->setEnabled(btnDelete->isEnabled());
     document_.selectShare(itemSlot(item), false);
 }
 

@@ -27,10 +27,6 @@ class DelistedPage final : public QWidget {
     // Follows the height P of the page control: the two lists share it.
     void resizeForPageHeight(int pageControlHeight);
 
-    // Whether Combine may act when the share list's selected item has the given text (its
-    // name slot; nothing when no item or the category average is selected): exactly one
-    // delisted share selected, and its name differs from that text or occurs twice.
-    bool combineAllowed(const std::optional<std::string>& allSharesItem) const;
 
     QLabel* lblDelisted;
     QListWidget* lstDelisted;
@@ -54,8 +50,8 @@ class DelistedPage final : public QWidget {
     void showDelistedCount();
     // Rebuilds the recent issues list and its label.
     void updateRecentIssues();
-    // Enables Combine by combineAllowed, for the share list's selection.
-    void enableCombineFor(const std::optional<std::string>& allSharesItem);
+    // Enables Delete, Combine and Select All by the document and this page's selection.
+    void updateCommands();
 
     void btnDeleteClick();
     void btnCombineClick();

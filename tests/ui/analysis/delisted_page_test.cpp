@@ -131,11 +131,14 @@ TEST_F(DelistedPageTest, ClickingADelistedShareEnablesCombineOnlyForANameHeldTwi
         EXPECT_TRUE(page.btnSelectAll->isEnabled());
         EXPECT_EQ(harness.rightControls.last(), page.lstDelisted->item(c.row)->text());
     }
-    // A share picked afterwards in the share list may take the old prices.
-    EXPECT_TRUE(page.combineAllowed(nameSlot("LIVE")));
-    EXPECT_FALSE(page.combineAllowed(std::nullopt)) << "category average or nothing selected";
+    // A share picked afterwards elsewhere may take the old prices; the category average not.
+    harness.document.selectShare(nameSlot("LIVE"), true);
+    EXPECT_TRUE(page.btnCombine->isEnabled());
+    harness.document.selectCategoryAverage();
+    EXPECT_FALSE(page.btnCombine->isEnabled()) << "category average selected";
+    harness.document.selectShare(nameSlot("LIVE"), true);
     QTest::mouseClick(page.btnSelectAll, Qt::LeftButton);
-    EXPECT_FALSE(page.combineAllowed(nameSlot("LIVE"))) << "more than one delisted share";
+    EXPECT_FALSE(page.btnCombine->isEnabled()) << "more than one delisted share";
 }
 
 TEST_F(DelistedPageTest, CombiningANameHeldTwiceMergesTheOldPrices) {
@@ -176,7 +179,10 @@ TEST_F(DelistedPageTest, CombiningDifferentNamesKeepsTheOldEntryAndItsSelection)
     EXPECT_EQ(store().delistedCount, 3);
     EXPECT_EQ(harness.refreshes, 1);
     EXPECT_TRUE(harness.document.pricesModified());
-    EXPECT_FALSE(page.btnCombine->isEnabled());
+    // A second Combine of the same pair finds no empty day left to fill.
+    const PriceStore combined = store();
+    QTest::mouseClick(page.btnCombine, Qt::LeftButton);
+    EXPECT_EQ(store().priceRows, combined.priceRows);
     // The delisted shares did not change, so the list and its selection stay for Delete.
     EXPECT_EQ(page.lstDelisted->count(), 3);
     EXPECT_EQ(selectedRows(page.lstDelisted), std::vector<int>{1});
