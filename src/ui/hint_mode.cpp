@@ -114,13 +114,18 @@ bool HintMode::pressInHintMode(QWidget* target, QEvent* event) {
 // Lets the control take the press as usual while nothing it emits reaches a handler.
 bool HintMode::deliverQuietly(QWidget* target, QWidget* control, QEvent* event) {
     auto* view = qobject_cast<QAbstractItemView*>(control);
-    const QSignalBlocker blockControl(control);
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    const bool wasChecked = button && button->isChecked();
+    std::optional<QSignalBlocker> blockControl(control);
     std::optional<QSignalBlocker> blockSelection;
     if (view && view->selectionModel()) blockSelection.emplace(view->selectionModel());
     delivering_ = true;
     QCoreApplication::sendEvent(target, event);
     delivering_ = false;
+    blockControl.reset();
     if (view) view->viewport()->update();
+    // A tick is state that views follow through toggled; only clicked belongs to a handler.
+    if (button && button->isChecked() != wasChecked) emit button->toggled(button->isChecked());
     return true;
 }
 

@@ -16,7 +16,8 @@ namespace sv {
 // press does besides follows one table:
 // - HelpOnly: nothing else (command buttons, the graph, backgrounds);
 // - HelpAndState: the control's state changes as usual (a tick, an option, a list's
-//   selection) but its handler is not told;
+//   selection) but its handler is not told (a tick still reports toggled, which views that
+//   show the state follow; handlers act on clicked);
 // - HelpAndAct: the press acts as usual, handler included (text fields, spin edits, drop-down
 //   lists, and the lists whose click still acts in hint mode);
 // - FullTopic: the active page's topic opens in the help window and the press acts (the

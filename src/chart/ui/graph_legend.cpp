@@ -6,7 +6,6 @@
 #include "chart_help_topics.h"
 #include "graph_view.h"
 #include "ui/help_topic.h"
-#include "ui/hint_host.h"
 #include "ui/spin_edit.h"
 
 #include <QCheckBox>
@@ -62,18 +61,17 @@ std::optional<QColor> chooseSavableColour(const QColor& current, QWidget* parent
 
 } // namespace
 
-GraphLegend::GraphLegend(QWidget* parent, HintHost* hints)
+GraphLegend::GraphLegend(QWidget* parent)
     : QWidget(parent),
       lblMonths(makeLabel(this, "lblMonths", tr("Months:"), MonthsTopic)),
       spnMonths(makeSpinEdit(this, "spnMonths", 1, 36, 36)),
       chkShowGrid(new QCheckBox(tr("&Grid"), this)),
       lblAvg1(makeLabel(this, "lblAvg1", QStringLiteral("28-day"), Average1Topic)),
       lblAvg2(makeLabel(this, "lblAvg2", QStringLiteral("87-day"), Average2Topic)),
-      ColourMenu(new QMenu(this)), hints_(hints), chooseColour_(chooseSavableColour) {
+      ColourMenu(new QMenu(this)), chooseColour_(chooseSavableColour) {
     setObjectName(QStringLiteral("GraphLegend"));
     spnMonths->setToolTip(QStringLiteral("The range of the graph in months"));
     setHelpTopic(spnMonths, MonthsTopic);
-    spnMonths->installEventFilter(this);
     chkShowGrid->setObjectName(QStringLiteral("chkShowGrid"));
     chkShowGrid->setChecked(true);
     chkShowGrid->setToolTip(QStringLiteral("Tick to display a grid on the graph"));
@@ -99,10 +97,7 @@ GraphLegend::GraphLegend(QWidget* parent, HintHost* hints)
         if (const auto months = processSpinEdit(spnMonths)) emit monthsChanged(*months);
         emit monthsTextChanged();
     });
-    connect(chkShowGrid, &QCheckBox::clicked, this, [this](bool checked) {
-        if (hints_ && hints_->hintDown(chkShowGrid)) return;
-        emit showGridClicked(checked);
-    });
+    connect(chkShowGrid, &QCheckBox::clicked, this, &GraphLegend::showGridClicked);
     placeControls();
 }
 
@@ -164,13 +159,6 @@ void GraphLegend::showAverageLengths(const AverageSettings& averages) {
     lblAvg1->setVisible(drawn != DrawnAverages::None);
     lblAvg2->setVisible(drawn == DrawnAverages::Two);
     placeControls();
-}
-
-bool GraphLegend::eventFilter(QObject* watched, QEvent* event) {
-    // The months box does nothing on a click but show its help in hint mode.
-    if (watched == spnMonths && event->type() == QEvent::MouseButtonPress && hints_)
-        hints_->hintDown(spnMonths);
-    return QWidget::eventFilter(watched, event);
 }
 
 void GraphLegend::placeControls() {

@@ -18,7 +18,6 @@ class QSpinBox;
 namespace sv {
 
 class GraphView;
-class HintHost;
 
 // The row under the graph: the months shown (`spnMonths`), the grid switch (`chkShowGrid`)
 // and the legend of the two averages (`lblAvg1`, `lblAvg2`, whose font colours are the
@@ -29,9 +28,7 @@ class GraphLegend final : public QWidget {
 public:
     static QColor defaultColour1() { return {255, 0, 0}; }
     static QColor defaultColour2() { return {0, 0, 255}; }
-
-    // hints may be null; when given, clicks in hint mode show help instead of acting.
-    explicit GraphLegend(QWidget* parent = nullptr, HintHost* hints = nullptr);
+    explicit GraphLegend(QWidget* parent = nullptr);
 
     // Returns the months box's value (1..36): the span the graph is calculated for.
     int months() const;
@@ -75,9 +72,6 @@ signals:
     // The text of the months box changed, valid or not: the month labels may change.
     void monthsTextChanged();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QLineEdit* monthsEdit() const;
     void placeControls();
@@ -85,7 +79,6 @@ private:
     void ReturntodefaultClick();
     void setLabelColour(QLabel* label, const QColor& colour);
 
-    HintHost* hints_;
     QLabel* menuLabel_ = nullptr; // the label the colour menu was opened on
     ColourChooser chooseColour_;
 };

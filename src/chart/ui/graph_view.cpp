@@ -3,7 +3,6 @@
 #include "chart/graph_tip.h"
 #include "chart_help_topics.h"
 #include "ui/help_topic.h"
-#include "ui/hint_host.h"
 #include "ui/qt_text.h"
 
 #include <QLabel>
@@ -31,8 +30,8 @@ QLabel* makeTip(QWidget* parent) {
 
 } // namespace
 
-GraphView::GraphView(QWidget* parent, HintHost* hints)
-    : QWidget(parent), lblGraphTip(makeTip(parent ? parent : this)), hints_(hints) {
+GraphView::GraphView(QWidget* parent)
+    : QWidget(parent), lblGraphTip(makeTip(parent ? parent : this)) {
     setObjectName(QStringLiteral("Graph"));
     setHelpTopic(this, GraphTopic);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -67,7 +66,6 @@ void GraphView::paintEvent(QPaintEvent*) {
 }
 
 void GraphView::mousePressEvent(QMouseEvent* event) {
-    if (hints_ && hints_->hintDown(this)) return;
     showGraphTip(event->position().toPoint());
 }
 

@@ -9,7 +9,6 @@ class QLabel;
 
 namespace sv {
 
-class HintHost;
 
 // The price graph (the paint box `Graph`): draws a GraphModel and shows the date and price
 // under the pointer in `lblGraphTip` while a mouse button is held. The tip lives on the
@@ -17,8 +16,7 @@ class HintHost;
 class GraphView final : public QWidget {
     Q_OBJECT
 public:
-    // hints may be null; when given, a press in hint mode shows the graph's help instead.
-    explicit GraphView(QWidget* parent = nullptr, HintHost* hints = nullptr);
+    explicit GraphView(QWidget* parent = nullptr);
 
     // Shows a new model: the last step of refreshing the graph.
     void setModel(GraphModel model);
@@ -45,7 +43,6 @@ protected:
 private:
     void showGraphTip(QPoint at);
 
-    HintHost* hints_;
     GraphModel model_;
     bool hasModel_ = false;
     GraphStyle style_;

@@ -5,7 +5,6 @@
 #include "price_cell_delegate.h"
 #include "store/packed.h"
 #include "ui/help_topic.h"
-#include "ui/hint_host.h"
 #include "ui/qt_text.h"
 
 #include <QFontMetrics>
@@ -32,8 +31,8 @@ QFont fittingFont(QFont font) {
 
 } // namespace
 
-PriceGrid::PriceGrid(QWidget* parent, HintHost* hints)
-    : QTableWidget(2, DayCount, parent), hints_(hints) {
+PriceGrid::PriceGrid(QWidget* parent)
+    : QTableWidget(2, DayCount, parent) {
     setObjectName(QStringLiteral("grdPrice"));
     setToolTip(QStringLiteral("The selected share's price on each market day of the last three years"));
     setHelpTopic(this, PriceGridTopic);
@@ -81,12 +80,6 @@ void PriceGrid::showLatestDay() {
 void PriceGrid::resizeEvent(QResizeEvent* event) {
     QTableWidget::resizeEvent(event);
     fillColumnsInView();
-}
-
-void PriceGrid::mousePressEvent(QMouseEvent* event) {
-    // In hint mode the click shows help and still selects, as a list's click does.
-    if (hints_) hints_->hintDown(this);
-    QTableWidget::mousePressEvent(event);
 }
 
 void PriceGrid::keyPressEvent(QKeyEvent* event) {

@@ -8,7 +8,6 @@
 
 namespace sv {
 
-class HintHost;
 
 // The price strip `grdPrice` above the graph: one column per market day, oldest on the left;
 // row 0 holds the date as a fixed heading, row 1 the share's stored price (or the category
@@ -23,9 +22,7 @@ class PriceGrid final : public QTableWidget {
 public:
     static constexpr int ColumnWidth = 51;
     static constexpr int RowHeight = 16;
-
-    // hints may be null; when given, a press in hint mode also shows the grid's help.
-    explicit PriceGrid(QWidget* parent = nullptr, HintHost* hints = nullptr);
+    explicit PriceGrid(QWidget* parent = nullptr);
 
     // Shows a new subject: keeps a copy of it and rewrites the columns in view.
     void populatePriceGrid(const ChartSubject& subject);
@@ -41,7 +38,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
@@ -54,7 +50,6 @@ private:
     void commitPriceEdit(int day, const QString& typed);
     void rejectPriceEdit(const QString& typed);
 
-    HintHost* hints_;
     ChartSubject subject_;
 };
 

@@ -1,24 +1,29 @@
 #pragma once
 
-#include "ui/hint_host.h"
+#include "ui/hint_mode.h"
+
+#include <QPointer>
+#include <QWidget>
 
 #include <vector>
 
-class QWidget;
-
 namespace sv::testing {
 
-// Hint mode as the main window offers it, switched by the test; remembers what was asked.
-class FakeHints final : public HintHost {
+// The program's hint mode over a test's window, switched by the test; remembers the
+// controls whose help was shown.
+class FakeHints final {
 public:
+    explicit FakeHints(QWidget* window)
+        : mode_(new HintMode(
+              window, [this] { return on; },
+              [this](int, QWidget* control, bool) { asked.push_back(control); })) {}
+    ~FakeHints() { delete mode_; } // the window may go first: then it took the mode along
+
     bool on = false;
     std::vector<QWidget*> asked;
 
-    bool hintDown(QWidget* control) override {
-        if (!on) return false;
-        asked.push_back(control);
-        return true;
-    }
+private:
+    QPointer<HintMode> mode_;
 };
 
 } // namespace sv::testing

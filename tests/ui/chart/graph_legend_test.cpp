@@ -15,8 +15,8 @@ namespace sv {
 namespace {
 
 struct GraphLegendTest : ::testing::Test {
-    testing::FakeHints hints;
-    GraphLegend legend{nullptr, &hints};
+    GraphLegend legend;
+    testing::FakeHints hints{&legend};
     GraphView view;
     GraphLegendTest() {
         connectGraphLegend(&legend, &view);

@@ -210,8 +210,8 @@ TEST(GraphViewBlank, AShareWithoutPricesAndNoModelGiveAWhiteBox) {
 
 struct GraphTipTest : ::testing::Test {
     QWidget window;
-    testing::FakeHints hints;
-    GraphView* view = new GraphView(&window, &hints);
+    GraphView* view = new GraphView(&window);
+    testing::FakeHints hints{&window};
     GraphTipTest() {
         window.resize(900, 600);
         view->setGeometry(376, 96, W, H);

@@ -29,8 +29,8 @@ ChartSubject dayNumbered() {
 }
 
 struct PriceGridTest : ::testing::Test {
-    testing::FakeHints hints;
-    PriceGrid grid{nullptr, &hints};
+    PriceGrid grid;
+    testing::FakeHints hints{&grid};
     PriceGridTest() {
         grid.resize(441, 54);
         grid.show();
