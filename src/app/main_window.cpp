@@ -64,7 +64,7 @@ void TForm1::FormCreate() {
         QSettings settings = windowSettings();
         applySettings(readStoredSettings(settings));
         changeSpinValues();
-        document_->setPennyThreshold(spnThreshold->value());
+        document_->setPennyThreshold(spnThreshold_->value());
         fillPortfolioList();
     }
     document_->refresh();
@@ -79,12 +79,12 @@ void TForm1::applySettings(const StoredSettings& stored) {
     startMaximized_ = main.defaults.maximized;
     if (!startMaximized_ && main.size.width > 0 && main.size.height > 0)
         placeOnScreen(QSize(main.size.width, main.size.height));
-    lstScope->setCurrentIndex(main.flags.scope < lstScope->count() ? main.flags.scope : 0);
-    averagesSheet->restoreSettings(main.defaults, main.flags);
-    highLowSheet->restoreSettings(main.flags, colours);
-    legend->restoreSettings(main.defaults, main.flags, colours);
-    Graph->setShowGrid(main.flags.showGrid);
-    if (colours) spnThreshold->setValue(colours->pennyThreshold);
+    lstScope_->setCurrentIndex(main.flags.scope < lstScope_->count() ? main.flags.scope : 0);
+    averagesSheet_->restoreSettings(main.defaults, main.flags);
+    highLowSheet_->restoreSettings(main.flags, colours);
+    legend_->restoreSettings(main.defaults, main.flags, colours);
+    Graph_->setShowGrid(main.flags.showGrid);
+    if (colours) spnThreshold_->setValue(colours->pennyThreshold);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -110,23 +110,23 @@ void TForm1::placeOnScreen(QSize size) {
 }
 
 void TForm1::fillPortfolioList() {
-    lstPortfolio->clear();
+    lstPortfolio_->clear();
     for (const std::string& name : portfolioNames(paths_.programFolder))
-        lstPortfolio->addItem(QString::fromStdString(name));
-    lstPortfolio->addItem(QString());
-    lstPortfolio->setCurrentIndex(0);
+        lstPortfolio_->addItem(QString::fromStdString(name));
+    lstPortfolio_->addItem(QString());
+    lstPortfolio_->setCurrentIndex(0);
 }
 
 void TForm1::FormClose() {
     MainSettings main;
     main.defaults.maximized = isMaximized();
     main.size = {width(), height()};
-    main.flags.scope = lstScope->currentIndex();
+    main.flags.scope = lstScope_->currentIndex();
     ColoursSetting colours;
     colours.pennyThreshold = document_->state().scope.pennyThreshold;
-    averagesSheet->writeSettings(main.defaults, main.flags);
-    highLowSheet->writeSettings(main.flags, colours);
-    legend->writeSettings(main.defaults, main.flags, colours);
+    averagesSheet_->writeSettings(main.defaults, main.flags);
+    highLowSheet_->writeSettings(main.flags, colours);
+    legend_->writeSettings(main.defaults, main.flags, colours);
     QSettings settings = windowSettings();
     writeStoredSettings(settings, main, colours);
 }

@@ -56,41 +56,41 @@ public:
     // UpdateHost
     void takeUpdatedStore(PriceStore&& store) override;
 
-    // Frame controls, named as the window's design names them.
-    QPushButton* btnUpdate;
-    QPushButton* btnSave;
-    QPushButton* btnUndo;
-    QPushButton* btnHelp;
-    QToolButton* btnHint;
-    QPushButton* btnExit;
-    PageControl* PageControl2;
-    QLabel* lblScope;
-    QComboBox* lstScope;
-    QLabel* lblThreshold;
-    QSpinBox* spnThreshold;
-    QLabel* lblSearch;
-    QLineEdit* edtSearch;
-    QLabel* lblAllShares;
-    QListWidget* lstAllShares;
-    QLabel* lblGraphTitle;
-    PriceGrid* grdPrice;
-    GraphView* Graph;
-    GraphLegend* legend; // lblMonths, spnMonths, chkShowGrid, lblAvg1, lblAvg2
-    QMenu* PopupMenu1;
-    QAction* AddtoPortfolio1;
-    QAction* Copytoclipboard1;
-
-    // Pages of PageControl2, by page index.
-    AveragesPage* averagesSheet;
-    MoversPage* moversSheet;
-    DelistedPage* delistedSheet;
-    QWidget* portfolioSheet;
-    HighsLowsPage* highLowSheet;
-    QWidget* backtestSheet;
-    QLabel* lblPortfolio;
-    QComboBox* lstPortfolio;
+    // Pages of PageControl2_, by page index.
 
     HelpViewer* helpViewer() const { return helpViewer_; }
+
+    // The controls, by the names the window's design gives them.
+    QPushButton* btnUpdate() const { return btnUpdate_; }
+    QPushButton* btnSave() const { return btnSave_; }
+    QPushButton* btnUndo() const { return btnUndo_; }
+    QPushButton* btnHelp() const { return btnHelp_; }
+    QToolButton* btnHint() const { return btnHint_; }
+    QPushButton* btnExit() const { return btnExit_; }
+    PageControl* PageControl2() const { return PageControl2_; }
+    QLabel* lblScope() const { return lblScope_; }
+    QComboBox* lstScope() const { return lstScope_; }
+    QLabel* lblThreshold() const { return lblThreshold_; }
+    QSpinBox* spnThreshold() const { return spnThreshold_; }
+    QLabel* lblSearch() const { return lblSearch_; }
+    QLineEdit* edtSearch() const { return edtSearch_; }
+    QLabel* lblAllShares() const { return lblAllShares_; }
+    QListWidget* lstAllShares() const { return lstAllShares_; }
+    QLabel* lblGraphTitle() const { return lblGraphTitle_; }
+    PriceGrid* grdPrice() const { return grdPrice_; }
+    GraphView* Graph() const { return Graph_; }
+    GraphLegend* legend() const { return legend_; } // lblMonths, spnMonths, chkShowGrid, lblAvg1, lblAvg2
+    QMenu* PopupMenu1() const { return PopupMenu1_; }
+    QAction* AddtoPortfolio1() const { return AddtoPortfolio1_; }
+    QAction* Copytoclipboard1() const { return Copytoclipboard1_; }
+    AveragesPage* averagesSheet() const { return averagesSheet_; }
+    MoversPage* moversSheet() const { return moversSheet_; }
+    DelistedPage* delistedSheet() const { return delistedSheet_; }
+    QWidget* portfolioSheet() const { return portfolioSheet_; }
+    HighsLowsPage* highLowSheet() const { return highLowSheet_; }
+    QWidget* backtestSheet() const { return backtestSheet_; }
+    QLabel* lblPortfolio() const { return lblPortfolio_; }
+    QComboBox* lstPortfolio() const { return lstPortfolio_; }
 
 public slots:
     void btnUpdateClick();
@@ -147,6 +147,36 @@ private:
     bool startedOk_ = false;
     bool startMaximized_ = false;
     bool placed_ = false; // placed again once shown, when the window frame's size is known
+    QPushButton* btnUpdate_ = nullptr;
+    QPushButton* btnSave_ = nullptr;
+    QPushButton* btnUndo_ = nullptr;
+    QPushButton* btnHelp_ = nullptr;
+    QToolButton* btnHint_ = nullptr;
+    QPushButton* btnExit_ = nullptr;
+    PageControl* PageControl2_ = nullptr;
+    QLabel* lblScope_ = nullptr;
+    QComboBox* lstScope_ = nullptr;
+    QLabel* lblThreshold_ = nullptr;
+    QSpinBox* spnThreshold_ = nullptr;
+    QLabel* lblSearch_ = nullptr;
+    QLineEdit* edtSearch_ = nullptr;
+    QLabel* lblAllShares_ = nullptr;
+    QListWidget* lstAllShares_ = nullptr;
+    QLabel* lblGraphTitle_ = nullptr;
+    PriceGrid* grdPrice_ = nullptr;
+    GraphView* Graph_ = nullptr;
+    GraphLegend* legend_ = nullptr;
+    QMenu* PopupMenu1_ = nullptr;
+    QAction* AddtoPortfolio1_ = nullptr;
+    QAction* Copytoclipboard1_ = nullptr;
+    AveragesPage* averagesSheet_ = nullptr;
+    MoversPage* moversSheet_ = nullptr;
+    DelistedPage* delistedSheet_ = nullptr;
+    QWidget* portfolioSheet_ = nullptr;
+    HighsLowsPage* highLowSheet_ = nullptr;
+    QWidget* backtestSheet_ = nullptr;
+    QLabel* lblPortfolio_ = nullptr;
+    QComboBox* lstPortfolio_ = nullptr;
 };
 
 } // namespace sv

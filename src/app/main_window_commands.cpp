@@ -17,7 +17,7 @@
 namespace sv {
 
 void TForm1::btnHintClick() {
-    if (btnHint->isChecked())
+    if (btnHint_->isChecked())
         QApplication::setOverrideCursor(Qt::WhatsThisCursor);
     else
         QApplication::restoreOverrideCursor();
@@ -53,32 +53,32 @@ void TForm1::btnUndoClick() {
 
 // Save, Undo and the share lists' pop-up menu follow the document, wherever it changed.
 void TForm1::updateActions() {
-    btnSave->setEnabled(document_->isModified());
-    btnUndo->setEnabled(document_->canUndo());
+    btnSave_->setEnabled(document_->isModified());
+    btnUndo_->setEnabled(document_->canUndo());
 }
 
 void TForm1::lstScopeChange() {
-    document_->setScope(static_cast<ShareScope>(std::max(0, lstScope->currentIndex())));
+    document_->setScope(static_cast<ShareScope>(std::max(0, lstScope_->currentIndex())));
 }
 
 void TForm1::spnThresholdChange() {
-    if (const std::optional<int> threshold = processSpinEdit(spnThreshold))
+    if (const std::optional<int> threshold = processSpinEdit(spnThreshold_))
         document_->setPennyThreshold(*threshold);
 }
 
 // Takes the average lengths and kind from the Averages page (the only page that sets them
 // until the backtester arrives).
-void TForm1::changeSpinValues() { averagesSheet->changeSpinValues(); }
+void TForm1::changeSpinValues() { averagesSheet_->changeSpinValues(); }
 
 void TForm1::populatePriceGrid() {
     const ChartSubject subject = chartSubjectOf(document_->state());
-    showGraphTitle(lblGraphTitle, subject);
-    grdPrice->populatePriceGrid(subject);
+    showGraphTitle(lblGraphTitle_, subject);
+    grdPrice_->populatePriceGrid(subject);
 }
 
 void TForm1::refreshGraph() {
-    Graph->setModel(calculateGraph(chartSubjectOf(document_->state()), document_->state().averages,
-                                   legend->months()));
+    Graph_->setModel(calculateGraph(chartSubjectOf(document_->state()), document_->state().averages,
+                                   legend_->months()));
 }
 
 } // namespace sv

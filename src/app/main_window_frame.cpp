@@ -53,104 +53,104 @@ QLabel* label(QWidget* parent, const QString& caption, int left, int top, const 
 
 void TForm1::createFrame() {
     setHelpTopic(this, WindowTopic);
-    btnUpdate = commandButton(this, "btnUpdate", "&Update", 8, "Updates share prices");
-    btnSave = commandButton(this, "btnSave", "&Save", 75, "Saves prices and portfolio");
-    btnUndo = commandButton(this, "btnUndo", "U&ndo", 141, "Undoes non-portfolio changes");
-    btnHelp = commandButton(this, "btnHelp", "&Help", 208, "Displays the Stockvane help");
-    btnHint = place(new QToolButton(this), "btnHint", 268, 16, 23, 25);
-    btnHint->setText("?");
-    btnHint->setCheckable(true);
-    QFont hintFont = btnHint->font();
+    btnUpdate_ = commandButton(this, "btnUpdate", "&Update", 8, "Updates share prices");
+    btnSave_ = commandButton(this, "btnSave", "&Save", 75, "Saves prices and portfolio");
+    btnUndo_ = commandButton(this, "btnUndo", "U&ndo", 141, "Undoes non-portfolio changes");
+    btnHelp_ = commandButton(this, "btnHelp", "&Help", 208, "Displays the Stockvane help");
+    btnHint_ = place(new QToolButton(this), "btnHint", 268, 16, 23, 25);
+    btnHint_->setText("?");
+    btnHint_->setCheckable(true);
+    QFont hintFont = btnHint_->font();
     hintFont.setBold(true);
     hintFont.setPixelSize(13);
-    btnHint->setFont(hintFont);
-    btnHint->setToolTip("When pressed down, enables you to click a control to display specific help");
-    setHelpTopic(btnHint, CommandsTopic);
-    btnExit = commandButton(this, "btnExit", "&Exit", 304, "Closes Stockvane");
+    btnHint_->setFont(hintFont);
+    btnHint_->setToolTip("When pressed down, enables you to click a control to display specific help");
+    setHelpTopic(btnHint_, CommandsTopic);
+    btnExit_ = commandButton(this, "btnExit", "&Exit", 304, "Closes Stockvane");
 
-    PageControl2 = place(new PageControl(this), "PageControl2", 8, 56, 249, 441);
+    PageControl2_ = place(new PageControl(this), "PageControl2", 8, 56, 249, 441);
 
-    lblScope = label(this, "Scope", 268, 58, "lblScope");
-    lstScope = place(new QComboBox(this), "lstScope", 268, 73, 97, 21);
-    for (const char* item : scopeItemTexts()) lstScope->addItem(item);
-    lstScope->setToolTip("Select the type of shares you want to analyse");
-    setHelpTopic(lstScope, ScopeTopic);
-    lblThreshold = label(this, "Threshold:", 268, 99, "lblThreshold");
-    spnThreshold = makeSpinEdit(this, "spnThreshold", 1, 999, 50);
-    spnThreshold->setGeometry(323, 96, 42, 21);
-    spnThreshold->setToolTip("The price below which shares are categorised as 'penny shares'");
-    setHelpTopic(spnThreshold, ScopeTopic);
+    lblScope_ = label(this, "Scope", 268, 58, "lblScope");
+    lstScope_ = place(new QComboBox(this), "lstScope", 268, 73, 97, 21);
+    for (const char* item : scopeItemTexts()) lstScope_->addItem(item);
+    lstScope_->setToolTip("Select the type of shares you want to analyse");
+    setHelpTopic(lstScope_, ScopeTopic);
+    lblThreshold_ = label(this, "Threshold:", 268, 99, "lblThreshold");
+    spnThreshold_ = makeSpinEdit(this, "spnThreshold", 1, 999, 50);
+    spnThreshold_->setGeometry(323, 96, 42, 21);
+    spnThreshold_->setToolTip("The price below which shares are categorised as 'penny shares'");
+    setHelpTopic(spnThreshold_, ScopeTopic);
 
-    lblSearch = label(this, "Search", 268, 126, "lblSearch");
-    edtSearch = place(new QLineEdit(this), "edtSearch", 268, 140, 97, 21);
-    edtSearch->setToolTip("Type a share name and press Enter to search for it in the Shares list box");
-    setHelpTopic(edtSearch, SearchTopic);
-    lblAllShares = label(this, "Shares", 268, 168, "lblAllShares");
-    lstAllShares = place(new QListWidget(this), "lstAllShares", 268, 184, 97, 313);
-    lstAllShares->setToolTip("Lists all shares within the Scope specified above");
-    lstAllShares->setSelectionMode(QAbstractItemView::SingleSelection);
-    showItemsWhole(lstAllShares);
-    setHelpTopic(lstAllShares, SharesTopic);
+    lblSearch_ = label(this, "Search", 268, 126, "lblSearch");
+    edtSearch_ = place(new QLineEdit(this), "edtSearch", 268, 140, 97, 21);
+    edtSearch_->setToolTip("Type a share name and press Enter to search for it in the Shares list box");
+    setHelpTopic(edtSearch_, SearchTopic);
+    lblAllShares_ = label(this, "Shares", 268, 168, "lblAllShares");
+    lstAllShares_ = place(new QListWidget(this), "lstAllShares", 268, 184, 97, 313);
+    lstAllShares_->setToolTip("Lists all shares within the Scope specified above");
+    lstAllShares_->setSelectionMode(QAbstractItemView::SingleSelection);
+    showItemsWhole(lstAllShares_);
+    setHelpTopic(lstAllShares_, SharesTopic);
 
-    setBuddies({{lblScope, lstScope}, {lblThreshold, spnThreshold}, {lblSearch, edtSearch},
-                {lblAllShares, lstAllShares}});
+    setBuddies({{lblScope_, lstScope_}, {lblThreshold_, spnThreshold_}, {lblSearch_, edtSearch_},
+                {lblAllShares_, lstAllShares_}});
 
-    lblGraphTitle = makeGraphTitleLabel(this);
-    lblGraphTitle->setGeometry(376, 16, 441, 20);
-    grdPrice = new PriceGrid(this);
-    grdPrice->setGeometry(376, 40, 441, 54);
-    Graph = new GraphView(this);
-    Graph->setGeometry(376, 96, 441, 369);
-    legend = new GraphLegend(this);
-    legend->move(376, 472);
-    connectGraphLegend(legend, Graph);
+    lblGraphTitle_ = makeGraphTitleLabel(this);
+    lblGraphTitle_->setGeometry(376, 16, 441, 20);
+    grdPrice_ = new PriceGrid(this);
+    grdPrice_->setGeometry(376, 40, 441, 54);
+    Graph_ = new GraphView(this);
+    Graph_->setGeometry(376, 96, 441, 369);
+    legend_ = new GraphLegend(this);
+    legend_->move(376, 472);
+    connectGraphLegend(legend_, Graph_);
 }
 
 void TForm1::createPages() {
     auto addPage = [this](QWidget* page, const char* name, const QString& caption) {
         page->setObjectName(QString::fromLatin1(name));
-        PageControl2->addPage(page, caption);
+        PageControl2_->addPage(page, caption);
         return page;
     };
-    averagesSheet = new AveragesPage(*document_);
-    moversSheet = new MoversPage(*document_);
-    delistedSheet = new DelistedPage(*document_);
-    highLowSheet = new HighsLowsPage(*document_);
-    addPage(averagesSheet, "averagesSheet", "Averages");
-    addPage(moversSheet, "moversSheet", "Risers && Fallers");
-    addPage(delistedSheet, "delistedSheet", "New && Delisted");
+    averagesSheet_ = new AveragesPage(*document_);
+    moversSheet_ = new MoversPage(*document_);
+    delistedSheet_ = new DelistedPage(*document_);
+    highLowSheet_ = new HighsLowsPage(*document_);
+    addPage(averagesSheet_, "averagesSheet", "Averages");
+    addPage(moversSheet_, "moversSheet", "Risers && Fallers");
+    addPage(delistedSheet_, "delistedSheet", "New && Delisted");
     // The Portfolios and Backtest pages hold only what the window itself needs so far.
-    portfolioSheet = addPage(new QWidget, "portfolioSheet", "Portfolios");
-    addPage(highLowSheet, "highLowSheet", "Highs && Lows");
-    backtestSheet = addPage(new QWidget, "backtestSheet", "Backtest");
+    portfolioSheet_ = addPage(new QWidget, "portfolioSheet", "Portfolios");
+    addPage(highLowSheet_, "highLowSheet", "Highs && Lows");
+    backtestSheet_ = addPage(new QWidget, "backtestSheet", "Backtest");
     const int topics[] = {180, 260, 340, 390, 430, 520};
-    for (int i = 0; i < PageControl2->count(); ++i) setHelpTopic(PageControl2->page(i), topics[i]);
+    for (int i = 0; i < PageControl2_->count(); ++i) setHelpTopic(PageControl2_->page(i), topics[i]);
 
-    lblPortfolio = label(portfolioSheet, "Portfolio:", 8, 9, "lblPortfolio");
-    lstPortfolio = place(new QComboBox(portfolioSheet), "lstPortfolio", 56, 6, 137, 21);
-    lstPortfolio->setEditable(true);
-    lstPortfolio->setToolTip("Select, add, rename or delete a portfolio");
-    setHelpTopic(lstPortfolio, 405);
-    PageControl2->setCurrentIndex(3);
+    lblPortfolio_ = label(portfolioSheet_, "Portfolio:", 8, 9, "lblPortfolio");
+    lstPortfolio_ = place(new QComboBox(portfolioSheet_), "lstPortfolio", 56, 6, 137, 21);
+    lstPortfolio_->setEditable(true);
+    lstPortfolio_->setToolTip("Select, add, rename or delete a portfolio");
+    setHelpTopic(lstPortfolio_, 405);
+    PageControl2_->setCurrentIndex(3);
 }
 
 void TForm1::createPopupMenu() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    AddtoPortfolio1 = PopupMenu1->addAction("Add to Portfolio");
-    AddtoPortfolio1->setObjectName("AddtoPortfolio1");
-    AddtoPortfolio1->setShortcut(QKeySequence("Ctrl+A"));
+    PopupMenu1_ = new QMenu(this);
+    PopupMenu1_->setObjectName("PopupMenu1");
+    AddtoPortfolio1_ = PopupMenu1_->addAction("Add to Portfolio");
+    AddtoPortfolio1_->setObjectName("AddtoPortfolio1");
+    AddtoPortfolio1_->setShortcut(QKeySequence("Ctrl+A"));
     // Adding to a portfolio arrives with the portfolio grid; until then it cannot be chosen.
-    AddtoPortfolio1->setEnabled(false);
-    Copytoclipboard1 = PopupMenu1->addAction("Copy to Clipboard");
-    Copytoclipboard1->setObjectName("Copytoclipboard1");
-    Copytoclipboard1->setShortcut(QKeySequence("Ctrl+C"));
-    Copytoclipboard1->setShortcutContext(Qt::WindowShortcut);
-    addAction(Copytoclipboard1);
-    connect(Copytoclipboard1, &QAction::triggered, this, &TForm1::Copytoclipboard1Click);
-    attachPopupMenu(lstAllShares);
-    for (const auto& lists : {averagesSheet->shareLists(), moversSheet->shareLists(),
-                              delistedSheet->shareLists(), highLowSheet->shareLists()})
+    AddtoPortfolio1_->setEnabled(false);
+    Copytoclipboard1_ = PopupMenu1_->addAction("Copy to Clipboard");
+    Copytoclipboard1_->setObjectName("Copytoclipboard1");
+    Copytoclipboard1_->setShortcut(QKeySequence("Ctrl+C"));
+    Copytoclipboard1_->setShortcutContext(Qt::WindowShortcut);
+    addAction(Copytoclipboard1_);
+    connect(Copytoclipboard1_, &QAction::triggered, this, &TForm1::Copytoclipboard1Click);
+    attachPopupMenu(lstAllShares_);
+    for (const auto& lists : {averagesSheet_->shareLists(), moversSheet_->shareLists(),
+                              delistedSheet_->shareLists(), highLowSheet_->shareLists()})
         for (QListWidget* list : lists) attachPopupMenu(list);
 }
 
@@ -160,52 +160,52 @@ void TForm1::attachPopupMenu(QListWidget* list) {
         // The menu offers a share: none while the category average is selected.
         if (document_->categoryAverageSelected()) return;
         popupMenuOwner_ = list;
-        PopupMenu1->popup(list->viewport()->mapToGlobal(at));
+        PopupMenu1_->popup(list->viewport()->mapToGlobal(at));
     });
 }
 
 void TForm1::connectHandlers() {
-    connect(btnUpdate, &QPushButton::clicked, this, &TForm1::btnUpdateClick);
-    connect(btnSave, &QPushButton::clicked, this, &TForm1::btnSaveClick);
-    connect(btnUndo, &QPushButton::clicked, this, &TForm1::btnUndoClick);
-    connect(btnExit, &QPushButton::clicked, this, &TForm1::btnExitClick);
-    connect(btnHelp, &QPushButton::clicked, this, &TForm1::btnHelpClick);
-    connect(btnHint, &QToolButton::toggled, this, &TForm1::btnHintClick);
-    connect(lstScope, &QComboBox::currentIndexChanged, this, &TForm1::lstScopeChange);
-    connect(spnThreshold, &QSpinBox::textChanged, this, &TForm1::spnThresholdChange);
-    connect(edtSearch, &QLineEdit::returnPressed, this, &TForm1::edtSearchKeyDown);
-    onListChoice(lstAllShares, [this] { lstAllSharesClick(); });
-    connect(PageControl2, &PageControl::currentChanged, this, &TForm1::PageControl2Change);
-    connect(legend, &GraphLegend::monthsChanged, this, [this] { refreshGraph(); });
-    connect(legend, &GraphLegend::showGridClicked, this, [this] { refreshGraph(); });
-    connect(grdPrice, &PriceGrid::priceCorrected, this,
+    connect(btnUpdate_, &QPushButton::clicked, this, &TForm1::btnUpdateClick);
+    connect(btnSave_, &QPushButton::clicked, this, &TForm1::btnSaveClick);
+    connect(btnUndo_, &QPushButton::clicked, this, &TForm1::btnUndoClick);
+    connect(btnExit_, &QPushButton::clicked, this, &TForm1::btnExitClick);
+    connect(btnHelp_, &QPushButton::clicked, this, &TForm1::btnHelpClick);
+    connect(btnHint_, &QToolButton::toggled, this, &TForm1::btnHintClick);
+    connect(lstScope_, &QComboBox::currentIndexChanged, this, &TForm1::lstScopeChange);
+    connect(spnThreshold_, &QSpinBox::textChanged, this, &TForm1::spnThresholdChange);
+    connect(edtSearch_, &QLineEdit::returnPressed, this, &TForm1::edtSearchKeyDown);
+    onListChoice(lstAllShares_, [this] { lstAllSharesClick(); });
+    connect(PageControl2_, &PageControl::currentChanged, this, &TForm1::PageControl2Change);
+    connect(legend_, &GraphLegend::monthsChanged, this, [this] { refreshGraph(); });
+    connect(legend_, &GraphLegend::showGridClicked, this, [this] { refreshGraph(); });
+    connect(grdPrice_, &PriceGrid::priceCorrected, this,
             [this](const std::string& slot, int day, quint16 cell) {
                 document_->correctPrice(slot, day, cell);
             });
 
     // btnHelpMouseDown: Alt with the left button opens the proxy settings instead of the help.
-    btnHelp->installEventFilter(this);
+    btnHelp_->installEventFilter(this);
 
     // lstAllSharesMouseDown: a share dragged toward the portfolio grid.
-    new ShareDrag(lstAllShares, [this] {
-        return !btnHint->isChecked() && PageControl2->currentIndex() == 3;
+    new ShareDrag(lstAllShares_, [this] {
+        return !btnHint_->isChecked() && PageControl2_->currentIndex() == 3;
     });
 }
 
 // Hint mode: the frame's exceptions to the rules by kind (the pages set their own).
 void TForm1::createHintMode() {
-    hintMode_ = new HintMode(this, [this] { return btnHint->isChecked(); },
+    hintMode_ = new HintMode(this, [this] { return btnHint_->isChecked(); },
                              [this](int topic, QWidget* control, bool full) {
                                  if (full)
                                      helpViewer_->showTopic(topic);
                                  else
                                      HelpViewer::showPopupTopic(topic, QCursor::pos(), control);
                              });
-    HintMode::setRule(btnHint, HintMode::Press::Ignore);
-    HintMode::setRule(btnHelp, HintMode::Press::Ignore);
-    HintMode::setRule(grdPrice, HintMode::Press::HelpAndAct);
-    HintMode::setRule(PageControl2->tabArea(), HintMode::Press::FullTopic);
-    hintMode_->setFullTopic([this] { return helpTopic(PageControl2->currentPage()); });
+    HintMode::setRule(btnHint_, HintMode::Press::Ignore);
+    HintMode::setRule(btnHelp_, HintMode::Press::Ignore);
+    HintMode::setRule(grdPrice_, HintMode::Press::HelpAndAct);
+    HintMode::setRule(PageControl2_->tabArea(), HintMode::Press::FullTopic);
+    hintMode_->setFullTopic([this] { return helpTopic(PageControl2_->currentPage()); });
 }
 
 } // namespace sv

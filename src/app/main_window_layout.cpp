@@ -31,34 +31,34 @@ void TForm1::resizeEvent(QResizeEvent*) { FormResize(); }
 // it; each step uses the sizes set before it.
 void TForm1::FormResize() {
     const int W = width(), H = height();
-    const bool wide = PageControl2->width() != NormalPagesWidth;
+    const bool wide = PageControl2_->width() != NormalPagesWidth;
     const int P = H - 90;
-    PageControl2->resize(PageControl2->width(), P);
+    PageControl2_->resize(PageControl2_->width(), P);
     const int G = wide ? W - 500 : W - 392;
-    Graph->setGeometry(wide ? 484 : 376, Graph->y(), G, Graph->height());
-    // The legend row keeps its controls at their offsets from lblMonths; its label tops sit
+    Graph_->setGeometry(wide ? 484 : 376, Graph_->y(), G, Graph_->height());
+    // The legend_ row keeps its controls at their offsets from lblMonths; its label tops sit
     // at H - 52, the spin box three pixels higher.
-    legend->move(G / 2 + (wide ? 360 : 260), H - 55);
-    grdPrice->setGeometry(Graph->x(), grdPrice->y(), G, grdPrice->height());
-    lblGraphTitle->setGeometry(Graph->x(), lblGraphTitle->y(), G, lblGraphTitle->height());
-    setHeight(lstAllShares, P - 127);
-    averagesSheet->resizeForPageHeight(P);
-    moversSheet->resizeForPageHeight(P);
-    delistedSheet->resizeForPageHeight(P);
-    highLowSheet->resizeForPageHeight(P);
-    setHeight(Graph, H - 156);
+    legend_->move(G / 2 + (wide ? 360 : 260), H - 55);
+    grdPrice_->setGeometry(Graph_->x(), grdPrice_->y(), G, grdPrice_->height());
+    lblGraphTitle_->setGeometry(Graph_->x(), lblGraphTitle_->y(), G, lblGraphTitle_->height());
+    setHeight(lstAllShares_, P - 127);
+    averagesSheet_->resizeForPageHeight(P);
+    moversSheet_->resizeForPageHeight(P);
+    delistedSheet_->resizeForPageHeight(P);
+    highLowSheet_->resizeForPageHeight(P);
+    setHeight(Graph_, H - 156);
     populatePriceGrid();
 }
 
 void TForm1::setPortfolioWide(bool wide) {
-    PageControl2->resize(wide ? WidePagesWidth : NormalPagesWidth, PageControl2->height());
+    PageControl2_->resize(wide ? WidePagesWidth : NormalPagesWidth, PageControl2_->height());
     FormResize();
 }
 
 void TForm1::PageControl2Change() {
     changeSpinValues();
     refreshGraph();
-    if (PageControl2->currentIndex() != PortfolioPage && PageControl2->width() != NormalPagesWidth)
+    if (PageControl2_->currentIndex() != PortfolioPage && PageControl2_->width() != NormalPagesWidth)
         setPortfolioWide(false);
 }
 
@@ -75,11 +75,11 @@ void TForm1::createKeys() {
     };
     key(QKeySequence::HelpContents, [this] { showHelpOfFocus(); });
     key(QKeySequence::Save, [this] {
-        if (btnSave->isEnabled()) btnSaveClick();
+        if (btnSave_->isEnabled()) btnSaveClick();
     });
     const auto step = [this](int by) {
-        const int count = PageControl2->count();
-        PageControl2->setCurrentIndex((PageControl2->currentIndex() + by + count) % count);
+        const int count = PageControl2_->count();
+        PageControl2_->setCurrentIndex((PageControl2_->currentIndex() + by + count) % count);
     };
     key(QKeySequence(Qt::CTRL | Qt::Key_Tab), [step] { step(1); });
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [step] { step(-1); });

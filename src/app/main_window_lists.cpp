@@ -23,15 +23,15 @@ void TForm1::connectDocument() {
     connect(document_, &ProgramDocument::storeChanged, this, [this](bool rowsReplaced) {
         refillShareList();
         // After a new store the strip shows the latest days; an edit keeps its place.
-        if (rowsReplaced) grdPrice->showLatestDay();
+        if (rowsReplaced) grdPrice_->showLatestDay();
     });
     connect(document_, &ProgramDocument::scopeChanged, this, [this] {
         refillShareList();
-        grdPrice->showLatestDay();
+        grdPrice_->showLatestDay();
     });
     connect(document_, &ProgramDocument::selectionChanged, this, [this] { showSelection(); });
     connect(document_, &ProgramDocument::averagesChanged, this, [this] {
-        legend->showAverageLengths(document_->state().averages);
+        legend_->showAverageLengths(document_->state().averages);
         refreshGraph();
     });
     connect(document_, &ProgramDocument::modifiedChanged, this, &TForm1::updateActions);
@@ -43,26 +43,26 @@ void TForm1::refillShareList() {
     QStringList names;
     for (const std::string& name : sortedNames(state.store, state.rowsInScope))
         names.append(fromCp1252(name));
-    const ProgramSelection quiet(lstAllShares);
-    lstAllShares->clear();
-    lstAllShares->addItem(QString::fromStdString(allAvgStr(state.scope.scope)));
-    lstAllShares->addItems(names);
-    lblAllShares->setText(QString("Shares (%1)").arg(lstAllShares->count()));
-    lblAllShares->adjustSize();
+    const ProgramSelection quiet(lstAllShares_);
+    lstAllShares_->clear();
+    lstAllShares_->addItem(QString::fromStdString(allAvgStr(state.scope.scope)));
+    lstAllShares_->addItems(names);
+    lblAllShares_->setText(QString("Shares (%1)").arg(lstAllShares_->count()));
+    lblAllShares_->adjustSize();
 }
 
 // Shows the selected share: its item in the share list (none when it is out of scope), the
 // strip, title and graph.
 void TForm1::showSelection() {
     const QString name = fromCp1252(document_->state().selectedShareName);
-    QListWidgetItem* current = lstAllShares->currentItem();
+    QListWidgetItem* current = lstAllShares_->currentItem();
     if (!current || !current->isSelected() ||
         QString::compare(current->text(), name, Qt::CaseInsensitive) != 0) {
-        const ProgramSelection quiet(lstAllShares);
-        const QList<QListWidgetItem*> found = lstAllShares->findItems(name, Qt::MatchFixedString);
-        lstAllShares->clearSelection();
-        lstAllShares->setCurrentRow(found.isEmpty() ? -1 : lstAllShares->row(found.front()));
-        if (!found.isEmpty()) lstAllShares->scrollToItem(found.front());
+        const ProgramSelection quiet(lstAllShares_);
+        const QList<QListWidgetItem*> found = lstAllShares_->findItems(name, Qt::MatchFixedString);
+        lstAllShares_->clearSelection();
+        lstAllShares_->setCurrentRow(found.isEmpty() ? -1 : lstAllShares_->row(found.front()));
+        if (!found.isEmpty()) lstAllShares_->scrollToItem(found.front());
     }
     populatePriceGrid();
     refreshGraph();
@@ -70,24 +70,24 @@ void TForm1::showSelection() {
 }
 
 void TForm1::lstAllSharesClick() {
-    const int index = lstAllShares->currentRow();
+    const int index = lstAllShares_->currentRow();
     if (index < 0) return;
-    const std::string name = toCp1252(lstAllShares->item(index)->text());
+    const std::string name = toCp1252(lstAllShares_->item(index)->text());
     document_->selectShare(name, true);
 }
 
 void TForm1::edtSearchKeyDown() {
-    const std::string typed = toCp1252(edtSearch->text());
-    edtSearch->clear();
+    const std::string typed = toCp1252(edtSearch_->text());
+    edtSearch_->clear();
     std::vector<std::string> items;
-    items.reserve(static_cast<std::size_t>(lstAllShares->count()));
-    for (int i = 0; i < lstAllShares->count(); ++i) items.push_back(toCp1252(lstAllShares->item(i)->text()));
+    items.reserve(static_cast<std::size_t>(lstAllShares_->count()));
+    for (int i = 0; i < lstAllShares_->count(); ++i) items.push_back(toCp1252(lstAllShares_->item(i)->text()));
     const int found = findShareItem(typed, items);
     if (found < 0) return;
     {
-        const ProgramSelection quiet(lstAllShares);
-        lstAllShares->setCurrentRow(found);
-        lstAllShares->scrollToItem(lstAllShares->item(found));
+        const ProgramSelection quiet(lstAllShares_);
+        lstAllShares_->setCurrentRow(found);
+        lstAllShares_->scrollToItem(lstAllShares_->item(found));
     }
     lstAllSharesClick();
 }

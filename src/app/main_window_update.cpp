@@ -34,7 +34,7 @@ void TForm1::btnUpdateClick() {
 void TForm1::takeUpdatedStore(PriceStore&& store) { document_->replaceStore(std::move(store)); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == btnHelp && event->type() == QEvent::MouseButtonPress) {
+    if (watched == btnHelp_ && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::AltModifier)) {
             openProxyDialog();

@@ -29,69 +29,69 @@ AveragesPage::AveragesPage(ProgramDocument& document, QWidget* parent)
 }
 
 void AveragesPage::createControls() {
-    lblAverage1 =
+    lblAverage1_ =
         place(new QLabel(QStringLiteral("Average 1"), this), "lblAverage1", 8, 12, 52, 13);
-    spnAverage1 =
+    spnAverage1_ =
         place(makeSpinEdit(this, "", 1, 499, 28), "spnAverage1", 62, 8, 46, 22, LengthHint);
-    lblAverage2 =
+    lblAverage2_ =
         place(new QLabel(QStringLiteral("Average 2"), this), "lblAverage2", 122, 12, 52, 13);
-    spnAverage2 =
+    spnAverage2_ =
         place(makeSpinEdit(this, "", 1, 499, 87), "spnAverage2", 176, 8, 46, 22, LengthHint);
-    lblType = place(new QLabel(QStringLiteral("Type:"), this), "lblType", 8, 40, 30, 13);
-    optSimple = place(new QRadioButton(QStringLiteral("Si&mple"), this), "optSimple", 42, 38, 68,
+    lblType_ = place(new QLabel(QStringLiteral("Type:"), this), "lblType", 8, 40, 30, 13);
+    optSimple_ = place(new QRadioButton(QStringLiteral("Si&mple"), this), "optSimple", 42, 38, 68,
                       17, QStringLiteral("Click to use simple moving averages"));
-    optExp = place(new QRadioButton(QStringLiteral("E&xponential"), this), "optExp", 112, 38, 110,
+    optExp_ = place(new QRadioButton(QStringLiteral("E&xponential"), this), "optExp", 112, 38, 110,
                    17, QStringLiteral("Click to use exponential moving averages"));
-    optSimple->setChecked(true);
-    chkRecentCrossing = place(
+    optSimple_->setChecked(true);
+    chkRecentCrossing_ = place(
         new QCheckBox(QStringLiteral("&Crossing in last"), this), "chkRecentCrossing", 8, 64, 112,
         17, QStringLiteral("Tick to only list shares whose averages crossed in the last n days"));
-    chkRecentCrossing->setChecked(true);
-    spnCrossing = place(makeSpinEdit(this, "", 1, 99, 1), "spnCrossing", 122, 61, 40, 22,
+    chkRecentCrossing_->setChecked(true);
+    spnCrossing_ = place(makeSpinEdit(this, "", 1, 99, 1), "spnCrossing", 122, 61, 40, 22,
                         QStringLiteral("Number of days to go back in the search for crossings"));
-    lblCrossing =
+    lblCrossing_ =
         place(new QLabel(QStringLiteral("market day"), this), "lblCrossing", 166, 65, 70, 13);
 
-    lblMovingUp =
+    lblMovingUp_ =
         place(new QLabel(QStringLiteral("Above (0)"), this), "lblMovingUp", 8, 88, 109, 13);
-    lstMovingUp = place(makeShareList(this, "", true), "lstMovingUp", 8, 104, 109, 271,
+    lstMovingUp_ = place(makeShareList(this, "", true), "lstMovingUp", 8, 104, 109, 271,
                         QStringLiteral("Shares whose lower average is above their upper average"));
-    lblMovingDown =
+    lblMovingDown_ =
         place(new QLabel(QStringLiteral("Below (0)"), this), "lblMovingDown", 124, 88, 109, 13);
-    lstMovingDown =
+    lstMovingDown_ =
         place(makeShareList(this, "", true), "lstMovingDown", 124, 104, 109, 271,
               QStringLiteral("Shares whose lower average is below their upper average"));
-    chkRising = place(new QCheckBox(QStringLiteral("Both avgs &rising"), this), "chkRising", 8, 378,
+    chkRising_ = place(new QCheckBox(QStringLiteral("Both avgs &rising"), this), "chkRising", 8, 378,
                       109, 17,
                       QStringLiteral("Tick to list in the Above list only shares whose averages "
                                      "are both rising"));
-    chkFalling = place(new QCheckBox(QStringLiteral("Both avgs &falling"), this), "chkFalling", 124,
+    chkFalling_ = place(new QCheckBox(QStringLiteral("Both avgs &falling"), this), "chkFalling", 124,
                        378, 109, 17,
                        QStringLiteral("Tick to list in the Below list only shares whose averages "
                                       "are both falling"));
 
-    setBuddies({{lblAverage1, spnAverage1}, {lblAverage2, spnAverage2}, {lblType, optSimple},
-                {lblCrossing, spnCrossing}, {lblMovingUp, lstMovingUp},
-                {lblMovingDown, lstMovingDown}});
+    setBuddies({{lblAverage1_, spnAverage1_}, {lblAverage2_, spnAverage2_}, {lblType_, optSimple_},
+                {lblCrossing_, spnCrossing_}, {lblMovingUp_, lstMovingUp_},
+                {lblMovingDown_, lstMovingDown_}});
     const std::pair<QWidget*, int> topics[] = {
-        {spnAverage1, 181},       {spnAverage2, 182}, {optSimple, 183},   {optExp, 184},
-        {chkRecentCrossing, 185}, {spnCrossing, 186}, {lstMovingUp, 187}, {lstMovingDown, 188},
-        {chkRising, 189},         {chkFalling, 190}};
+        {spnAverage1_, 181},       {spnAverage2_, 182}, {optSimple_, 183},   {optExp_, 184},
+        {chkRecentCrossing_, 185}, {spnCrossing_, 186}, {lstMovingUp_, 187}, {lstMovingDown_, 188},
+        {chkRising_, 189},         {chkFalling_, 190}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
 }
 
 void AveragesPage::connectHandlers() {
-    onSpinTextChange(spnAverage1, [this] { spnAverage1Change(); });
-    onSpinTextChange(spnAverage2, [this] { spnAverage2Change(); });
-    onSpinTextChange(spnCrossing, [this] { spnCrossingChange(); });
-    connect(chkRecentCrossing, &QCheckBox::clicked, this, &AveragesPage::chkRecentCrossingClick);
-    connect(chkRising, &QCheckBox::clicked, this, [this] { chkRisingClick(chkRising); });
-    connect(chkFalling, &QCheckBox::clicked, this, [this] { chkRisingClick(chkFalling); });
-    connect(optSimple, &QRadioButton::clicked, this, &AveragesPage::optSimpleClick);
-    connect(optExp, &QRadioButton::clicked, this, &AveragesPage::optExpClick);
-    onListChoice(lstMovingUp, [this] { lstMovingUpClick(); });
-    onListChoice(lstMovingDown, [this] { lstMovingDownClick(); });
+    onSpinTextChange(spnAverage1_, [this] { spnAverage1Change(); });
+    onSpinTextChange(spnAverage2_, [this] { spnAverage2Change(); });
+    onSpinTextChange(spnCrossing_, [this] { spnCrossingChange(); });
+    connect(chkRecentCrossing_, &QCheckBox::clicked, this, &AveragesPage::chkRecentCrossingClick);
+    connect(chkRising_, &QCheckBox::clicked, this, [this] { chkRisingClick(chkRising_); });
+    connect(chkFalling_, &QCheckBox::clicked, this, [this] { chkRisingClick(chkFalling_); });
+    connect(optSimple_, &QRadioButton::clicked, this, &AveragesPage::optSimpleClick);
+    connect(optExp_, &QRadioButton::clicked, this, &AveragesPage::optExpClick);
+    onListChoice(lstMovingUp_, [this] { lstMovingUpClick(); });
+    onListChoice(lstMovingDown_, [this] { lstMovingDownClick(); });
     followDocument(this, document_, [this] { populateUpDownLists(); },
                    [this] { autoSelectAverageItem(); });
     connect(&document_, &ProgramDocument::averagesChanged, this,
@@ -99,32 +99,32 @@ void AveragesPage::connectHandlers() {
 }
 
 AverageSettings AveragesPage::averagesFromControls() const {
-    return averageSettingsFrom(spinValue(spnAverage1), spinValue(spnAverage2), simpleAverages_);
+    return averageSettingsFrom(spinValue(spnAverage1_), spinValue(spnAverage2_), simpleAverages_);
 }
 
 void AveragesPage::setSimpleAverages(bool simple) {
     simpleAverages_ = simple;
-    (simple ? optSimple : optExp)->setChecked(true);
+    (simple ? optSimple_ : optExp_)->setChecked(true);
 }
 
 void AveragesPage::restoreSettings(const DefaultsSetting& defaults, const FlagsSetting& flags) {
-    spnAverage1->setValue(defaults.average1);
-    spnAverage2->setValue(defaults.average2);
-    spnCrossing->setValue(defaults.crossing);
-    chkRecentCrossing->setChecked(flags.recentCrossing);
-    chkRising->setChecked(flags.rising);
-    chkFalling->setChecked(flags.falling);
+    spnAverage1_->setValue(defaults.average1);
+    spnAverage2_->setValue(defaults.average2);
+    spnCrossing_->setValue(defaults.crossing);
+    chkRecentCrossing_->setChecked(flags.recentCrossing);
+    chkRising_->setChecked(flags.rising);
+    chkFalling_->setChecked(flags.falling);
     setSimpleAverages(flags.simpleAverages);
     changeSpinValues();
 }
 
 void AveragesPage::writeSettings(DefaultsSetting& defaults, FlagsSetting& flags) const {
-    defaults.average1 = spnAverage1->value();
-    defaults.average2 = spnAverage2->value();
-    defaults.crossing = spnCrossing->value();
-    flags.recentCrossing = chkRecentCrossing->isChecked();
-    flags.rising = chkRising->isChecked();
-    flags.falling = chkFalling->isChecked();
+    defaults.average1 = spnAverage1_->value();
+    defaults.average2 = spnAverage2_->value();
+    defaults.crossing = spnCrossing_->value();
+    flags.recentCrossing = chkRecentCrossing_->isChecked();
+    flags.rising = chkRising_->isChecked();
+    flags.falling = chkFalling_->isChecked();
     flags.simpleAverages = simpleAverages_;
 }
 
@@ -133,46 +133,46 @@ void AveragesPage::changeSpinValues() {
 }
 
 CrossoverFilters AveragesPage::filtersFromControls() const {
-    return {chkRecentCrossing->isChecked(), spinValue(spnCrossing), chkRising->isChecked(),
-            chkFalling->isChecked()};
+    return {chkRecentCrossing_->isChecked(), spinValue(spnCrossing_), chkRising_->isChecked(),
+            chkFalling_->isChecked()};
 }
 
 void AveragesPage::resizeForPageHeight(int pageControlHeight) {
     const int listHeight = pageControlHeight - 170;
-    for (QListWidget* list : {lstMovingUp, lstMovingDown})
+    for (QListWidget* list : {lstMovingUp_, lstMovingDown_})
         list->resize(list->width(), listHeight);
-    for (QCheckBox* check : {chkRising, chkFalling})
+    for (QCheckBox* check : {chkRising_, chkFalling_})
         check->move(check->x(), listHeight + 107);
 }
 
 void AveragesPage::populateUpDownLists() {
     const CrossoverRows rows =
         populateUpDownRows(document_.store(), document_.state().scope, document_.state().averages, filtersFromControls());
-    fillNameList(lstMovingUp, sortedNames(document_.store(), rows.above));
-    fillNameList(lstMovingDown, sortedNames(document_.store(), rows.below));
-    lblMovingDown->setText(QString::fromStdString(listLabel("Below", rows.below.size())));
-    lblMovingUp->setText(QString::fromStdString(listLabel("Above", rows.above.size())));
+    fillNameList(lstMovingUp_, sortedNames(document_.store(), rows.above));
+    fillNameList(lstMovingDown_, sortedNames(document_.store(), rows.below));
+    lblMovingDown_->setText(QString::fromStdString(listLabel("Below", rows.below.size())));
+    lblMovingUp_->setText(QString::fromStdString(listLabel("Above", rows.above.size())));
     autoSelectAverageItem();
     emit upDownListsPopulated();
 }
 
 void AveragesPage::autoSelectAverageItem() {
-    for (QListWidget* list : {lstMovingUp, lstMovingDown})
+    for (QListWidget* list : {lstMovingUp_, lstMovingDown_})
         selectRow(list, rowOfNameIgnoringCase(list, document_.state().selectedShareName));
 }
 
 void AveragesPage::spnAverage1Change() {
-    if (processSpinEdit(spnAverage1)) changeSpinValues();
+    if (processSpinEdit(spnAverage1_)) changeSpinValues();
 }
 
 void AveragesPage::spnAverage2Change() {
-    if (processSpinEdit(spnAverage2)) changeSpinValues();
+    if (processSpinEdit(spnAverage2_)) changeSpinValues();
 }
 
 void AveragesPage::spnCrossingChange() {
-    if (!processSpinEdit(spnCrossing)) return;
-    lblCrossing->setText(marketDaysText(spnCrossing));
-    if (chkRecentCrossing->isChecked()) populateUpDownLists();
+    if (!processSpinEdit(spnCrossing_)) return;
+    lblCrossing_->setText(marketDaysText(spnCrossing_));
+    if (chkRecentCrossing_->isChecked()) populateUpDownLists();
 }
 
 void AveragesPage::chkRecentCrossingClick() {
@@ -194,11 +194,11 @@ void AveragesPage::optExpClick() {
 }
 
 void AveragesPage::lstMovingUpClick() {
-    takeListClick(document_, lstMovingUp, lstMovingDown);
+    takeListClick(document_, lstMovingUp_, lstMovingDown_);
 }
 
 void AveragesPage::lstMovingDownClick() {
-    takeListClick(document_, lstMovingDown, lstMovingUp);
+    takeListClick(document_, lstMovingDown_, lstMovingUp_);
 }
 
 void AveragesPage::averagesSheetShow() {

@@ -40,27 +40,28 @@ class AveragesPage final : public QWidget {
     CrossoverFilters filtersFromControls() const;
 
     // The lists that use the shared pop-up menu of share lists.
-    QList<QListWidget*> shareLists() const { return {lstMovingUp, lstMovingDown}; }
+    QList<QListWidget*> shareLists() const { return {lstMovingUp_, lstMovingDown_}; }
 
     // Follows the height P of the page control: list heights and the check boxes below them.
     void resizeForPageHeight(int pageControlHeight);
 
-    QLabel* lblAverage1;
-    QSpinBox* spnAverage1;
-    QLabel* lblAverage2;
-    QSpinBox* spnAverage2;
-    QLabel* lblType;
-    QRadioButton* optSimple;
-    QRadioButton* optExp;
-    QCheckBox* chkRecentCrossing;
-    QSpinBox* spnCrossing;
-    QLabel* lblCrossing;
-    QLabel* lblMovingUp;
-    QListWidget* lstMovingUp;
-    QLabel* lblMovingDown;
-    QListWidget* lstMovingDown;
-    QCheckBox* chkRising;
-    QCheckBox* chkFalling;
+    // The controls, by the names the window's design gives them.
+    QLabel* lblAverage1() const { return lblAverage1_; }
+    QSpinBox* spnAverage1() const { return spnAverage1_; }
+    QLabel* lblAverage2() const { return lblAverage2_; }
+    QSpinBox* spnAverage2() const { return spnAverage2_; }
+    QLabel* lblType() const { return lblType_; }
+    QRadioButton* optSimple() const { return optSimple_; }
+    QRadioButton* optExp() const { return optExp_; }
+    QCheckBox* chkRecentCrossing() const { return chkRecentCrossing_; }
+    QSpinBox* spnCrossing() const { return spnCrossing_; }
+    QLabel* lblCrossing() const { return lblCrossing_; }
+    QLabel* lblMovingUp() const { return lblMovingUp_; }
+    QListWidget* lstMovingUp() const { return lstMovingUp_; }
+    QLabel* lblMovingDown() const { return lblMovingDown_; }
+    QListWidget* lstMovingDown() const { return lstMovingDown_; }
+    QCheckBox* chkRising() const { return chkRising_; }
+    QCheckBox* chkFalling() const { return chkFalling_; }
 
   signals:
     // The lists were rebuilt; the portfolio's average-position column follows the same
@@ -94,6 +95,23 @@ class AveragesPage final : public QWidget {
 
     ProgramDocument& document_;
     bool simpleAverages_ = true;
+
+    QLabel* lblAverage1_ = nullptr;
+    QSpinBox* spnAverage1_ = nullptr;
+    QLabel* lblAverage2_ = nullptr;
+    QSpinBox* spnAverage2_ = nullptr;
+    QLabel* lblType_ = nullptr;
+    QRadioButton* optSimple_ = nullptr;
+    QRadioButton* optExp_ = nullptr;
+    QCheckBox* chkRecentCrossing_ = nullptr;
+    QSpinBox* spnCrossing_ = nullptr;
+    QLabel* lblCrossing_ = nullptr;
+    QLabel* lblMovingUp_ = nullptr;
+    QListWidget* lstMovingUp_ = nullptr;
+    QLabel* lblMovingDown_ = nullptr;
+    QListWidget* lstMovingDown_ = nullptr;
+    QCheckBox* chkRising_ = nullptr;
+    QCheckBox* chkFalling_ = nullptr;
 };
 
 } // namespace sv

@@ -42,54 +42,54 @@ DelistedPage::DelistedPage(ProgramDocument& document, QWidget* parent)
 void DelistedPage::createControls() {
     const QString delistedHint =
         QStringLiteral("Lists shares that may have been removed from the market");
-    lblDelisted = place(new QLabel(QStringLiteral("Delisted?"), this), "lblDelisted", 8, 8, 113, 13,
+    lblDelisted_ = place(new QLabel(QStringLiteral("Delisted?"), this), "lblDelisted", 8, 8, 113, 13,
                         delistedHint);
-    lstDelisted =
+    lstDelisted_ =
         place(makeShareList(this, "", true), "lstDelisted", 8, 24, 113, 167, delistedHint);
-    lstDelisted->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    btnDelete = place(new QPushButton(QStringLiteral("&Delete"), this), "btnDelete", 136, 24, 75,
+    lstDelisted_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    btnDelete_ = place(new QPushButton(QStringLiteral("&Delete"), this), "btnDelete", 136, 24, 75,
                       25, QStringLiteral("Deletes the selected Delisted share(s)"));
-    btnCombine =
+    btnCombine_ =
         place(new QPushButton(QStringLiteral("&Combine"), this), "btnCombine", 136, 56, 75, 25,
               QStringLiteral("Combines the shares selected in the Delisted and All Shares "
                              "lists"));
-    btnSelectAll = place(new QPushButton(QStringLiteral("Select &All"), this), "btnSelectAll", 136,
+    btnSelectAll_ = place(new QPushButton(QStringLiteral("Select &All"), this), "btnSelectAll", 136,
                          88, 75, 25, QStringLiteral("Selects all shares in the Delisted list"));
-    for (QPushButton* button : {btnDelete, btnCombine, btnSelectAll})
+    for (QPushButton* button : {btnDelete_, btnCombine_, btnSelectAll_})
         button->setEnabled(false);
 
     const QString recentHint =
         QStringLiteral("Lists shares that have recently been added to the market");
-    lblRecentList = place(new QLabel(QStringLiteral("Recent issues"), this), "lblRecentList", 8,
+    lblRecentList_ = place(new QLabel(QStringLiteral("Recent issues"), this), "lblRecentList", 8,
                           208, 113, 13, recentHint);
-    lstRecentIssues =
+    lstRecentIssues_ =
         place(makeShareList(this, "", true), "lstRecentIssues", 8, 224, 113, 167, recentHint);
-    lblAddedWithin = place(new QLabel(QStringLiteral("Added within the last"), this),
+    lblAddedWithin_ = place(new QLabel(QStringLiteral("Added within the last"), this),
                            "lblAddedWithin", 128, 224, 110, 13);
-    spnRecentDays = place(makeSpinEdit(this, "", 1, 498, 1), "spnRecentDays", 128, 240, 46, 22,
+    spnRecentDays_ = place(makeSpinEdit(this, "", 1, 498, 1), "spnRecentDays", 128, 240, 46, 22,
                           QStringLiteral("The number of days to go back when searching for recent "
                                          "issues"));
-    lblRecentDays =
+    lblRecentDays_ =
         place(new QLabel(QStringLiteral("market day"), this), "lblRecentDays", 178, 244, 60, 13);
 
-    setBuddies({{lblDelisted, lstDelisted}, {lblRecentList, lstRecentIssues},
-                {lblAddedWithin, spnRecentDays}});
+    setBuddies({{lblDelisted_, lstDelisted_}, {lblRecentList_, lstRecentIssues_},
+                {lblAddedWithin_, spnRecentDays_}});
     const std::pair<QWidget*, int> topics[] = {
-        {lstDelisted, 341},  {lblDelisted, 341},     {btnDelete, 342},     {btnCombine, 343},
-        {btnSelectAll, 344}, {lstRecentIssues, 345}, {lblRecentList, 345}, {spnRecentDays, 346}};
+        {lstDelisted_, 341},  {lblDelisted_, 341},     {btnDelete_, 342},     {btnCombine_, 343},
+        {btnSelectAll_, 344}, {lstRecentIssues_, 345}, {lblRecentList_, 345}, {spnRecentDays_, 346}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
     // In hint mode a press on this list shows its help and still acts.
-    HintMode::setRule(lstDelisted, HintMode::Press::HelpAndAct);
+    HintMode::setRule(lstDelisted_, HintMode::Press::HelpAndAct);
 }
 
 void DelistedPage::connectHandlers() {
-    connect(btnDelete, &QPushButton::clicked, this, &DelistedPage::btnDeleteClick);
-    connect(btnCombine, &QPushButton::clicked, this, &DelistedPage::btnCombineClick);
-    connect(btnSelectAll, &QPushButton::clicked, this, &DelistedPage::btnSelectAllClick);
-    onListChoice(lstDelisted, [this] { lstDelistedClick(); });
-    onListChoice(lstRecentIssues, [this] { lstRecentIssuesClick(); });
-    onSpinTextChange(spnRecentDays, [this] { spnRecentDaysChange(); });
+    connect(btnDelete_, &QPushButton::clicked, this, &DelistedPage::btnDeleteClick);
+    connect(btnCombine_, &QPushButton::clicked, this, &DelistedPage::btnCombineClick);
+    connect(btnSelectAll_, &QPushButton::clicked, this, &DelistedPage::btnSelectAllClick);
+    onListChoice(lstDelisted_, [this] { lstDelistedClick(); });
+    onListChoice(lstRecentIssues_, [this] { lstRecentIssuesClick(); });
+    onSpinTextChange(spnRecentDays_, [this] { spnRecentDaysChange(); });
     connect(&document_, &ProgramDocument::storeChanged, this, [this] {
         fillDelistedList();
         showDelistedCount();
@@ -106,12 +106,12 @@ void DelistedPage::connectHandlers() {
 void DelistedPage::resizeForPageHeight(int pageControlHeight) {
     const int height = pageControlHeight / 2 - 53;
     const int recentTop = height + 57;
-    lstDelisted->resize(lstDelisted->width(), height);
-    lstRecentIssues->setGeometry(lstRecentIssues->x(), recentTop, lstRecentIssues->width(), height);
-    lblRecentList->move(lblRecentList->x(), recentTop - 16);
-    lblAddedWithin->move(lblAddedWithin->x(), recentTop);
-    spnRecentDays->move(spnRecentDays->x(), recentTop + 16);
-    lblRecentDays->move(lblRecentDays->x(), recentTop + 16 + 4);
+    lstDelisted_->resize(lstDelisted_->width(), height);
+    lstRecentIssues_->setGeometry(lstRecentIssues_->x(), recentTop, lstRecentIssues_->width(), height);
+    lblRecentList_->move(lblRecentList_->x(), recentTop - 16);
+    lblAddedWithin_->move(lblAddedWithin_->x(), recentTop);
+    spnRecentDays_->move(spnRecentDays_->x(), recentTop + 16);
+    lblRecentDays_->move(lblRecentDays_->x(), recentTop + 16 + 4);
 }
 
 void DelistedPage::fillDelistedList() {
@@ -121,34 +121,34 @@ void DelistedPage::fillDelistedList() {
     // or Combine survives a change of other prices.
     if (names == delistedNames_) return;
     delistedNames_ = names;
-    fillNameList(lstDelisted, names);
+    fillNameList(lstDelisted_, names);
     updateCommands();
 }
 
 void DelistedPage::showDelistedCount() {
-    lblDelisted->setText(QString::fromStdString(
+    lblDelisted_->setText(QString::fromStdString(
         listLabel("Delisted?", static_cast<size_t>(document_.store().delistedCount))));
     updateCommands();
 }
 
 void DelistedPage::updateRecentIssues() {
-    const auto rows = recentIssueRows(document_.store(), document_.state().scope, spinValue(spnRecentDays));
-    fillNameList(lstRecentIssues, sortedNames(document_.store(), rows));
-    lblRecentList->setText(QString::fromStdString(listLabel("Recent issues", rows.size())));
+    const auto rows = recentIssueRows(document_.store(), document_.state().scope, spinValue(spnRecentDays_));
+    fillNameList(lstRecentIssues_, sortedNames(document_.store(), rows));
+    lblRecentList_->setText(QString::fromStdString(listLabel("Recent issues", rows.size())));
 }
 
 // Delete, Combine and Select All follow the document and this page's selection, wherever
 // either changed.
 void DelistedPage::updateCommands() {
     std::vector<std::string> selected;
-    for (const QListWidgetItem* item : lstDelisted->selectedItems()) selected.push_back(itemSlot(item));
+    for (const QListWidgetItem* item : lstDelisted_->selectedItems()) selected.push_back(itemSlot(item));
     const std::optional<std::string> shareListItem =
         document_.categoryAverageSelected() ? std::nullopt
                                             : allSharesItemFor(document_.state().selectedShareName);
     const DelistedCommands commands = delistedCommands(document_.store(), selected, shareListItem);
-    btnDelete->setEnabled(commands.deleteEnabled);
-    btnCombine->setEnabled(commands.combineEnabled);
-    btnSelectAll->setEnabled(commands.selectAllEnabled);
+    btnDelete_->setEnabled(commands.deleteEnabled);
+    btnCombine_->setEnabled(commands.combineEnabled);
+    btnSelectAll_->setEnabled(commands.selectAllEnabled);
 }
 
 std::optional<std::string> DelistedPage::allSharesItemFor(const std::string& name) const {
@@ -165,38 +165,38 @@ std::optional<std::string> DelistedPage::allSharesItemFor(const std::string& nam
 void DelistedPage::btnDeleteClick() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> names;
-    for (int row = 0; row < lstDelisted->count(); ++row)
-        if (lstDelisted->item(row)->isSelected()) names.push_back(itemSlot(lstDelisted->item(row)));
+    for (int row = 0; row < lstDelisted_->count(); ++row)
+        if (lstDelisted_->item(row)->isSelected()) names.push_back(itemSlot(lstDelisted_->item(row)));
     document_.deleteDelisted(names, portfolio_ ? *portfolio_ : noPortfolio);
     QGuiApplication::restoreOverrideCursor();
 }
 
 void DelistedPage::btnCombineClick() {
-    document_.combine(itemSlot(lstDelisted->currentItem()));
+    document_.combine(itemSlot(lstDelisted_->currentItem()));
 }
 
 void DelistedPage::btnSelectAllClick() {
     if (document_.store().delistedCount <= 0) return;
     // A selection for the user: the list's choice handler follows it as after a click.
-    lstDelisted->selectAll();
+    lstDelisted_->selectAll();
 }
 
 void DelistedPage::lstDelistedClick() {
-    QListWidgetItem* item = lstDelisted->currentItem();
+    QListWidgetItem* item = lstDelisted_->currentItem();
     if (!item) return;
     // The document's selection change brings the commands up to date.
     document_.selectShare(itemSlot(item), false);
 }
 
 void DelistedPage::lstRecentIssuesClick() {
-    QListWidgetItem* item = lstRecentIssues->currentItem();
+    QListWidgetItem* item = lstRecentIssues_->currentItem();
     if (!item) return;
     document_.selectShare(itemSlot(item), false);
 }
 
 void DelistedPage::spnRecentDaysChange() {
-    if (!processSpinEdit(spnRecentDays)) return;
-    lblRecentDays->setText(marketDaysText(spnRecentDays));
+    if (!processSpinEdit(spnRecentDays_)) return;
+    lblRecentDays_->setText(marketDaysText(spnRecentDays_));
     updateRecentIssues();
 }
 

@@ -22,25 +22,26 @@ class DelistedPage final : public QWidget {
   public:
     DelistedPage(ProgramDocument& document, QWidget* parent = nullptr);
 
-    QList<QListWidget*> shareLists() const { return {lstDelisted, lstRecentIssues}; }
+    QList<QListWidget*> shareLists() const { return {lstDelisted_, lstRecentIssues_}; }
 
     // Follows the height P of the page control: the two lists share it.
     void resizeForPageHeight(int pageControlHeight);
 
 
-    QLabel* lblDelisted;
-    QListWidget* lstDelisted;
-    QPushButton* btnDelete;
-    QPushButton* btnCombine;
-    QPushButton* btnSelectAll;
-    QLabel* lblRecentList;
-    QListWidget* lstRecentIssues;
-    QLabel* lblAddedWithin;
-    QSpinBox* spnRecentDays;
-    QLabel* lblRecentDays;
-
     // The portfolio on show, whose first holding of a deleted share leaves it.
     void setPortfolioHook(PortfolioHook* portfolio) { portfolio_ = portfolio; }
+
+    // The controls, by the names the window's design gives them.
+    QLabel* lblDelisted() const { return lblDelisted_; }
+    QListWidget* lstDelisted() const { return lstDelisted_; }
+    QPushButton* btnDelete() const { return btnDelete_; }
+    QPushButton* btnCombine() const { return btnCombine_; }
+    QPushButton* btnSelectAll() const { return btnSelectAll_; }
+    QLabel* lblRecentList() const { return lblRecentList_; }
+    QListWidget* lstRecentIssues() const { return lstRecentIssues_; }
+    QLabel* lblAddedWithin() const { return lblAddedWithin_; }
+    QSpinBox* spnRecentDays() const { return spnRecentDays_; }
+    QLabel* lblRecentDays() const { return lblRecentDays_; }
 
   public slots:
     // Refills the delisted list from the store when its delisted shares changed, as after a
@@ -68,7 +69,18 @@ class DelistedPage final : public QWidget {
 
     ProgramDocument& document_;
     PortfolioHook* portfolio_ = nullptr;
-    std::vector<std::string> delistedNames_; // what lstDelisted lists, in list order
+    std::vector<std::string> delistedNames_; // what lstDelisted_ lists, in list order
+
+    QLabel* lblDelisted_ = nullptr;
+    QListWidget* lstDelisted_ = nullptr;
+    QPushButton* btnDelete_ = nullptr;
+    QPushButton* btnCombine_ = nullptr;
+    QPushButton* btnSelectAll_ = nullptr;
+    QLabel* lblRecentList_ = nullptr;
+    QListWidget* lstRecentIssues_ = nullptr;
+    QLabel* lblAddedWithin_ = nullptr;
+    QSpinBox* spnRecentDays_ = nullptr;
+    QLabel* lblRecentDays_ = nullptr;
 };
 
 } // namespace sv

@@ -31,100 +31,100 @@ HighsLowsPage::HighsLowsPage(ProgramDocument& document, QWidget* parent)
 }
 
 void HighsLowsPage::createControls() {
-    lblWithin = place(new QLabel(QStringLiteral("Within"), this), "lblWithin", 8, 12, 34, 13);
-    spnHighLow = place(makeSpinEdit(this, "", 0, 60, 0), "spnHighLow", 44, 8, 40, 22,
+    lblWithin_ = place(new QLabel(QStringLiteral("Within"), this), "lblWithin", 8, 12, 34, 13);
+    spnHighLow_ = place(makeSpinEdit(this, "", 0, 60, 0), "spnHighLow", 44, 8, 40, 22,
                        QStringLiteral("How close a share's current price must be to its year "
                                       "high/low"));
-    lblPercentOf = place(new QLabel(QStringLiteral("% of"), this), "lblPercentOf", 88, 12, 24, 13);
-    spnHighLowMonths = place(makeSpinEdit(this, "", 1, 36, 12), "spnHighLowMonths", 114, 8, 40, 22,
+    lblPercentOf_ = place(new QLabel(QStringLiteral("% of"), this), "lblPercentOf", 88, 12, 24, 13);
+    spnHighLowMonths_ = place(makeSpinEdit(this, "", 1, 36, 12), "spnHighLowMonths", 114, 8, 40, 22,
                              QStringLiteral("How far back to search for price highs and lows"));
-    lblMonthHighLow = place(new QLabel(QStringLiteral("month high/low"), this), "lblMonthHighLow",
+    lblMonthHighLow_ = place(new QLabel(QStringLiteral("month high/low"), this), "lblMonthHighLow",
                             158, 12, 80, 13);
 
-    lblHighs = place(new QLabel(QStringLiteral("Highs"), this), "lblHighs", 8, 40, 109, 13,
+    lblHighs_ = place(new QLabel(QStringLiteral("Highs"), this), "lblHighs", 8, 40, 109, 13,
                      QStringLiteral("Lists shares whose current price is within the given % of "
                                     "their year high"));
-    lstNearHigh = place(makeShareList(this, "", true), "lstNearHigh", 8, 56, 109, 336,
+    lstNearHigh_ = place(makeShareList(this, "", true), "lstNearHigh", 8, 56, 109, 336,
                         QStringLiteral("Lists shares whose current price is within the given % of "
                                        "their period high"));
-    lblLows = place(new QLabel(QStringLiteral("Lows"), this), "lblLows", 124, 40, 109, 13,
+    lblLows_ = place(new QLabel(QStringLiteral("Lows"), this), "lblLows", 124, 40, 109, 13,
                     QStringLiteral("Lists shares whose current price is within the given % of "
                                    "their year low"));
-    lstNearLow = place(makeShareList(this, "", true), "lstNearLow", 124, 56, 109, 336,
+    lstNearLow_ = place(makeShareList(this, "", true), "lstNearLow", 124, 56, 109, 336,
                        QStringLiteral("Lists shares whose current price is within the given % of "
                                       "their period low"));
 
-    setBuddies({{lblWithin, spnHighLow}, {lblMonthHighLow, spnHighLowMonths},
-                {lblHighs, lstNearHigh}, {lblLows, lstNearLow}});
-    const std::pair<QWidget*, int> topics[] = {{spnHighLow, 431},  {spnHighLowMonths, 432},
-                                               {lstNearHigh, 433}, {lblHighs, 433},
-                                               {lstNearLow, 434},  {lblLows, 434}};
+    setBuddies({{lblWithin_, spnHighLow_}, {lblMonthHighLow_, spnHighLowMonths_},
+                {lblHighs_, lstNearHigh_}, {lblLows_, lstNearLow_}});
+    const std::pair<QWidget*, int> topics[] = {{spnHighLow_, 431},  {spnHighLowMonths_, 432},
+                                               {lstNearHigh_, 433}, {lblHighs_, 433},
+                                               {lstNearLow_, 434},  {lblLows_, 434}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
     // In hint mode a press on this list shows its help and still acts.
-    HintMode::setRule(lstNearLow, HintMode::Press::HelpAndAct);
+    HintMode::setRule(lstNearLow_, HintMode::Press::HelpAndAct);
 }
 
 void HighsLowsPage::connectHandlers() {
-    onSpinTextChange(spnHighLow, [this] { spnHighLowChange(); });
-    onSpinTextChange(spnHighLowMonths, [this] { spnHighLowMonthsChange(); });
-    onListChoice(lstNearHigh, [this] { lstNearHighClick(); });
-    onListChoice(lstNearLow, [this] { lstNearLowClick(); });
+    onSpinTextChange(spnHighLow_, [this] { spnHighLowChange(); });
+    onSpinTextChange(spnHighLowMonths_, [this] { spnHighLowMonthsChange(); });
+    onListChoice(lstNearHigh_, [this] { lstNearHighClick(); });
+    onListChoice(lstNearLow_, [this] { lstNearLowClick(); });
     followDocument(this, document_, [this] { updateHighLowLists(); },
                    [this] { autoSelectHighLowItem(); });
 }
 
 HighLowSettings HighsLowsPage::settingsFromControls() const {
-    return {spinValue(spnHighLow), spinValue(spnHighLowMonths)};
+    return {spinValue(spnHighLow_), spinValue(spnHighLowMonths_)};
 }
 
 void HighsLowsPage::restoreSettings(const FlagsSetting& flags, const ColoursSetting* colours) {
-    spnHighLow->setValue(flags.highLow);
-    if (colours) spnHighLowMonths->setValue(colours->highLowMonths);
+    spnHighLow_->setValue(flags.highLow);
+    if (colours) spnHighLowMonths_->setValue(colours->highLowMonths);
 }
 
 void HighsLowsPage::writeSettings(FlagsSetting& flags, ColoursSetting& colours) const {
-    flags.highLow = spnHighLow->value();
-    colours.highLowMonths = spnHighLowMonths->value();
+    flags.highLow = spnHighLow_->value();
+    colours.highLowMonths = spnHighLowMonths_->value();
 }
 
 void HighsLowsPage::resizeForPageHeight(int pageControlHeight) {
-    for (QListWidget* list : {lstNearHigh, lstNearLow})
+    for (QListWidget* list : {lstNearHigh_, lstNearLow_})
         list->resize(list->width(), pageControlHeight - 105);
 }
 
 void HighsLowsPage::updateHighLowLists() {
     const HighLowRows rows = highLowScan(document_.store(), document_.state().scope, settingsFromControls());
-    fillNameList(lstNearLow, sortedNames(document_.store(), rows.lows));
-    fillNameList(lstNearHigh, sortedNames(document_.store(), rows.highs));
-    lblHighs->setText(QString::fromStdString(listLabel("Highs", rows.highs.size())));
-    lblLows->setText(QString::fromStdString(listLabel("Lows", rows.lows.size())));
+    fillNameList(lstNearLow_, sortedNames(document_.store(), rows.lows));
+    fillNameList(lstNearHigh_, sortedNames(document_.store(), rows.highs));
+    lblHighs_->setText(QString::fromStdString(listLabel("Highs", rows.highs.size())));
+    lblLows_->setText(QString::fromStdString(listLabel("Lows", rows.lows.size())));
     autoSelectHighLowItem();
 }
 
 void HighsLowsPage::autoSelectHighLowItem() {
-    for (QListWidget* list : {lstNearHigh, lstNearLow})
+    for (QListWidget* list : {lstNearHigh_, lstNearLow_})
         selectRow(list, rowOfNameIgnoringCase(list, document_.state().selectedShareName));
 }
 
 void HighsLowsPage::spnHighLowChange() {
     // Only the lower limit is checked while typing; the box itself brings a larger value
     // back to its upper limit when it loses the focus.
-    if (!parseWholeNumber(spnHighLow->cleanText().toStdString(), 0, INT_MAX)) return;
+    if (!parseWholeNumber(spnHighLow_->cleanText().toStdString(), 0, INT_MAX)) return;
     updateHighLowLists();
 }
 
 void HighsLowsPage::spnHighLowMonthsChange() {
-    if (!processSpinEdit(spnHighLowMonths)) return;
+    if (!processSpinEdit(spnHighLowMonths_)) return;
     updateHighLowLists();
 }
 
 void HighsLowsPage::lstNearHighClick() {
-    takeListClick(document_, lstNearHigh, lstNearLow);
+    takeListClick(document_, lstNearHigh_, lstNearLow_);
 }
 
 void HighsLowsPage::lstNearLowClick() {
-    takeListClick(document_, lstNearLow, lstNearHigh);
+    takeListClick(document_, lstNearLow_, lstNearHigh_);
 }
 
 void HighsLowsPage::highLowSheetShow() {

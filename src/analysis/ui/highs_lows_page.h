@@ -23,7 +23,7 @@ class HighsLowsPage final : public QWidget {
     // The tolerance and months as the spin edits stand.
     HighLowSettings settingsFromControls() const;
 
-    QList<QListWidget*> shareLists() const { return {lstNearHigh, lstNearLow}; }
+    QList<QListWidget*> shareLists() const { return {lstNearHigh_, lstNearLow_}; }
 
     // Sets the page's controls from the stored settings (the months only when the colours
     // value was stored); writes the page's values into the settings to store.
@@ -33,15 +33,16 @@ class HighsLowsPage final : public QWidget {
     // Follows the height P of the page control.
     void resizeForPageHeight(int pageControlHeight);
 
-    QLabel* lblWithin;
-    QSpinBox* spnHighLow;
-    QLabel* lblPercentOf;
-    QSpinBox* spnHighLowMonths;
-    QLabel* lblMonthHighLow;
-    QLabel* lblHighs;
-    QListWidget* lstNearHigh;
-    QLabel* lblLows;
-    QListWidget* lstNearLow;
+    // The controls, by the names the window's design gives them.
+    QLabel* lblWithin() const { return lblWithin_; }
+    QSpinBox* spnHighLow() const { return spnHighLow_; }
+    QLabel* lblPercentOf() const { return lblPercentOf_; }
+    QSpinBox* spnHighLowMonths() const { return spnHighLowMonths_; }
+    QLabel* lblMonthHighLow() const { return lblMonthHighLow_; }
+    QLabel* lblHighs() const { return lblHighs_; }
+    QListWidget* lstNearHigh() const { return lstNearHigh_; }
+    QLabel* lblLows() const { return lblLows_; }
+    QListWidget* lstNearLow() const { return lstNearLow_; }
 
   public slots:
     // Rebuilds both lists and their labels.
@@ -63,6 +64,16 @@ class HighsLowsPage final : public QWidget {
     void connectHandlers();
 
     ProgramDocument& document_;
+
+    QLabel* lblWithin_ = nullptr;
+    QSpinBox* spnHighLow_ = nullptr;
+    QLabel* lblPercentOf_ = nullptr;
+    QSpinBox* spnHighLowMonths_ = nullptr;
+    QLabel* lblMonthHighLow_ = nullptr;
+    QLabel* lblHighs_ = nullptr;
+    QListWidget* lstNearHigh_ = nullptr;
+    QLabel* lblLows_ = nullptr;
+    QListWidget* lstNearLow_ = nullptr;
 };
 
 } // namespace sv

@@ -71,62 +71,62 @@ MoversPage::MoversPage(ProgramDocument& document, QWidget* parent)
 }
 
 void MoversPage::createControls() {
-    lblFrom = place(new QLabel(QStringLiteral("From"), this), "lblFrom", 8, 12, 28, 13);
-    pickerFrom = place(makePicker(this), "pickerFrom", 38, 8, 86, 22,
+    lblFrom_ = place(new QLabel(QStringLiteral("From"), this), "lblFrom", 8, 12, 28, 13);
+    pickerFrom_ = place(makePicker(this), "pickerFrom", 38, 8, 86, 22,
                        QStringLiteral("Day from which the starting price is taken"));
-    lblTo = place(new QLabel(QStringLiteral("to"), this), "lblTo", 130, 12, 12, 13);
-    pickerTo = place(makePicker(this), "pickerTo", 146, 8, 86, 22,
+    lblTo_ = place(new QLabel(QStringLiteral("to"), this), "lblTo", 130, 12, 12, 13);
+    pickerTo_ = place(makePicker(this), "pickerTo", 146, 8, 86, 22,
                      QStringLiteral("Day from which the finishing price is taken"));
-    lblPeriod = place(new QLabel(QStringLiteral("Period"), this), "lblPeriod", 8, 42, 34, 13);
-    comboPeriod = place(new QComboBox(this), "comboPeriod", 46, 38, 97, 22,
+    lblPeriod_ = place(new QLabel(QStringLiteral("Period"), this), "lblPeriod", 8, 42, 34, 13);
+    comboPeriod_ = place(new QComboBox(this), "comboPeriod", 46, 38, 97, 22,
                         QStringLiteral("Fixed period over which price changes are calculated"));
     for (const char* text : moverPeriodTexts())
-        comboPeriod->addItem(QString::fromLatin1(text));
+        comboPeriod_->addItem(QString::fromLatin1(text));
 
-    lblRisers = place(new QLabel(QStringLiteral("Risers"), this), "lblRisers", 8, 68, 109, 13);
-    lstRisers =
+    lblRisers_ = place(new QLabel(QStringLiteral("Risers"), this), "lblRisers", 8, 68, 109, 13);
+    lstRisers_ =
         place(makeShareList(this, "", false), "lstRisers", 8, 84, 109, 304,
               QStringLiteral("Lists shares that have risen over the specified time period"));
-    lblFallers = place(new QLabel(QStringLiteral("Fallers"), this), "lblFallers", 124, 68, 109, 13);
-    lstFallers =
+    lblFallers_ = place(new QLabel(QStringLiteral("Fallers"), this), "lblFallers", 124, 68, 109, 13);
+    lstFallers_ =
         place(makeShareList(this, "", false), "lstFallers", 124, 84, 109, 304,
               QStringLiteral("Lists shares that have fallen over the specified time period"));
 
-    setBuddies({{lblFrom, pickerFrom}, {lblTo, pickerTo}, {lblPeriod, comboPeriod},
-                {lblRisers, lstRisers}, {lblFallers, lstFallers}});
-    const std::pair<QWidget*, int> topics[] = {{pickerFrom, 261},
-                                               {pickerTo, 262},
-                                               {comboPeriod, 263},
-                                               {lstRisers, 264},
-                                               {lstFallers, 265}};
+    setBuddies({{lblFrom_, pickerFrom_}, {lblTo_, pickerTo_}, {lblPeriod_, comboPeriod_},
+                {lblRisers_, lstRisers_}, {lblFallers_, lstFallers_}});
+    const std::pair<QWidget*, int> topics[] = {{pickerFrom_, 261},
+                                               {pickerTo_, 262},
+                                               {comboPeriod_, 263},
+                                               {lstRisers_, 264},
+                                               {lstFallers_, 265}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
 }
 
 void MoversPage::connectHandlers() {
-    connect(comboPeriod, &QComboBox::activated, this, &MoversPage::comboPeriodChange);
-    onCloseUp(pickerTo, [this] { pickerToCloseUp(); });
-    onCloseUp(pickerFrom, [this] { pickerFromCloseUp(); });
-    onListChoice(lstRisers, [this] { lstRisersClick(); });
-    onListChoice(lstFallers, [this] { lstFallersClick(); });
+    connect(comboPeriod_, &QComboBox::activated, this, &MoversPage::comboPeriodChange);
+    onCloseUp(pickerTo_, [this] { pickerToCloseUp(); });
+    onCloseUp(pickerFrom_, [this] { pickerFromCloseUp(); });
+    onListChoice(lstRisers_, [this] { lstRisersClick(); });
+    onListChoice(lstFallers_, [this] { lstFallersClick(); });
     followDocument(this, document_, [this] { updateMoversLists(); },
                    [this] { autoSelectMoversItem(); });
 }
 
 void MoversPage::setStartDates(const QDate& today) {
-    pickerTo->setDate(today);
-    pickerFrom->setDate(today.addDays(-1));
-    comboPeriod->setCurrentIndex(static_cast<int>(MoverPeriod::Day));
+    pickerTo_->setDate(today);
+    pickerFrom_->setDate(today.addDays(-1));
+    comboPeriod_->setCurrentIndex(static_cast<int>(MoverPeriod::Day));
 }
 
 void MoversPage::resizeForPageHeight(int pageControlHeight) {
-    for (QListWidget* list : {lstRisers, lstFallers})
+    for (QListWidget* list : {lstRisers_, lstFallers_})
         list->resize(list->width(), pageControlHeight - 137);
 }
 
 void MoversPage::updateMoversLists() {
-    const int fromKey = marketDateKey(calendarDate(pickerFrom->date()));
-    const int toKey = marketDateKey(calendarDate(pickerTo->date()));
+    const int fromKey = marketDateKey(calendarDate(pickerFrom_->date()));
+    const int toKey = marketDateKey(calendarDate(pickerTo_->date()));
     MoversLists movers;
     if (const auto days = moverDays(document_.store().marketDates, fromKey, toKey))
         movers = moversScan(document_.store(), document_.state().scope, *days);
@@ -138,15 +138,15 @@ void MoversPage::updateMoversLists() {
         }
         fillItems(list, texts, nameSlots);
     };
-    lblRisers->setText(QString::fromStdString(listLabel("Risers", movers.risers.size())));
-    fill(lstRisers, movers.risers);
-    lblFallers->setText(QString::fromStdString(listLabel("Fallers", movers.fallers.size())));
-    fill(lstFallers, movers.fallers);
+    lblRisers_->setText(QString::fromStdString(listLabel("Risers", movers.risers.size())));
+    fill(lstRisers_, movers.risers);
+    lblFallers_->setText(QString::fromStdString(listLabel("Fallers", movers.fallers.size())));
+    fill(lstFallers_, movers.fallers);
     autoSelectMoversItem();
 }
 
 void MoversPage::autoSelectMoversItem() {
-    for (QListWidget* list : {lstRisers, lstFallers}) {
+    for (QListWidget* list : {lstRisers_, lstFallers_}) {
         int found = -1;
         for (int row = 0; row < list->count() && found < 0; ++row)
             if (itemSlot(list->item(row)) == document_.state().selectedShareName) found = row;
@@ -155,32 +155,32 @@ void MoversPage::autoSelectMoversItem() {
 }
 
 void MoversPage::comboPeriodChange() {
-    const int index = comboPeriod->currentIndex();
+    const int index = comboPeriod_->currentIndex();
     if (index > 0) {
         const auto start =
-            periodStart(calendarDate(pickerTo->date()), static_cast<MoverPeriod>(index));
-        if (start) pickerFrom->setDate(qDate(*start));
+            periodStart(calendarDate(pickerTo_->date()), static_cast<MoverPeriod>(index));
+        if (start) pickerFrom_->setDate(qDate(*start));
     }
     updateMoversLists();
 }
 
 void MoversPage::pickerToCloseUp() {
-    pickerTo->setMaximumDate(QDate::currentDate());
+    pickerTo_->setMaximumDate(QDate::currentDate());
     comboPeriodChange();
 }
 
 void MoversPage::pickerFromCloseUp() {
-    if (pickerTo->date() <= pickerFrom->date()) pickerFrom->setDate(pickerTo->date().addDays(-1));
-    comboPeriod->setCurrentIndex(static_cast<int>(MoverPeriod::AsAbove));
+    if (pickerTo_->date() <= pickerFrom_->date()) pickerFrom_->setDate(pickerTo_->date().addDays(-1));
+    comboPeriod_->setCurrentIndex(static_cast<int>(MoverPeriod::AsAbove));
     updateMoversLists();
 }
 
 void MoversPage::lstRisersClick() {
-    takeListClick(document_, lstRisers, lstFallers);
+    takeListClick(document_, lstRisers_, lstFallers_);
 }
 
 void MoversPage::lstFallersClick() {
-    takeListClick(document_, lstFallers, lstRisers);
+    takeListClick(document_, lstFallers_, lstRisers_);
 }
 
 void MoversPage::moversSheetShow() {

@@ -20,21 +20,22 @@ class MoversPage final : public QWidget {
     // Sets the start-up days: yesterday to today, period "Day". Rebuilds nothing.
     void setStartDates(const QDate& today);
 
-    QList<QListWidget*> shareLists() const { return {lstRisers, lstFallers}; }
+    QList<QListWidget*> shareLists() const { return {lstRisers_, lstFallers_}; }
 
     // Follows the height P of the page control.
     void resizeForPageHeight(int pageControlHeight);
 
-    QLabel* lblFrom;
-    QDateEdit* pickerFrom;
-    QLabel* lblTo;
-    QDateEdit* pickerTo;
-    QLabel* lblPeriod;
-    QComboBox* comboPeriod;
-    QLabel* lblRisers;
-    QListWidget* lstRisers;
-    QLabel* lblFallers;
-    QListWidget* lstFallers;
+    // The controls, by the names the window's design gives them.
+    QLabel* lblFrom() const { return lblFrom_; }
+    QDateEdit* pickerFrom() const { return pickerFrom_; }
+    QLabel* lblTo() const { return lblTo_; }
+    QDateEdit* pickerTo() const { return pickerTo_; }
+    QLabel* lblPeriod() const { return lblPeriod_; }
+    QComboBox* comboPeriod() const { return comboPeriod_; }
+    QLabel* lblRisers() const { return lblRisers_; }
+    QListWidget* lstRisers() const { return lstRisers_; }
+    QLabel* lblFallers() const { return lblFallers_; }
+    QListWidget* lstFallers() const { return lstFallers_; }
 
   public slots:
     // Rebuilds both lists and both labels from the two pickers.
@@ -57,6 +58,17 @@ class MoversPage final : public QWidget {
     void connectHandlers();
 
     ProgramDocument& document_;
+
+    QLabel* lblFrom_ = nullptr;
+    QDateEdit* pickerFrom_ = nullptr;
+    QLabel* lblTo_ = nullptr;
+    QDateEdit* pickerTo_ = nullptr;
+    QLabel* lblPeriod_ = nullptr;
+    QComboBox* comboPeriod_ = nullptr;
+    QLabel* lblRisers_ = nullptr;
+    QListWidget* lstRisers_ = nullptr;
+    QLabel* lblFallers_ = nullptr;
+    QListWidget* lstFallers_ = nullptr;
 };
 
 } // namespace sv

@@ -58,9 +58,9 @@ class PageListsTest : public ::testing::Test {
         window.resize(left, 441);
         movers.setStartDates({2024, 6, 15});
         window.show();
-        QTest::mouseClick(averages.chkRecentCrossing, Qt::LeftButton);
-        testing::typeOver(averages.spnAverage1, "3");
-        testing::typeOver(averages.spnAverage2, "5");
+        QTest::mouseClick(averages.chkRecentCrossing(), Qt::LeftButton);
+        testing::typeOver(averages.spnAverage1(), "3");
+        testing::typeOver(averages.spnAverage2(), "5");
         harness.setStore(everyListFilled());
     }
 
@@ -81,7 +81,7 @@ class PageListsTest : public ::testing::Test {
 TEST_F(PageListsTest, EveryListHoldsTwoSharesOrMore) {
     for (const char* name : listNames)
         EXPECT_GE(list(name)->count(), 2) << name;
-    EXPECT_EQ(testing::itemTexts(movers.lstRisers).first(), "DQLHVFVN  1234%");
+    EXPECT_EQ(testing::itemTexts(movers.lstRisers()).first(), "DQLHVFVN  1234%");
 }
 
 // The share of an item: its first NameWidth characters (risers and fallers add a per cent).

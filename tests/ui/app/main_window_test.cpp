@@ -31,8 +31,8 @@ TEST_F(MainWindowTest, FirstStartUsesDefaultsAndClosingWritesThem) {
     writePrices({"ALPHA", "BETA"});
     TForm1& form = open();
     ASSERT_TRUE(form.startedOk());
-    EXPECT_EQ(form.lstScope->currentIndex(), 0);
-    EXPECT_EQ(form.spnThreshold->value(), 50);
+    EXPECT_EQ(form.lstScope()->currentIndex(), 0);
+    EXPECT_EQ(form.spnThreshold()->value(), 50);
     EXPECT_EQ(form.size(), QSize(843, 518));
     form.resize(900, 600);
     closeWindow();
@@ -65,20 +65,20 @@ TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
                    {"colours", encodeColours(colours)}});
     TForm1& form = open();
     EXPECT_EQ(form.size(), QSize(800, 450));
-    EXPECT_EQ(form.averagesSheet->spnAverage1->value(), 10);
-    EXPECT_EQ(form.averagesSheet->spnAverage2->value(), 40);
+    EXPECT_EQ(form.averagesSheet()->spnAverage1()->value(), 10);
+    EXPECT_EQ(form.averagesSheet()->spnAverage2()->value(), 40);
     EXPECT_EQ(form.state().averages.averageDays2, 40);
     EXPECT_FALSE(form.state().averages.simpleAverages);
-    EXPECT_TRUE(form.averagesSheet->optExp->isChecked());
-    EXPECT_FALSE(form.averagesSheet->chkRecentCrossing->isChecked());
-    EXPECT_TRUE(form.averagesSheet->chkRising->isChecked());
-    EXPECT_EQ(form.averagesSheet->spnCrossing->value(), 5);
-    EXPECT_EQ(form.highLowSheet->spnHighLow->value(), 7);
-    EXPECT_EQ(form.highLowSheet->spnHighLowMonths->value(), 24);
-    EXPECT_EQ(form.legend->spnMonths->value(), 12);
-    EXPECT_FALSE(form.legend->chkShowGrid->isChecked());
-    EXPECT_EQ(form.lstScope->currentIndex(), 2);
-    EXPECT_EQ(form.spnThreshold->value(), 20);
+    EXPECT_TRUE(form.averagesSheet()->optExp()->isChecked());
+    EXPECT_FALSE(form.averagesSheet()->chkRecentCrossing()->isChecked());
+    EXPECT_TRUE(form.averagesSheet()->chkRising()->isChecked());
+    EXPECT_EQ(form.averagesSheet()->spnCrossing()->value(), 5);
+    EXPECT_EQ(form.highLowSheet()->spnHighLow()->value(), 7);
+    EXPECT_EQ(form.highLowSheet()->spnHighLowMonths()->value(), 24);
+    EXPECT_EQ(form.legend()->spnMonths->value(), 12);
+    EXPECT_FALSE(form.legend()->chkShowGrid->isChecked());
+    EXPECT_EQ(form.lstScope()->currentIndex(), 2);
+    EXPECT_EQ(form.spnThreshold()->value(), 20);
     EXPECT_EQ(form.state().scope.pennyThreshold, 20);
     closeWindow();
 
@@ -94,10 +94,10 @@ TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {
                    {"flags", 224u},
                    {"xy", 800u + 450u * 65536u}});
     TForm1& form = open();
-    EXPECT_EQ(form.legend->averageColour1(), QColor(255, 0, 0));
-    EXPECT_EQ(form.legend->averageColour2(), QColor(0, 0, 255));
-    EXPECT_EQ(form.highLowSheet->spnHighLowMonths->value(), 12);
-    EXPECT_EQ(form.spnThreshold->value(), 50);
+    EXPECT_EQ(form.legend()->averageColour1(), QColor(255, 0, 0));
+    EXPECT_EQ(form.legend()->averageColour2(), QColor(0, 0, 255));
+    EXPECT_EQ(form.highLowSheet()->spnHighLowMonths()->value(), 12);
+    EXPECT_EQ(form.spnThreshold()->value(), 50);
 }
 
 TEST_F(MainWindowTest, OneDamagedMainValueDiscardsAllThree) {
@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, OneDamagedMainValueDiscardsAllThree) {
                    {"xy", 800u + 450u * 65536u}});
     TForm1& form = open();
     EXPECT_EQ(form.size(), QSize(843, 518));
-    EXPECT_EQ(form.spnThreshold->value(), 50) << "no colours value: the threshold stays 50";
+    EXPECT_EQ(form.spnThreshold()->value(), 50) << "no colours value: the threshold stays 50";
 }
 
 TEST_F(MainWindowTest, WithoutAPricesFileTheProgramEndsAndWritesNoSettings) {
@@ -127,28 +127,28 @@ TEST_F(MainWindowTest, StartsFromTheBackupWhenTheCurrentFileIsDamaged) {
     testing::writeBytes(folder / "stockvane.dat", {1, 2, 3});
     TForm1& form = open();
     ASSERT_TRUE(form.startedOk());
-    EXPECT_EQ(form.lstAllShares->item(1)->text(), "OLDER    ");
-    EXPECT_TRUE(form.btnSave->isEnabled()) << "a store loaded from the backup counts as modified";
+    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "OLDER    ");
+    EXPECT_TRUE(form.btnSave()->isEnabled()) << "a store loaded from the backup counts as modified";
 }
 
 TEST_F(MainWindowTest, SaveAndUndoSwitchBetweenTheTwoSavedVersions) {
     writePrices({"OLDER"});
     writePrices({"NEWER"});
     TForm1& form = open();
-    EXPECT_FALSE(form.btnSave->isEnabled());
-    EXPECT_TRUE(form.btnUndo->isEnabled());
+    EXPECT_FALSE(form.btnSave()->isEnabled());
+    EXPECT_TRUE(form.btnUndo()->isEnabled());
 
-    QTest::mouseClick(form.btnUndo, Qt::LeftButton);
-    EXPECT_EQ(form.lstAllShares->item(1)->text(), "OLDER    ");
-    EXPECT_TRUE(form.btnSave->isEnabled());
-    QTest::mouseClick(form.btnUndo, Qt::LeftButton);
-    EXPECT_EQ(form.lstAllShares->item(1)->text(), "NEWER    ");
-    EXPECT_FALSE(form.btnSave->isEnabled());
+    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
+    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "OLDER    ");
+    EXPECT_TRUE(form.btnSave()->isEnabled());
+    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
+    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "NEWER    ");
+    EXPECT_FALSE(form.btnSave()->isEnabled());
 
-    QTest::mouseClick(form.btnUndo, Qt::LeftButton);
+    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
     const auto newerBytes = testing::readBytes(folder / "stockvane.dat");
-    QTest::mouseClick(form.btnSave, Qt::LeftButton);
-    EXPECT_FALSE(form.btnSave->isEnabled());
+    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    EXPECT_FALSE(form.btnSave()->isEnabled());
     EXPECT_EQ(readPricesFile(folder / "stockvane.dat")->shareName(0), "OLDER    ");
     EXPECT_EQ(testing::readBytes(folder / "stockvane.bak"), newerBytes);
     EXPECT_TRUE(prompts.errors.isEmpty());
@@ -156,17 +156,17 @@ TEST_F(MainWindowTest, SaveAndUndoSwitchBetweenTheTwoSavedVersions) {
 
 TEST_F(MainWindowTest, UndoOfADamagedVersionLoadsTheOtherAndSaysSo) {
     writePrices({"ONLY"});
-    EXPECT_FALSE(open().btnUndo->isEnabled()) << "no backup and nothing modified";
+    EXPECT_FALSE(open().btnUndo()->isEnabled()) << "no backup and nothing modified";
     closeWindow();
 
     writePrices({"NEWER"});
     testing::writeBytes(folder / "stockvane.bak", {9});
     TForm1& form = open();
-    ASSERT_TRUE(form.btnUndo->isEnabled());
-    QTest::mouseClick(form.btnUndo, Qt::LeftButton); // wants the backup, which is damaged
+    ASSERT_TRUE(form.btnUndo()->isEnabled());
+    QTest::mouseClick(form.btnUndo(), Qt::LeftButton); // wants the backup, which is damaged
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_EQ(prompts.errors[0], "The required stockvane prices file is damaged or cannot be found.");
-    EXPECT_EQ(form.lstAllShares->item(1)->text(), "NEWER    ");
+    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "NEWER    ");
     EXPECT_FALSE(form.state().pricesModified);
 }
 
@@ -176,9 +176,9 @@ TEST_F(MainWindowTest, FailedSaveKeepsSaveEnabledAndBothFiles) {
     TForm1& form = open();
     form.document().correctPrice("NEWER    ", 5, 40);
     std::filesystem::create_directory(folder / "stockvane.dat.tmp");
-    QTest::mouseClick(form.btnSave, Qt::LeftButton);
+    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
     EXPECT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(form.btnSave->isEnabled());
+    EXPECT_TRUE(form.btnSave()->isEnabled());
     EXPECT_EQ(readPricesFile(folder / "stockvane.bak")->shareName(0), "OLDER    ");
 
     prompts.answer = UserPrompts::Answer::Yes;
@@ -194,29 +194,29 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsks) {
     EXPECT_EQ(prompts.questions, QStringList{"Save changes?"});
     EXPECT_TRUE(storedSettings().allKeys().isEmpty()) << "a vetoed close writes nothing";
 
-    form.btnHint->setChecked(true);
+    form.btnHint()->setChecked(true);
     prompts.answer = UserPrompts::Answer::Yes;
     EXPECT_TRUE(form.close()) << "Yes saves even in hint mode";
     EXPECT_FALSE(form.state().pricesModified);
     EXPECT_FALSE(storedSettings().allKeys().isEmpty());
-    form.btnHint->setChecked(false);
+    form.btnHint()->setChecked(false);
 }
 
 TEST_F(MainWindowTest, SmallestWindowAndWidePortfolioLayout) {
     writePrices({"A"});
     TForm1& form = open();
     form.resize(726, 400);
-    EXPECT_EQ(form.Graph->width(), 334);
-    EXPECT_EQ(form.PageControl2->height(), 310);
-    EXPECT_EQ(form.grdPrice->width(), 334);
-    EXPECT_EQ(form.lstAllShares->height(), 310 - 127);
+    EXPECT_EQ(form.Graph()->width(), 334);
+    EXPECT_EQ(form.PageControl2()->height(), 310);
+    EXPECT_EQ(form.grdPrice()->width(), 334);
+    EXPECT_EQ(form.lstAllShares()->height(), 310 - 127);
 
     form.setPortfolioWide(true);
-    EXPECT_EQ(form.Graph->x(), 484);
-    EXPECT_EQ(form.Graph->width(), 334 - 108);
-    form.PageControl2->setCurrentIndex(0);
-    EXPECT_EQ(form.Graph->x(), 376) << "another page returns the normal width";
-    EXPECT_EQ(form.PageControl2->width(), 249);
+    EXPECT_EQ(form.Graph()->x(), 484);
+    EXPECT_EQ(form.Graph()->width(), 334 - 108);
+    form.PageControl2()->setCurrentIndex(0);
+    EXPECT_EQ(form.Graph()->x(), 376) << "another page returns the normal width";
+    EXPECT_EQ(form.PageControl2()->width(), 249);
 }
 
 TEST_F(MainWindowTest, ScopeListsOnlySharesInScopeUnderTheCategoryAverage) {
@@ -225,20 +225,20 @@ TEST_F(MainWindowTest, ScopeListsOnlySharesInScopeUnderTheCategoryAverage) {
     store.priceRows[1].fill(200);
     savePricesFile(folder.path(), store);
     TForm1& form = open();
-    EXPECT_EQ(form.lblAllShares->text(), "Shares (3)");
-    EXPECT_EQ(form.lstAllShares->item(0)->text(), "AllShareAvg");
-    EXPECT_EQ(form.lstAllShares->item(1)->text(), "DEAR     ");
-    EXPECT_EQ(form.lstAllShares->currentRow(), 0);
+    EXPECT_EQ(form.lblAllShares()->text(), "Shares (3)");
+    EXPECT_EQ(form.lstAllShares()->item(0)->text(), "AllShareAvg");
+    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "DEAR     ");
+    EXPECT_EQ(form.lstAllShares()->currentRow(), 0);
 
-    form.lstScope->setCurrentIndex(2);
-    EXPECT_EQ(form.lstAllShares->item(0)->text(), "NowPennyAvg");
-    EXPECT_EQ(form.lblAllShares->text(), "Shares (2)");
-    form.spnThreshold->setValue(5);
-    EXPECT_EQ(form.lblAllShares->text(), "Shares (1)") << "an empty scope keeps only the average";
-    form.spnThreshold->setFocus();
-    QTest::keyClick(form.spnThreshold, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(form.spnThreshold, Qt::Key_Backspace);
-    ASSERT_TRUE(form.spnThreshold->text().isEmpty());
+    form.lstScope()->setCurrentIndex(2);
+    EXPECT_EQ(form.lstAllShares()->item(0)->text(), "NowPennyAvg");
+    EXPECT_EQ(form.lblAllShares()->text(), "Shares (2)");
+    form.spnThreshold()->setValue(5);
+    EXPECT_EQ(form.lblAllShares()->text(), "Shares (1)") << "an empty scope keeps only the average";
+    form.spnThreshold()->setFocus();
+    QTest::keyClick(form.spnThreshold(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.spnThreshold(), Qt::Key_Backspace);
+    ASSERT_TRUE(form.spnThreshold()->text().isEmpty());
     EXPECT_EQ(form.state().scope.pennyThreshold, 5) << "text that is no number changes nothing";
 }
 
@@ -248,67 +248,67 @@ TEST_F(MainWindowTest, ChoosingAShareOutsideTheScopeStillShowsIt) {
     store.priceRows[2].fill(200);
     savePricesFile(folder.path(), store);
     TForm1& form = open();
-    form.lstScope->setCurrentIndex(2); // "Now a penny": DEAR is out of scope
+    form.lstScope()->setCurrentIndex(2); // "Now a penny": DEAR is out of scope
     EXPECT_EQ(form.findChild<QLabel*>("lblDelisted")->text(), "Delisted? (1)");
 
     form.document().selectShare("DEAR     ", false);
-    EXPECT_EQ(form.lstAllShares->currentRow(), -1);
-    EXPECT_TRUE(form.lstAllShares->selectedItems().isEmpty());
+    EXPECT_EQ(form.lstAllShares()->currentRow(), -1);
+    EXPECT_TRUE(form.lstAllShares()->selectedItems().isEmpty());
     EXPECT_EQ(form.state().selectedShare, 2);
-    EXPECT_TRUE(form.lblGraphTitle->text().startsWith("DEAR")) << form.lblGraphTitle->text().toStdString();
+    EXPECT_TRUE(form.lblGraphTitle()->text().startsWith("DEAR")) << form.lblGraphTitle()->text().toStdString();
 
     form.document().selectShare("penny    ", false);
-    EXPECT_EQ(form.lstAllShares->currentItem()->text(), "PENNY    ") << "found without regard to case";
+    EXPECT_EQ(form.lstAllShares()->currentItem()->text(), "PENNY    ") << "found without regard to case";
 }
 
 TEST_F(MainWindowTest, SearchSelectsTheMostSimilarName) {
     writePrices({"ABCDEF", "XYZ", "QQQQ"});
     TForm1& form = open();
-    QTest::keyClicks(form.edtSearch, "abcd");
-    QTest::keyClick(form.edtSearch, Qt::Key_Return);
-    EXPECT_EQ(form.lstAllShares->currentItem()->text(), "ABCDEF   ");
+    QTest::keyClicks(form.edtSearch(), "abcd");
+    QTest::keyClick(form.edtSearch(), Qt::Key_Return);
+    EXPECT_EQ(form.lstAllShares()->currentItem()->text(), "ABCDEF   ");
     EXPECT_EQ(form.state().selectedShareName, "ABCDEF   ");
     EXPECT_EQ(form.state().selectedShare, 0);
-    EXPECT_TRUE(form.edtSearch->text().isEmpty());
+    EXPECT_TRUE(form.edtSearch()->text().isEmpty());
 
-    QTest::keyClicks(form.edtSearch, "ZZ");
-    QTest::keyClick(form.edtSearch, Qt::Key_Return);
-    EXPECT_EQ(form.lstAllShares->currentItem()->text(), "XYZ      ");
-    QTest::keyClicks(form.edtSearch, "#");
-    QTest::keyClick(form.edtSearch, Qt::Key_Return);
-    EXPECT_EQ(form.lstAllShares->currentItem()->text(), "XYZ      ") << "no match changes nothing";
+    QTest::keyClicks(form.edtSearch(), "ZZ");
+    QTest::keyClick(form.edtSearch(), Qt::Key_Return);
+    EXPECT_EQ(form.lstAllShares()->currentItem()->text(), "XYZ      ");
+    QTest::keyClicks(form.edtSearch(), "#");
+    QTest::keyClick(form.edtSearch(), Qt::Key_Return);
+    EXPECT_EQ(form.lstAllShares()->currentItem()->text(), "XYZ      ") << "no match changes nothing";
 }
 
 TEST_F(MainWindowTest, HintModeOnUndoShowsHelpAndLoadsNothing) {
     writePrices({"OLDER"});
     writePrices({"NEWER"});
     TForm1& form = open();
-    QTest::mouseClick(form.btnHint, Qt::LeftButton);
-    ASSERT_TRUE(form.btnHint->isChecked());
-    QTest::mouseClick(form.btnUndo, Qt::LeftButton);
-    EXPECT_EQ(form.lstAllShares->item(1)->text(), "NEWER    ");
+    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
+    ASSERT_TRUE(form.btnHint()->isChecked());
+    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
+    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "NEWER    ");
     EXPECT_FALSE(form.state().pricesModified);
     const auto tips = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::any_of(tips.begin(), tips.end(), [](QWidget* w) {
         return w->isVisible() && QString(w->metaObject()->className()) == "QWhatsThat";
     })) << "the help shows as a pop-up";
     QWhatsThis::hideText();
-    QTest::mouseClick(form.btnHint, Qt::LeftButton);
-    EXPECT_FALSE(form.btnHint->isChecked());
-    QTest::mouseClick(form.btnUndo, Qt::LeftButton);
-    EXPECT_EQ(form.lstAllShares->item(1)->text(), "OLDER    ");
+    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
+    EXPECT_FALSE(form.btnHint()->isChecked());
+    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
+    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "OLDER    ");
 }
 
 TEST_F(MainWindowTest, CopyToClipboardPutsTheBareNameOfTheFocusedList) {
     writePrices({"ACME", "ZED"});
     TForm1& form = open();
     QApplication::setActiveWindow(&form);
-    form.lstAllShares->setFocus();
+    form.lstAllShares()->setFocus();
     QApplication::clipboard()->setText("unchanged");
-    QTest::keyClick(form.lstAllShares, Qt::Key_Down);
-    QTest::keyClick(form.lstAllShares, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(form.lstAllShares(), Qt::Key_Down);
+    QTest::keyClick(form.lstAllShares(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "ACME");
-    EXPECT_FALSE(form.AddtoPortfolio1->isEnabled());
+    EXPECT_FALSE(form.AddtoPortfolio1()->isEnabled());
 }
 
 TEST_F(MainWindowTest, PortfolioListHoldsSmallDatFilesAndAnEmptyEntry) {
@@ -317,10 +317,10 @@ TEST_F(MainWindowTest, PortfolioListHoldsSmallDatFilesAndAnEmptyEntry) {
     testing::writeBytes(programFolder / "Big.dat", std::vector<unsigned char>(10000, 0));
     testing::writeBytes(programFolder / "Growth.bak", std::vector<unsigned char>(10, 0));
     TForm1& form = open();
-    ASSERT_EQ(form.lstPortfolio->count(), 2);
-    EXPECT_EQ(form.lstPortfolio->itemText(0), "Growth");
-    EXPECT_EQ(form.lstPortfolio->itemText(1), "");
-    EXPECT_EQ(form.lstPortfolio->currentIndex(), 0);
+    ASSERT_EQ(form.lstPortfolio()->count(), 2);
+    EXPECT_EQ(form.lstPortfolio()->itemText(0), "Growth");
+    EXPECT_EQ(form.lstPortfolio()->itemText(1), "");
+    EXPECT_EQ(form.lstPortfolio()->currentIndex(), 0);
 }
 
 } // namespace

@@ -21,33 +21,33 @@ void clickItem(QListWidget* list, int row, Qt::MouseButton button = Qt::LeftButt
 
 // Closes the share lists' pop-up menu that a right click opens.
 void closePopup(TForm1& form) {
-    if (form.PopupMenu1->isVisible()) form.PopupMenu1->close();
+    if (form.PopupMenu1()->isVisible()) form.PopupMenu1()->close();
 }
 
 TEST_F(MainWindowTest, RightClickOnASecondDelistedShareThenDeleteDeletesTheOneShown) {
     writePrices({"AME", "AYI", "LIVE"}, 2);
     TForm1& form = open();
-    form.PageControl2->setCurrentIndex(2);
-    QListWidget* delisted = form.delistedSheet->lstDelisted;
+    form.PageControl2()->setCurrentIndex(2);
+    QListWidget* delisted = form.delistedSheet()->lstDelisted();
     clickItem(delisted, 0);
     clickItem(delisted, 1, Qt::RightButton);
     closePopup(form);
     EXPECT_EQ(form.state().selectedShareName, "AYI      ");
-    EXPECT_TRUE(form.lblGraphTitle->text().startsWith("AYI"));
+    EXPECT_TRUE(form.lblGraphTitle()->text().startsWith("AYI"));
 
-    QTest::mouseClick(form.delistedSheet->btnDelete, Qt::LeftButton);
+    QTest::mouseClick(form.delistedSheet()->btnDelete(), Qt::LeftButton);
     EXPECT_EQ(form.state().store.shareNames, nameSlot("AME") + nameSlot("LIVE"));
 }
 
 TEST_F(MainWindowTest, RightClickInTheShareListChoosesTheShareItShows) {
     writePrices({"ACME", "ZED"});
     TForm1& form = open();
-    clickItem(form.lstAllShares, 1);
-    clickItem(form.lstAllShares, 2, Qt::RightButton);
+    clickItem(form.lstAllShares(), 1);
+    clickItem(form.lstAllShares(), 2, Qt::RightButton);
     closePopup(form);
-    EXPECT_EQ(form.lstAllShares->currentItem()->text(), "ZED      ");
+    EXPECT_EQ(form.lstAllShares()->currentItem()->text(), "ZED      ");
     EXPECT_EQ(form.state().selectedShareName, "ZED      ");
-    EXPECT_TRUE(form.lblGraphTitle->text().startsWith("ZED"));
+    EXPECT_TRUE(form.lblGraphTitle()->text().startsWith("ZED"));
 }
 
 TEST_F(MainWindowTest, AClickOnTheShareAlreadySelectedFollowsItUpOnThePage) {
@@ -56,17 +56,17 @@ TEST_F(MainWindowTest, AClickOnTheShareAlreadySelectedFollowsItUpOnThePage) {
     for (int d = 0; d < DayCount; ++d) store.priceRows[0][d] = d == DayCount - 1 ? 400 : 100;
     savePricesFile(folder.path(), store);
     TForm1& form = open();
-    form.PageControl2->setCurrentIndex(0);
-    QListWidget* above = form.averagesSheet->lstMovingUp;
+    form.PageControl2()->setCurrentIndex(0);
+    QListWidget* above = form.averagesSheet()->lstMovingUp();
     ASSERT_EQ(above->count(), 1);
 
-    clickItem(form.lstAllShares, 2); // UP, below the category average and FLAT
-    ASSERT_EQ(form.lstAllShares->currentItem()->text(), "UP       ");
+    clickItem(form.lstAllShares(), 2); // UP, below the category average and FLAT
+    ASSERT_EQ(form.lstAllShares()->currentItem()->text(), "UP       ");
     ASSERT_TRUE(above->item(0)->isSelected());
     clickItem(above, 0, Qt::LeftButton, Qt::ControlModifier); // the user clears it
     ASSERT_FALSE(above->item(0)->isSelected());
 
-    clickItem(form.lstAllShares, 2);
+    clickItem(form.lstAllShares(), 2);
     EXPECT_TRUE(above->item(0)->isSelected());
 }
 
@@ -84,9 +84,9 @@ TEST_F(MainWindowTest, SearchFindsTheExactNameNotOneThatMerelyContainsIt) {
     for (const Case& c : cases) {
         writePrices(c.names);
         TForm1& form = open();
-        QTest::keyClicks(form.edtSearch, c.typed);
-        QTest::keyClick(form.edtSearch, Qt::Key_Return);
-        EXPECT_EQ(form.lstAllShares->currentItem()->text(), c.found) << c.typed;
+        QTest::keyClicks(form.edtSearch(), c.typed);
+        QTest::keyClick(form.edtSearch(), Qt::Key_Return);
+        EXPECT_EQ(form.lstAllShares()->currentItem()->text(), c.found) << c.typed;
         EXPECT_EQ(form.state().selectedShareName, c.found) << c.typed;
         window.reset();
     }

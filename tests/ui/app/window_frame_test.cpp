@@ -33,7 +33,7 @@ TEST_F(MainWindowTest, HintModeOnTheWindowBackgroundShowsTheWindowsTopic) {
     writePrices({"ALPHA", "BETA"});
     TForm1& form = open();
     QSignalSpy shown(&form.hintMode(), &HintMode::helpShown);
-    QTest::mouseClick(form.btnHint, Qt::LeftButton);
+    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
     // Between the button row and the graph title: no control there.
     ASSERT_EQ(form.childAt(370, 8), nullptr);
     QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(370, 8));
@@ -42,12 +42,12 @@ TEST_F(MainWindowTest, HintModeOnTheWindowBackgroundShowsTheWindowsTopic) {
     QWhatsThis::hideText();
 
     // A press on the share already selected shows that list's topic too.
-    QListWidget* list = form.lstAllShares;
+    QListWidget* list = form.lstAllShares();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     ASSERT_EQ(shown.count(), 2);
     EXPECT_EQ(shown[1][0].toInt(), 80);
     QWhatsThis::hideText();
-    QTest::mouseClick(form.btnHint, Qt::LeftButton);
+    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
 }
 
 TEST_F(MainWindowTest, ARestoredSizeLargerThanTheScreenIsClampedAndCentred) {
@@ -79,29 +79,29 @@ TEST_F(MainWindowTest, ColoursWithoutTheThreeMainValuesAreNotApplied) {
                    {"xy", 800u + 450u * 65536u},
                    {"colours", encodeColours(ColoursSetting{12, 60, 24, 20})}});
     TForm1& form = open();
-    EXPECT_EQ(form.spnThreshold->value(), 50);
-    EXPECT_EQ(form.legend->averageColour1(), QColor(255, 0, 0));
+    EXPECT_EQ(form.spnThreshold()->value(), 50);
+    EXPECT_EQ(form.legend()->averageColour1(), QColor(255, 0, 0));
     EXPECT_EQ(form.findChild<QSpinBox*>("spnHighLowMonths")->value(), 12);
 }
 
 TEST_F(MainWindowTest, TheFramesTextsShowWhole) {
     writePrices({"A"});
     TForm1& form = open();
-    form.spnThreshold->setValue(100);
-    const QLineEdit* threshold = form.spnThreshold->findChild<QLineEdit*>();
+    form.spnThreshold()->setValue(100);
+    const QLineEdit* threshold = form.spnThreshold()->findChild<QLineEdit*>();
     EXPECT_GE(threshold->width() - 4, textWidth(threshold, "100"));
 
-    form.lstScope->setCurrentIndex(3);
+    form.lstScope()->setCurrentIndex(3);
     QStyleOptionComboBox option;
-    option.initFrom(form.lstScope);
+    option.initFrom(form.lstScope());
     option.editable = false;
-    const QRect text = form.lstScope->style()->subControlRect(QStyle::CC_ComboBox, &option,
+    const QRect text = form.lstScope()->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                                 QStyle::SC_ComboBoxEditField,
-                                                                form.lstScope);
-    EXPECT_GE(text.width(), textWidth(form.lstScope, form.lstScope->currentText()))
-        << form.lstScope->currentText().toStdString();
+                                                                form.lstScope());
+    EXPECT_GE(text.width(), textWidth(form.lstScope(), form.lstScope()->currentText()))
+        << form.lstScope()->currentText().toStdString();
 
-    for (auto* picker : {form.moversSheet->pickerFrom, form.moversSheet->pickerTo}) {
+    for (auto* picker : {form.moversSheet()->pickerFrom(), form.moversSheet()->pickerTo()}) {
         // The widest short date in use: a four-digit year, as in the United Kingdom.
         picker->setDisplayFormat(QLocale(QLocale::English, QLocale::UnitedKingdom).dateFormat(QLocale::ShortFormat));
         picker->setDate(QDate(2026, 12, 28));
@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, KeysReachHelpSaveCopyAndThePages) {
     TForm1& form = open();
     QApplication::setActiveWindow(&form);
 
-    form.spnThreshold->setFocus();
+    form.spnThreshold()->setFocus();
     QTest::keyClick(&form, Qt::Key_F1);
     ASSERT_TRUE(form.helpViewer()->isVisible());
     EXPECT_TRUE(form.helpViewer()->findChild<QTextBrowser*>()->source().toString().contains("60"))
@@ -124,35 +124,35 @@ TEST_F(MainWindowTest, KeysReachHelpSaveCopyAndThePages) {
     QApplication::setActiveWindow(&form);
 
     form.document().correctPrice(nameSlot("ACME"), 3, 99);
-    ASSERT_TRUE(form.btnSave->isEnabled());
+    ASSERT_TRUE(form.btnSave()->isEnabled());
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_FALSE(form.btnSave->isEnabled());
+    EXPECT_FALSE(form.btnSave()->isEnabled());
     EXPECT_EQ(readPricesFile(folder / "stockvane.dat")->priceRows[0][3], 99);
 
-    form.lstAllShares->setFocus();
-    QTest::keyClick(form.lstAllShares, Qt::Key_Down);
+    form.lstAllShares()->setFocus();
+    QTest::keyClick(form.lstAllShares(), Qt::Key_Down);
     QApplication::clipboard()->setText("unchanged");
-    QTest::keyClick(form.lstAllShares, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(form.lstAllShares(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "ACME");
 
-    const int page = form.PageControl2->currentIndex();
+    const int page = form.PageControl2()->currentIndex();
     QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(form.PageControl2->currentIndex(), (page + 1) % 6);
+    EXPECT_EQ(form.PageControl2()->currentIndex(), (page + 1) % 6);
     QTest::keyClick(&form, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(form.PageControl2->currentIndex(), page);
+    EXPECT_EQ(form.PageControl2()->currentIndex(), page);
 
-    QWidget* tabs = form.PageControl2->tabArea();
+    QWidget* tabs = form.PageControl2()->tabArea();
     EXPECT_EQ(tabs->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     tabs->setFocus();
     QTest::keyClick(tabs, Qt::Key_Right);
-    EXPECT_EQ(form.PageControl2->currentIndex(), (page + 1) % 6);
+    EXPECT_EQ(form.PageControl2()->currentIndex(), (page + 1) % 6);
 }
 
 TEST_F(MainWindowTest, ScreenReadersNameFieldsByTheirLabels) {
     writePrices({"A"});
     TForm1& form = open();
     const std::pair<QWidget*, const char*> fields[] = {
-        {form.lstScope, "Scope"}, {form.spnThreshold, "Threshold:"}, {form.edtSearch, "Search"}};
+        {form.lstScope(), "Scope"}, {form.spnThreshold(), "Threshold:"}, {form.edtSearch(), "Search"}};
     for (const auto& [field, label] : fields) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
         ASSERT_NE(accessible, nullptr);

@@ -95,7 +95,7 @@ protected:
         return *window;
     }
     UpdateProgressDialog* startUpdate() {
-        QTest::mouseClick(window->btnUpdate, Qt::LeftButton);
+        QTest::mouseClick(window->btnUpdate(), Qt::LeftButton);
         return window->findChild<UpdateProgressDialog*>();
     }
     // Waits for the dialog to end with a message and returns it.
@@ -131,16 +131,16 @@ TEST_F(UpdateTest, CompleteUpdateFromTheServerEqualsItsExport) {
         QStringLiteral("5 market days added, up to %1.\nNew issues: ")
             .arg(QString::fromStdString(dateText(newest.marketDates[DayCount - 1])))))
         << summary.toStdString();
-    EXPECT_TRUE(form.btnSave->isEnabled());
-    EXPECT_TRUE(form.btnUndo->isEnabled());
+    EXPECT_TRUE(form.btnSave()->isEnabled());
+    EXPECT_TRUE(form.btnUndo()->isEnabled());
     ASSERT_TRUE(form.findChild<UpdateProgressDialog*>());
     QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, newest)) << "Close keeps the update";
 
-    QTest::mouseClick(form.btnSave, Qt::LeftButton);
+    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
     EXPECT_EQ(testing::readBytes(folder / "stockvane.dat"), serialisePrices(newest));
-    QTest::mouseClick(form.btnUndo, Qt::LeftButton);
+    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
     EXPECT_TRUE(sameStore(form.state().store, older)) << "Undo returns to the state before";
 }
 
@@ -152,7 +152,7 @@ TEST_F(UpdateTest, NoNewDayEndsWithItsMessageAndCloseOnlyCloses) {
     QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, newest));
-    EXPECT_FALSE(form.btnSave->isEnabled());
+    EXPECT_FALSE(form.btnSave()->isEnabled());
 }
 
 TEST_F(UpdateTest, UnreachableServerSaysSo) {
@@ -194,7 +194,7 @@ TEST_F(UpdateTest, FailedRequestsNameTheirCause) {
         EXPECT_EQ(endMessage(startUpdate()), c.cause + tryAgain) << c.name;
         EXPECT_LT(clock.elapsed(), 8000) << c.name;
         EXPECT_TRUE(sameStore(form.state().store, older)) << c.name;
-        EXPECT_FALSE(form.btnSave->isEnabled()) << c.name;
+        EXPECT_FALSE(form.btnSave()->isEnabled()) << c.name;
         if (c.statusLine.isEmpty()) {
             EXPECT_EQ(silent.connections(), 1) << c.name;
         }
@@ -234,7 +234,7 @@ TEST_F(UpdateTest, GarbledAnswersLeaveTheStoreAsItWas) {
         TForm1& form = open(older, server.url());
         EXPECT_TRUE(endMessage(startUpdate()).endsWith("Your prices have not been changed.")) << c.label;
         EXPECT_TRUE(sameStore(form.state().store, older)) << c.label;
-        EXPECT_FALSE(form.btnSave->isEnabled()) << c.label;
+        EXPECT_FALSE(form.btnSave()->isEnabled()) << c.label;
         window.reset();
     }
 }
@@ -242,13 +242,13 @@ TEST_F(UpdateTest, GarbledAnswersLeaveTheStoreAsItWas) {
 TEST_F(UpdateTest, CancelWhileReceivingChangesNothing) {
     testing::FakeHttpServer server(QByteArray(5000, '\1'), true);
     TForm1& form = open(older, server.url());
-    const QString firstShare = form.lstAllShares->item(1)->text();
+    const QString firstShare = form.lstAllShares()->item(1)->text();
     UpdateProgressDialog* dialog = startUpdate();
     ASSERT_TRUE(waitFor([&] { return dialog->Memo1->text() == "Receiving prices"; }));
     QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, older));
-    EXPECT_EQ(form.lstAllShares->item(1)->text(), firstShare);
+    EXPECT_EQ(form.lstAllShares()->item(1)->text(), firstShare);
     EXPECT_TRUE(server.lastRequest.startsWith("GET /getPrices.php?s=" +
                                               QByteArray::number(older.marketDates[DayCount - 1])));
 }
@@ -261,8 +261,8 @@ TEST_F(UpdateTest, CancelWhileIntegratingKeepsTheStoreWithItsUnsavedChange) {
                                  static_cast<PackedPrice>(form.state().store.priceRows[0][0] ^ 1));
     ASSERT_TRUE(form.state().pricesModified);
     const PriceStore before = form.state().store;
-    const bool saveEnabled = form.btnSave->isEnabled();
-    const bool undoEnabled = form.btnUndo->isEnabled();
+    const bool saveEnabled = form.btnSave()->isEnabled();
+    const bool undoEnabled = form.btnUndo()->isEnabled();
 
     UpdateProgressDialog* dialog = startUpdate();
     // Cancel as soon as the first day is merged, the way a click would arrive.
@@ -273,8 +273,8 @@ TEST_F(UpdateTest, CancelWhileIntegratingKeepsTheStoreWithItsUnsavedChange) {
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, before));
     EXPECT_TRUE(form.state().pricesModified);
-    EXPECT_EQ(form.btnSave->isEnabled(), saveEnabled);
-    EXPECT_EQ(form.btnUndo->isEnabled(), undoEnabled);
+    EXPECT_EQ(form.btnSave()->isEnabled(), saveEnabled);
+    EXPECT_EQ(form.btnUndo()->isEnabled(), undoEnabled);
 }
 
 // Returns a day's content that gives every live share of the store a price.
@@ -326,7 +326,7 @@ TEST_F(UpdateTest, AnswersThatAreNoContinuationAreRefused) {
         const auto* open = form.findChild<UpdateProgressDialog*>();
         EXPECT_TRUE(open && open->btnCancel->text() == "&Close") << c.name;
         EXPECT_TRUE(sameStore(form.state().store, older)) << c.name;
-        EXPECT_FALSE(form.btnSave->isEnabled()) << c.name;
+        EXPECT_FALSE(form.btnSave()->isEnabled()) << c.name;
         window.reset();
     }
 }
@@ -356,7 +356,7 @@ TEST_F(UpdateTest, AnswersTheFormatAllowsAreMerged) {
                                .arg(QString::fromStdString(dateText(next))))
             << c.name;
         EXPECT_TRUE(sameStore(form.state().store, expected)) << c.name;
-        EXPECT_TRUE(form.btnSave->isEnabled()) << c.name;
+        EXPECT_TRUE(form.btnSave()->isEnabled()) << c.name;
         window.reset();
     }
 }
@@ -384,7 +384,7 @@ TEST_F(UpdateTest, MarketManyDaysBehindIsBroughtUpToDateByOnePress) {
             .arg(QString::fromStdString(dateText(newest.marketDates[DayCount - 1])))))
         << summary.toStdString();
     EXPECT_TRUE(sameStore(form.state().store, newest));
-    EXPECT_TRUE(form.btnSave->isEnabled());
+    EXPECT_TRUE(form.btnSave()->isEnabled());
     EXPECT_EQ(loggedRequests(folder / "server.log"), 2) << "252 days, then the other 48";
 }
 
@@ -394,7 +394,7 @@ TEST_F(UpdateTest, UpToDatePricesAskForNothing) {
     today.marketDates[DayCount - 1] = packDate(now.day(), now.month(), now.year() - MarketYearBase);
     testing::FakeHttpServer server(QByteArray("\0", 1));
     TForm1& form = open(today, server.url());
-    QTest::mouseClick(form.btnUpdate, Qt::LeftButton);
+    QTest::mouseClick(form.btnUpdate(), Qt::LeftButton);
     EXPECT_EQ(prompts.errors, QStringList{"Your prices are already up-to-date."});
     EXPECT_FALSE(form.findChild<UpdateProgressDialog*>());
     EXPECT_TRUE(server.lastRequest.isEmpty());
