@@ -1,7 +1,5 @@
 #pragma once
 
-#include "hint_host.h"
-
 #include <QObject>
 #include <QPointer>
 
@@ -25,7 +23,7 @@ namespace sv {
 // - Ignore: no help, the press acts (the hint button itself, the Help button).
 // A control's rule is kept on the control itself, beside its help topic, by whoever creates
 // it; controls without one follow their kind.
-class HintMode final : public QObject, public HintHost {
+class HintMode final : public QObject {
     Q_OBJECT
 public:
     enum class Press { Ignore, HelpOnly, HelpAndState, HelpAndAct, FullTopic };
@@ -40,7 +38,7 @@ public:
     bool isActive() const { return active_(); }
 
     // Shows the control's topic as a pop-up and returns true in hint mode; else false.
-    bool hintDown(QWidget* control) override;
+    bool hintDown(QWidget* control);
 
 signals:
     // A topic was shown for the control (full: in the help window).

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/hint_host.h"
 #include "update/ui/proxy_settings.h"
 
 #include <QCheckBox>
