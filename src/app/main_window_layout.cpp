@@ -20,8 +20,6 @@ constexpr int WidePagesWidth = 465;
 constexpr int PortfolioPage = 3;
 
 void setHeight(QWidget* widget, int height) { widget->resize(widget->width(), height); }
-void setLeft(QWidget* widget, int left) { widget->move(left, widget->y()); }
-void setTop(QWidget* widget, int top) { widget->move(widget->x(), top); }
 
 } // namespace
 
