@@ -1,0 +1,135 @@
+#include "portfolio_file.h"
+
+#include "store/packed.h"
+#include "store/safe_write.h"
+#include "text/whole_number.h"
+
+#include <climits>
+#include <fstream>
+#include <stdexcept>
+
+namespace sv {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool nameInStore(const std::string& name, const PriceStore& store) {
+    return store.shareNames.find(name) != std::string::npos;
+}
+
+void appendRecord(PortfolioGrid& grid, const PortfolioRecord& record, PortfolioLayout layout,
+                  ShortDateFormat format) {
+    const int row = grid.appendHolding();
+    grid.setField(row, PortfolioField::NameOfShare, record.name);
+    grid.setField(row, PortfolioField::PricePaid, packedPriceText(record.pricePaid));
+    grid.setField(row, PortfolioField::DateOfPurchase, purchaseDateText(record.purchaseDate, format));
+    grid.setField(row, PortfolioField::NoHeld,
+                  layout == PortfolioLayout::Current ? std::to_string(record.numberHeld) : "0");
+}
+
+std::string rowError(int row, const std::string& name, const std::string& text,
+                     const char* what) {
+    return "Row " + std::to_string(row) + " (" + std::string(trimmedName(name)) + "): \"" + text +
+           "\" is not " + what + ".";
+}
+
+} // namespace
+
+PortfolioLoad parsePortfolio(const std::vector<unsigned char>& bytes, const PriceStore& store,
+                             ShortDateFormat format) {
+    PortfolioLoad load;
+    load.found = true;
+    const auto header = readPortfolioHeader(bytes.data(), bytes.size());
+    if (!header) {
+        load.damaged = true;
+        return load;
+    }
+    load.layout = header->layout;
+    // Records name their fields, not columns, so an impossible map costs only the order.
+    if (!load.grid.setPortfolioColumn(header->map)) load.damaged = true;
+
+    std::size_t at = header->size;
+    for (; bytes.size() - at >= header->recordSize; at += header->recordSize) {
+        const PortfolioRecord record = readPortfolioRecord(header->layout, bytes.data() + at);
+        if (nameInStore(record.name, store)) appendRecord(load.grid, record, header->layout, format);
+    }
+    if (at != bytes.size()) load.damaged = true;
+    return load;
+}
+
+fs::path portfolioPath(const fs::path& folder, const std::string& name, bool fromDat) {
+    return folder / (name + (fromDat ? ".dat" : ".bak"));
+}
+
+PortfolioLoad getPortfolioFile(const fs::path& folder, const std::string& name, bool fromDat,
+                               const PriceStore& store, ShortDateFormat format) {
+    const fs::path path = portfolioPath(folder, name, fromDat);
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        PortfolioLoad missing;
+        // Something other than a file under that name (a folder, a broken entry) is damage.
+        missing.found = fs::exists(path, error);
+        missing.damaged = missing.found;
+        return missing;
+    }
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        PortfolioLoad unreadable;
+        unreadable.found = true;
+        unreadable.damaged = true;
+        return unreadable;
+    }
+    return parsePortfolio(bytes, store, format);
+}
+
+bool portfolioModifiedAfterLoad(const PortfolioLoad& load, bool fromDat, bool modifiedBefore) {
+    if (!load.found) return modifiedBefore;
+    return !load.damaged && !fromDat;
+}
+
+PortfolioBytes serialisePortfolio(const PortfolioGrid& grid, ShortDateFormat format) {
+    PortfolioBytes result;
+    result.bytes.reserve(portfolioFileSize(static_cast<std::size_t>(grid.holdingCount())));
+    putPortfolioHeader(result.bytes, grid.portfolioColumn());
+    for (int row = 1; row <= grid.holdingCount(); ++row) {
+        PortfolioRecord record;
+        record.name = grid.cell(0, row);
+        record.pricePaid = parsePriceText(grid.field(row, PortfolioField::PricePaid));
+        const std::string& dateText = grid.field(row, PortfolioField::DateOfPurchase);
+        const std::string& heldText = grid.field(row, PortfolioField::NoHeld);
+        const auto date = parseDateText(dateText, format);
+        const auto held = parseWholeNumber(heldText, INT_MIN, INT_MAX);
+        if (!date || !held) {
+            const bool badDate = !date;
+            result.bytes.clear();
+            result.errorRow = row;
+            result.errorField = badDate ? PortfolioField::DateOfPurchase : PortfolioField::NoHeld;
+            result.error = badDate ? rowError(row, record.name, dateText,
+                                              "a date of purchase between 1950 and 2077")
+                                   : rowError(row, record.name, heldText, "a whole number held");
+            return result;
+        }
+        record.purchaseDate = *date;
+        record.numberHeld = *held;
+        putPortfolioRecord(result.bytes, record);
+    }
+    return result;
+}
+
+std::string savePortfolio(const fs::path& folder, const std::string& name,
+                          const PortfolioGrid& grid, ShortDateFormat format) {
+    PortfolioBytes file = serialisePortfolio(grid, format);
+    if (!file.error.empty()) return file.error;
+    try {
+        writeWithBackup(portfolioPath(folder, name, true), portfolioPath(folder, name, false),
+                        file.bytes);
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return {};
+}
+
+} // namespace sv

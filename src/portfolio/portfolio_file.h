@@ -1,0 +1,67 @@
+#pragma once
+
+#include "portfolio_grid.h"
+#include "portfolio_record.h"
+#include "portfolio_text.h"
+#include "store/price_store.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sv {
+
+// The outcome of reading a portfolio file into a fresh grid.
+struct PortfolioLoad {
+    PortfolioGrid grid;   // always whole: titles, holdings read, empty last row, valid map
+    PortfolioLayout layout = PortfolioLayout::Current;
+    bool found = false;   // the file existed
+    // The file was unreadable, shorter than its header, cut inside a record or held a column
+    // map that is not a permutation with the name first. The grid keeps every whole record
+    // read (with the identity map when the stored one was impossible).
+    bool damaged = false;
+
+    // True when the file existed and was read without error.
+    bool ok() const { return found && !damaged; }
+};
+
+// Returns the grid held by the bytes of a portfolio file in any of the three layouts.
+// Holdings whose name does not occur in the store's names are left out. Computed cells stay
+// blank; dates are written in the given short date form with a four-digit year.
+PortfolioLoad parsePortfolio(const std::vector<unsigned char>& bytes, const PriceStore& store,
+                             ShortDateFormat format = {});
+
+// Returns the path of a portfolio's current (".dat") or backup (".bak") file.
+std::filesystem::path portfolioPath(const std::filesystem::path& folder, const std::string& name,
+                                    bool fromDat);
+
+// Reads the portfolio's .dat (fromDat) or .bak file. A missing file gives an empty grid
+// with found false.
+PortfolioLoad getPortfolioFile(const std::filesystem::path& folder, const std::string& name,
+                               bool fromDat, const PriceStore& store, ShortDateFormat format = {});
+
+// Returns whether the loaded portfolio counts as unsaved: a backup read whole is (so it can
+// be saved as current at once), a .dat file read whole is not, a damaged read never is, and
+// a missing file leaves the flag as it was.
+bool portfolioModifiedAfterLoad(const PortfolioLoad& load, bool fromDat, bool modifiedBefore);
+
+// The current-layout bytes of a grid, or the first cell that cannot be stored.
+struct PortfolioBytes {
+    std::vector<unsigned char> bytes;
+    std::string error; // empty on success; otherwise names the row and the text
+    int errorRow = 0;
+    PortfolioField errorField = PortfolioField::NameOfShare;
+};
+
+// Returns the file bytes of the grid: the header of its column map and one record per
+// holding in grid order. Refuses a Date of Purchase that is not a date of the short date
+// form in 1950..2077 and a No. Held that is not a signed 32-bit whole number.
+PortfolioBytes serialisePortfolio(const PortfolioGrid& grid, ShortDateFormat format = {});
+
+// Writes the grid as the portfolio's new .dat file, keeping the previous one as its .bak.
+// The new file is complete under a temporary name before anything is renamed. Returns an
+// empty text on success, else the reason; a refused grid leaves both files untouched.
+std::string savePortfolio(const std::filesystem::path& folder, const std::string& name,
+                          const PortfolioGrid& grid, ShortDateFormat format = {});
+
+} // namespace sv

@@ -1,0 +1,64 @@
+#include "portfolio_grid.h"
+
+#include <stdexcept>
+
+namespace sv {
+
+namespace {
+
+PortfolioRow titleRow(const PortfolioColumnMap& map) {
+    PortfolioRow titles;
+    for (int f = 0; f < PortfolioFieldCount; ++f)
+        titles[static_cast<std::size_t>(map[static_cast<std::size_t>(f)])] =
+            std::string(portfolioFields[static_cast<std::size_t>(f)].title);
+    return titles;
+}
+
+std::size_t columnOf(const PortfolioColumnMap& map, PortfolioField field) {
+    return static_cast<std::size_t>(map[static_cast<std::size_t>(fieldIndex(field))]);
+}
+
+} // namespace
+
+PortfolioGrid::PortfolioGrid() : portfolioColumn_(identityColumnMap()) {
+    rows_.push_back(titleRow(portfolioColumn_));
+    rows_.emplace_back();
+}
+
+const std::string& PortfolioGrid::cell(int column, int row) const {
+    return this->row(row).at(static_cast<std::size_t>(column));
+}
+
+const std::string& PortfolioGrid::field(int row, PortfolioField field) const {
+    return this->row(row)[columnOf(portfolioColumn_, field)];
+}
+
+void PortfolioGrid::setField(int row, PortfolioField field, std::string text) {
+    rows_[checkedHolding(row)][columnOf(portfolioColumn_, field)] = std::move(text);
+}
+
+bool PortfolioGrid::setPortfolioColumn(const PortfolioColumnMap& map) {
+    if (!isValidColumnMap(map)) return false;
+    for (PortfolioRow& cells : rows_) {
+        PortfolioRow moved;
+        for (std::size_t f = 0; f < map.size(); ++f)
+            moved[static_cast<std::size_t>(map[f])] =
+                std::move(cells[static_cast<std::size_t>(portfolioColumn_[f])]);
+        cells = std::move(moved);
+    }
+    portfolioColumn_ = map;
+    return true;
+}
+
+int PortfolioGrid::appendHolding() {
+    rows_.emplace_back();
+    return holdingCount();
+}
+
+std::size_t PortfolioGrid::checkedHolding(int row) const {
+    if (row < 1 || row > holdingCount())
+        throw std::out_of_range("Portfolio row " + std::to_string(row) + " is not a holding");
+    return static_cast<std::size_t>(row);
+}
+
+} // namespace sv
