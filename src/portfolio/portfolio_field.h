@@ -42,7 +42,9 @@ inline constexpr std::array<PortfolioFieldInfo, PortfolioFieldCount> portfolioFi
     {"Value Now \xA3", 36, false},
 }};
 
-constexpr int fieldIndex(PortfolioField field) { return static_cast<int>(field); }
+constexpr int fieldIndex(PortfolioField field) {
+    return static_cast<int>(field);
+}
 
 constexpr const PortfolioFieldInfo& fieldInfo(PortfolioField field) {
     return portfolioFields[static_cast<std::size_t>(field)];

@@ -22,13 +22,13 @@ void appendRecord(PortfolioGrid& grid, const PortfolioRecord& record, PortfolioL
     const int row = grid.appendHolding();
     grid.setField(row, PortfolioField::NameOfShare, record.name);
     grid.setField(row, PortfolioField::PricePaid, packedPriceText(record.pricePaid));
-    grid.setField(row, PortfolioField::DateOfPurchase, purchaseDateText(record.purchaseDate, format));
+    grid.setField(row, PortfolioField::DateOfPurchase,
+                  purchaseDateText(record.purchaseDate, format));
     grid.setField(row, PortfolioField::NoHeld,
                   layout == PortfolioLayout::Current ? std::to_string(record.numberHeld) : "0");
 }
 
-std::string rowError(int row, const std::string& name, const std::string& text,
-                     const char* what) {
+std::string rowError(int row, const std::string& name, const std::string& text, const char* what) {
     return "Row " + std::to_string(row) + " (" + std::string(trimmedName(name)) + "): \"" + text +
            "\" is not " + what + ".";
 }
@@ -51,7 +51,8 @@ PortfolioLoad parsePortfolio(const std::vector<unsigned char>& bytes, const Pric
     std::size_t at = header->size;
     for (; bytes.size() - at >= header->recordSize; at += header->recordSize) {
         const PortfolioRecord record = readPortfolioRecord(header->layout, bytes.data() + at);
-        if (nameInStore(record.name, store)) appendRecord(load.grid, record, header->layout, format);
+        if (nameInStore(record.name, store))
+            appendRecord(load.grid, record, header->layout, format);
     }
     if (at != bytes.size()) load.damaged = true;
     return load;

@@ -13,9 +13,9 @@ namespace sv {
 
 // The outcome of reading a portfolio file into a fresh grid.
 struct PortfolioLoad {
-    PortfolioGrid grid;   // always whole: titles, holdings read, empty last row, valid map
+    PortfolioGrid grid; // always whole: titles, holdings read, empty last row, valid map
     PortfolioLayout layout = PortfolioLayout::Current;
-    bool found = false;   // the file existed
+    bool found = false; // the file existed
     // The file was unreadable, shorter than its header, cut inside a record or held a column
     // map that is not a permutation with the name first. The grid keeps every whole record
     // read (with the identity map when the stored one was impossible).

@@ -16,12 +16,13 @@ std::uint16_t getU16(const unsigned char* p) {
 }
 
 void putLittleEndian(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
 // Reads `count` column entries of `bits` bits each from the low end of the word.
-void takeEntries(PortfolioColumnMap& map, std::size_t first, std::size_t count,
-                 std::uint32_t word, unsigned bits) {
+void takeEntries(PortfolioColumnMap& map, std::size_t first, std::size_t count, std::uint32_t word,
+                 unsigned bits) {
     const std::uint32_t mask = (1u << bits) - 1;
     for (std::size_t i = 0; i < count; ++i)
         map[first + i] = static_cast<int>((word >> (bits * i)) & mask);
@@ -34,8 +35,7 @@ constexpr std::uint32_t ShortHeaderLimit = 0x1FFFFF;
 
 } // namespace
 
-std::optional<PortfolioHeader> readPortfolioHeader(const unsigned char* bytes,
-                                                   std::size_t size) {
+std::optional<PortfolioHeader> readPortfolioHeader(const unsigned char* bytes, std::size_t size) {
     if (size < 4) return std::nullopt;
     const std::uint32_t word = getU32(bytes);
     PortfolioHeader header;
@@ -74,7 +74,8 @@ PortfolioRecord readPortfolioRecord(PortfolioLayout layout, const unsigned char*
 
 void putPortfolioHeader(std::vector<unsigned char>& out, const PortfolioColumnMap& map) {
     std::uint32_t word = 0;
-    for (unsigned f = 0; f < 8; ++f) word |= static_cast<std::uint32_t>(map[f]) << (4 * f);
+    for (unsigned f = 0; f < 8; ++f)
+        word |= static_cast<std::uint32_t>(map[f]) << (4 * f);
     putLittleEndian(out, word, 4);
     out.push_back(static_cast<unsigned char>(map[8] | map[9] << 4));
 }

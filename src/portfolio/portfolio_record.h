@@ -20,9 +20,9 @@ enum class PortfolioLayout {
 
 // One holding as a file stores it. Fields a layout lacks read as 0.
 struct PortfolioRecord {
-    std::string name;             // NameWidth bytes, blank-padded
-    PackedPrice pricePaid = 0;    // 0 = none
-    PackedDate purchaseDate = 0;  // year base 1950, 0 = none
+    std::string name;            // NameWidth bytes, blank-padded
+    PackedPrice pricePaid = 0;   // 0 = none
+    PackedDate purchaseDate = 0; // year base 1950, 0 = none
     std::int32_t numberHeld = 0;
 };
 
@@ -44,7 +44,7 @@ constexpr bool isListedPortfolioSize(std::uintmax_t bytes) {
 // What a file's first bytes say about the rest.
 struct PortfolioHeader {
     PortfolioLayout layout = PortfolioLayout::Current;
-    std::size_t size = 0;       // header bytes before the first record
+    std::size_t size = 0; // header bytes before the first record
     std::size_t recordSize = 0;
     PortfolioColumnMap map = identityColumnMap(); // as stored; may be invalid in a damaged file
 };

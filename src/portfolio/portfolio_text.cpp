@@ -11,7 +11,9 @@ namespace sv {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view trimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -54,9 +56,12 @@ struct PartIndex {
 
 PartIndex partIndex(DateOrder order) {
     switch (order) {
-    case DateOrder::MonthDayYear: return {1, 0, 2};
-    case DateOrder::YearMonthDay: return {2, 1, 0};
-    case DateOrder::DayMonthYear: break;
+    case DateOrder::MonthDayYear:
+        return {1, 0, 2};
+    case DateOrder::YearMonthDay:
+        return {2, 1, 0};
+    case DateOrder::DayMonthYear:
+        break;
     }
     return {0, 1, 2};
 }
@@ -73,12 +78,14 @@ int fullYear(std::string_view part) {
 
 PackedPrice parsePriceText(std::string_view text) {
     std::size_t p = 0;
-    while (p < text.size() && text[p] == ' ') ++p;
+    while (p < text.size() && text[p] == ' ')
+        ++p;
     bool negative = false;
     if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
     // Only the low 16 bits are kept, so the sum may wrap freely.
     unsigned pence = 0;
-    for (; p < text.size() && isDigit(text[p]); ++p) pence = (pence * 10 + unsigned(text[p] - '0')) & 0xFFFF;
+    for (; p < text.size() && isDigit(text[p]); ++p)
+        pence = (pence * 10 + unsigned(text[p] - '0')) & 0xFFFF;
     if (negative) pence = (0x10000 - pence) & 0xFFFF;
     const unsigned quarters = p < text.size() ? static_cast<unsigned>(quartersOf(text[p])) : 0;
     return static_cast<PackedPrice>((pence + quarters * 0x4000) & 0xFFFF);

@@ -23,7 +23,8 @@ using F = PortfolioField;
 // Fixture files are written by hand from the layout tables, little-endian throughout.
 
 void put(Bytes& out, std::uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    for (int i = 0; i < width; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
 void putName(Bytes& out, const std::string& name) {
@@ -46,7 +47,8 @@ Bytes currentRecord(const std::string& name, unsigned price, unsigned date, std:
 // Short header: entry f of fields 0..6 in bits 3f..3f+2.
 Bytes shortHeader(const std::vector<unsigned>& entries) {
     std::uint32_t word = 0;
-    for (unsigned f = 0; f < entries.size(); ++f) word |= entries[f] << (3 * f);
+    for (unsigned f = 0; f < entries.size(); ++f)
+        word |= entries[f] << (3 * f);
     Bytes out;
     put(out, word, 4);
     return out;
@@ -69,7 +71,8 @@ Bytes headerlessRecord(const std::string& name, unsigned price) {
 
 Bytes join(std::initializer_list<Bytes> parts) {
     Bytes out;
-    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
@@ -85,7 +88,8 @@ std::vector<std::string> storedCells(const PortfolioGrid& grid, int row) {
 void expectWholeGrid(const PortfolioGrid& grid) {
     EXPECT_EQ(grid.rowCount(), grid.holdingCount() + 2);
     EXPECT_TRUE(isValidColumnMap(grid.portfolioColumn()));
-    for (const std::string& cell : grid.row(grid.lastRow())) EXPECT_EQ(cell, "");
+    for (const std::string& cell : grid.row(grid.lastRow()))
+        EXPECT_EQ(cell, "");
 }
 
 TEST(PortfolioFile, EmptyPortfolioIsTheFiveByteHeaderAndLoadsAsTwoRows) {
@@ -120,7 +124,7 @@ TEST(PortfolioFile, CurrentLayoutFillsTheStoredCellsAndWritesTheSameBytesBack) {
 }
 
 TEST(PortfolioFile, ReorderedColumnsComeBackInTheSameOrder) {
-    // Field 7 (No. Held) in column 2, field 2 in column 9, fields 8 and 9 moved up by one.
+    // No. Held (field 7) in column 2, field 2 in column 9, fields 8 and 9 one column left.
     const PortfolioColumnMap map{0, 1, 9, 3, 4, 5, 6, 2, 7, 8};
     const Bytes file = join({{0x10, 0x39, 0x54, 0x26, 0x87}, currentRecord("ABC", 7, 0, 42)});
     const PortfolioLoad load = parsePortfolio(file, store);
@@ -136,9 +140,9 @@ TEST(PortfolioFile, ReorderedColumnsComeBackInTheSameOrder) {
 }
 
 TEST(PortfolioFile, NamesNoLongerInTheStoreAreSkippedAndReadingGoesOn) {
-    const Bytes file = join({identityHeader, currentRecord("GONE", 5, 0, 1),
-                             currentRecord("XYZ", 6, 0, 2), currentRecord("ABCD", 7, 0, 3),
-                             currentRecord("ABC", 8, 0, 4)});
+    const Bytes file =
+        join({identityHeader, currentRecord("GONE", 5, 0, 1), currentRecord("XYZ", 6, 0, 2),
+              currentRecord("ABCD", 7, 0, 3), currentRecord("ABC", 8, 0, 4)});
     const PortfolioLoad load = parsePortfolio(file, store);
     EXPECT_TRUE(load.ok());
     ASSERT_EQ(load.grid.holdingCount(), 2);
@@ -148,8 +152,8 @@ TEST(PortfolioFile, NamesNoLongerInTheStoreAreSkippedAndReadingGoesOn) {
 
 TEST(PortfolioFile, ShortHeaderLayoutHasItsOwnMapAndNoNumberHeld) {
     // Price Paid and Date of Purchase swapped; fields 7..9 stay in columns 7..9.
-    const Bytes file = join({shortHeader({0, 1, 2, 3, 4, 6, 5}),
-                             shortRecord("VODAFONE", 0x4000 + 120, LeapDay2004)});
+    const Bytes file = join(
+        {shortHeader({0, 1, 2, 3, 4, 6, 5}), shortRecord("VODAFONE", 0x4000 + 120, LeapDay2004)});
     const PortfolioLoad load = parsePortfolio(file, store);
     ASSERT_TRUE(load.ok());
     EXPECT_EQ(load.layout, PortfolioLayout::ShortHeader);
@@ -166,8 +170,8 @@ TEST(PortfolioFile, ShortHeaderLayoutHasItsOwnMapAndNoNumberHeld) {
 }
 
 TEST(PortfolioFile, HeaderlessLayoutHasNoDateNorNumberHeld) {
-    const Bytes file = join({headerlessRecord("ABC", 12), headerlessRecord("GONE", 1),
-                             headerlessRecord("XYZ", 0)});
+    const Bytes file = join(
+        {headerlessRecord("ABC", 12), headerlessRecord("GONE", 1), headerlessRecord("XYZ", 0)});
     const PortfolioLoad load = parsePortfolio(file, store);
     ASSERT_TRUE(load.ok());
     EXPECT_EQ(load.layout, PortfolioLayout::Headerless);
@@ -177,8 +181,9 @@ TEST(PortfolioFile, HeaderlessLayoutHasNoDateNorNumberHeld) {
     EXPECT_EQ(storedCells(load.grid, 1), (Cells{"ABC      ", "12", "-", "0"}));
     EXPECT_EQ(storedCells(load.grid, 2), (Cells{"XYZ      ", "-", "-", "0"}));
 
-    EXPECT_EQ(serialisePortfolio(load.grid).bytes,
-              join({identityHeader, currentRecord("ABC", 12, 0, 0), currentRecord("XYZ", 0, 0, 0)}));
+    EXPECT_EQ(
+        serialisePortfolio(load.grid).bytes,
+        join({identityHeader, currentRecord("ABC", 12, 0, 0), currentRecord("XYZ", 0, 0, 0)}));
 }
 
 TEST(PortfolioFile, FirstWordChoosesTheLayout) {
@@ -220,8 +225,8 @@ TEST(PortfolioFile, DamagedFilesKeepWhatIsWholeAndAValidGrid) {
         {"cut headerless record", join({headerlessRecord("ABC", 5), {9, 'X'}}), 1},
         {"two fields in one column", join({{0x10, 0x32, 0x54, 0x76, 0x88}, abc}), 1},
         {"name not in column 0", join({{0x01, 0x32, 0x54, 0x76, 0x98}, abc}), 1},
-        {"short header of all sevens", join({shortHeader({7, 7, 7, 7, 7, 7, 7}),
-                                             shortRecord("ABC", 5, 0)}), 1},
+        {"short header of all sevens",
+         join({shortHeader({7, 7, 7, 7, 7, 7, 7}), shortRecord("ABC", 5, 0)}), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -283,9 +288,12 @@ TEST(PortfolioFile, RefusedCellsNameTheRowAndTouchNoFile) {
         const char* text;
     };
     const Case cases[] = {
-        {F::DateOfPurchase, "31/2/2004"}, {F::DateOfPurchase, "1/1/2078"},
-        {F::DateOfPurchase, ""},          {F::NoHeld, "12.5"},
-        {F::NoHeld, ""},                  {F::NoHeld, "2147483648"},
+        {F::DateOfPurchase, "31/2/2004"},
+        {F::DateOfPurchase, "1/1/2078"},
+        {F::DateOfPurchase, ""},
+        {F::NoHeld, "12.5"},
+        {F::NoHeld, ""},
+        {F::NoHeld, "2147483648"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -346,7 +354,8 @@ TEST(PortfolioFile, At587HoldingsTheFileIsStillListedAndAt588ItIsNot) {
         const auto size = std::filesystem::file_size(folder / "Big.dat");
         EXPECT_EQ(size, holdings == 587 ? 9984u : 10001u);
         EXPECT_EQ(isListedPortfolioSize(size), holdings == 587);
-        EXPECT_EQ(getPortfolioFile(folder.path(), "Big", true, store).grid.holdingCount(), holdings);
+        EXPECT_EQ(getPortfolioFile(folder.path(), "Big", true, store).grid.holdingCount(),
+                  holdings);
     }
 }
 

@@ -16,7 +16,8 @@ TEST(PortfolioGrid, EmptyPortfolioIsTitlesAndOneBlankRow) {
     EXPECT_EQ(grid.portfolioColumn(), identityColumnMap());
     EXPECT_EQ(grid.cell(0, 0), "Name of Share");
     EXPECT_EQ(grid.cell(8, 0), "Value Paid \xA3");
-    for (const std::string& cell : grid.row(grid.lastRow())) EXPECT_EQ(cell, "");
+    for (const std::string& cell : grid.row(grid.lastRow()))
+        EXPECT_EQ(cell, "");
 }
 
 TEST(PortfolioGrid, HoldingsGoBeforeTheEmptyLastRowAndOnlyThemCanBeWritten) {
@@ -26,7 +27,8 @@ TEST(PortfolioGrid, HoldingsGoBeforeTheEmptyLastRowAndOnlyThemCanBeWritten) {
     EXPECT_EQ(grid.appendHolding(), 2);
     EXPECT_EQ(grid.rowCount(), 4);
     EXPECT_EQ(grid.field(1, F::NoHeld), "10");
-    for (const std::string& cell : grid.row(grid.lastRow())) EXPECT_EQ(cell, "");
+    for (const std::string& cell : grid.row(grid.lastRow()))
+        EXPECT_EQ(cell, "");
     EXPECT_THROW(grid.setField(0, F::NoHeld, "x"), std::out_of_range);
     EXPECT_THROW(grid.setField(grid.lastRow(), F::NoHeld, "x"), std::out_of_range);
 }

@@ -12,12 +12,17 @@ struct PriceCase {
 
 TEST(ParsePriceText, WholePenceWithAQuarterSignRightAfterThem) {
     const PriceCase cases[] = {
-        {"12", 12},          {"12\xBC", 0x400C}, {"12\xBD", 0x800C}, {"12\xBE", 0xC00C},
-        {"\xBE", 0xC000},    {"\xBD", 0x8000},   {"12.75", 12},      {"12.5", 12},
-        {"-", 0},            {"", 0},            {"  7", 7},         {"+9\xBC", 0x4009},
-        {"16383", 0x3FFF},   {"12p\xBD", 12},    {"abc", 0},
+        {"12", 12},         {"12\xBC", 0x400C},
+        {"12\xBD", 0x800C}, {"12\xBE", 0xC00C},
+        {"\xBE", 0xC000},   {"\xBD", 0x8000},
+        {"12.75", 12},      {"12.5", 12},
+        {"-", 0},           {"", 0},
+        {"  7", 7},         {"+9\xBC", 0x4009},
+        {"16383", 0x3FFF},  {"12p\xBD", 12},
+        {"abc", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(parsePriceText(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(parsePriceText(c.text), c.expected) << c.text;
 }
 
 TEST(ParsePriceText, KeepsOnlySixteenBits) {
@@ -60,13 +65,14 @@ TEST(ParseDateText, PacksDaysMonthsAndYearsFrom1950InTheGivenOrder) {
 
 TEST(ParseDateText, RefusesWhatIsNotACalendarDateThatFits) {
     const DateCase cases[] = {
-        {"29/2/2003", dayFirst, -1}, {"31/4/2004", dayFirst, -1}, {"0/1/2004", dayFirst, -1},
-        {"1/13/2004", dayFirst, -1}, {"31/12/1949", dayFirst, -1}, {"1/1/2078", dayFirst, -1},
-        {"29/2/2004", monthFirst, -1}, {"29/2/2004", dotted, -1},   {"", dayFirst, -1},
-        {"1/2", dayFirst, -1},       {"1/2/3/4", dayFirst, -1},    {"a/2/2004", dayFirst, -1},
-        {"1/2/204", dayFirst, -1},   {"+1/2/2004", dayFirst, -1},  {"--", dayFirst, -1},
+        {"29/2/2003", dayFirst, -1},   {"31/4/2004", dayFirst, -1},  {"0/1/2004", dayFirst, -1},
+        {"1/13/2004", dayFirst, -1},   {"31/12/1949", dayFirst, -1}, {"1/1/2078", dayFirst, -1},
+        {"29/2/2004", monthFirst, -1}, {"29/2/2004", dotted, -1},    {"", dayFirst, -1},
+        {"1/2", dayFirst, -1},         {"1/2/3/4", dayFirst, -1},    {"a/2/2004", dayFirst, -1},
+        {"1/2/204", dayFirst, -1},     {"+1/2/2004", dayFirst, -1},  {"--", dayFirst, -1},
     };
-    for (const auto& c : cases) EXPECT_FALSE(parseDateText(c.text, c.format)) << c.text;
+    for (const auto& c : cases)
+        EXPECT_FALSE(parseDateText(c.text, c.format)) << c.text;
 }
 
 TEST(PurchaseDateText, WritesFourDigitYearsWithoutLeadingZerosAndReadsBack) {
