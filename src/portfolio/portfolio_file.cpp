@@ -1,5 +1,6 @@
 #include "portfolio_file.h"
 
+#include "held_share.h"
 #include "store/packed.h"
 #include "store/safe_write.h"
 #include "text/whole_number.h"
@@ -12,10 +13,6 @@ namespace sv {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool nameInStore(const std::string& name, const PriceStore& store) {
-    return store.shareNames.find(name) != std::string::npos;
-}
 
 void appendRecord(PortfolioGrid& grid, const PortfolioRecord& record, PortfolioLayout layout,
                   ShortDateFormat format) {
@@ -51,7 +48,7 @@ PortfolioLoad parsePortfolio(const std::vector<unsigned char>& bytes, const Pric
     std::size_t at = header->size;
     for (; bytes.size() - at >= header->recordSize; at += header->recordSize) {
         const PortfolioRecord record = readPortfolioRecord(header->layout, bytes.data() + at);
-        if (nameInStore(record.name, store))
+        if (heldShareRow(store, record.name))
             appendRecord(load.grid, record, header->layout, format);
     }
     if (at != bytes.size()) load.damaged = true;

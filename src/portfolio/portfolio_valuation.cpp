@@ -1,6 +1,7 @@
 #include "portfolio_valuation.h"
 
 #include "average_position.h"
+#include "held_share.h"
 #include "portfolio_text.h"
 #include "portfolio_total.h"
 #include "store/packed.h"
@@ -20,13 +21,6 @@ void blankComputedCells(PortfolioGrid& grid, int row) {
     for (int f = 0; f < PortfolioFieldCount; ++f)
         if (!portfolioFields[static_cast<std::size_t>(f)].stored)
             grid.setField(row, static_cast<F>(f), "");
-}
-
-// The store row of a held share, or nothing when its name no longer occurs in the store
-// (shareIndex would then give row 0, another share).
-std::optional<int> heldShareRow(const PriceStore& store, const std::string& name) {
-    if (store.shareNames.find(name) == std::string::npos) return std::nullopt;
-    return store.shareIndex(name);
 }
 
 } // namespace
