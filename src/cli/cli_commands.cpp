@@ -5,8 +5,13 @@
 #include "analysis/movers.h"
 #include "analysis/name_order.h"
 #include "analysis/new_delisted.h"
+#include "portfolio/portfolio_export.h"
+#include "portfolio/portfolio_file.h"
+#include "portfolio/portfolio_valuation.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace sv::cli {
 
@@ -24,6 +29,11 @@ ScopeSettings scopeFrom(const Options& options) {
     scope.scope = static_cast<ShareScope>(options.number("scope", 0, 0, ShareScopeCount - 1));
     scope.pennyThreshold = options.number("threshold", 50, 1, 999);
     return scope;
+}
+
+AverageSettings averagesFrom(const Options& options) {
+    return averageSettingsFrom(options.number("avg1", 28, 1, 499),
+                               options.number("avg2", 87, 1, 499), !options.flag("exp"));
 }
 
 // A sorted list box of name slots.
@@ -50,9 +60,7 @@ std::vector<OutputList> shares(const Options& options, const PriceStore& store) 
 std::vector<OutputList> averages(const Options& options, const PriceStore& store) {
     if (options.given("crossing") && options.flag("no-crossing"))
         throw UsageError("--crossing and --no-crossing exclude each other");
-    const AverageSettings settings =
-        averageSettingsFrom(options.number("avg1", 28, 1, 499), options.number("avg2", 87, 1, 499),
-                            !options.flag("exp"));
+    const AverageSettings settings = averagesFrom(options);
     CrossoverFilters filters;
     filters.recentCrossing = !options.flag("no-crossing");
     filters.crossingDays = options.number("crossing", 1, 1, 99);
@@ -127,6 +135,7 @@ CommandOptions commandOptions(const std::string& command) {
     if (command == "highs-lows") return {withCommon({"within", "months"}), {}};
     if (command == "recent") return {withCommon({"days"}), {}};
     if (command == "delisted") return {{"file", "format"}, {}};
+    if (command == "portfolio") return {{"file", "avg1", "avg2", "out"}, {"exp"}};
     throw UsageError("unknown command '" + command + "'");
 }
 
@@ -138,6 +147,51 @@ std::vector<OutputList> runCommand(const std::string& command, const Options& op
     if (command == "highs-lows") return highsLows(options, store);
     if (command == "recent") return recent(options, store);
     return {nameList(store, "Delisted?", delistedRows(store))};
+}
+
+std::string takePortfolioFile(std::vector<std::string>& words) {
+    const CommandOptions accepted = commandOptions("portfolio");
+    std::optional<std::size_t> file;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--sort") throw UsageError("--sort is not supported yet");
+        if (word.rfind("--", 0) == 0) {
+            // Skip the value so that "--out x.csv" never counts x.csv as the portfolio.
+            const std::string name = word.substr(2);
+            const bool valued = std::find(accepted.valued.begin(), accepted.valued.end(),
+                                          name) != accepted.valued.end();
+            const bool flag = std::find(accepted.flags.begin(), accepted.flags.end(), name) !=
+                              accepted.flags.end();
+            if (!valued && !flag) throw UsageError("unknown option " + word);
+            if (valued) ++i;
+            continue;
+        }
+        if (file) throw UsageError("unexpected argument '" + word + "'");
+        file = i;
+    }
+    if (!file) throw UsageError("portfolio needs a portfolio file");
+    std::string path = words[*file];
+    words.erase(words.begin() + static_cast<std::ptrdiff_t>(*file));
+    return path;
+}
+
+PortfolioReport portfolioReport(const Options& options, const std::filesystem::path& file,
+                                const PriceStore& store) {
+    const AverageSettings settings = averagesFrom(options);
+    std::error_code error;
+    std::ifstream in(file, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, error) || !in)
+        throw UsageError("cannot read the portfolio file " + file.string());
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    if (in.bad()) throw UsageError("cannot read the portfolio file " + file.string());
+    PortfolioLoad load = parsePortfolio(bytes, store);
+    if (load.damaged) throw UsageError("the portfolio file " + file.string() + " is damaged");
+    PortfolioReport report;
+    report.total = updatePortfolioGrid(load.grid, store, settings);
+    report.lines = portfolioExportLines(load.grid);
+    report.exportBytes = portfolioExportBytes(load.grid);
+    return report;
 }
 
 } // namespace sv::cli

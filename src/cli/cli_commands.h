@@ -5,6 +5,7 @@
 #include "cli_output.h"
 #include "store/price_store.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,22 @@ CommandOptions commandOptions(const std::string& command);
 // finishing day of the risers and fallers. Throws UsageError for a bad option value.
 std::vector<OutputList> runCommand(const std::string& command, const Options& options,
                                    const PriceStore& store, CalendarDate today);
+
+// The loaded portfolio valued against the store, as its export would write it.
+struct PortfolioReport {
+    std::vector<std::string> lines;         // export lines, Windows-1252, no line ends
+    std::vector<unsigned char> exportBytes; // the export file: the same lines ended by CR LF
+    std::string total;                      // the total caption, Windows-1252
+};
+
+// Returns the portfolio file named among the portfolio command's words (the one word that
+// is neither an option nor an option's value) and removes it from the words. Throws
+// UsageError when there is none or more than one, and for --sort, which is not offered.
+std::string takePortfolioFile(std::vector<std::string>& words);
+
+// Reads the portfolio file and values it with the averages of the options (--avg1, --avg2,
+// --exp). Throws UsageError when the file cannot be read or is damaged.
+PortfolioReport portfolioReport(const Options& options, const std::filesystem::path& file,
+                                const PriceStore& store);
 
 } // namespace sv::cli

@@ -42,4 +42,9 @@ void writeCsv(std::ostream& out, const std::vector<OutputList>& lists) {
             out << csvField(shown(item.name)) << ',' << csvField(cp1252ToUtf8(item.value)) << '\n';
 }
 
+void writeLines(std::ostream& out, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        out << cp1252ToUtf8(line) << '\n';
+}
+
 } // namespace sv::cli

@@ -27,4 +27,7 @@ void writeText(std::ostream& out, const std::vector<OutputList>& lists);
 // blanks, quoted where a spreadsheet needs it, in UTF-8.
 void writeCsv(std::ostream& out, const std::vector<OutputList>& lists);
 
+// Writes each Windows-1252 line in UTF-8 followed by '\n', trailing blanks kept.
+void writeLines(std::ostream& out, const std::vector<std::string>& lines);
+
 } // namespace sv::cli

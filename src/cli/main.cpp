@@ -3,7 +3,9 @@
 #include "store/prices_file.h"
 
 #include <ctime>
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 namespace {
 
@@ -17,8 +19,11 @@ constexpr const char* Usage =
     "  highs-lows [--within P] [--months M] [--scope N] [--threshold T]\n"
     "  recent     [--days D] [--scope N] [--threshold T]\n"
     "  delisted\n"
+    "  portfolio  FILE [--avg1 N] [--avg2 N] [--exp] [--out CSV]\n"
     "--file and --format may also follow the command. The prices file defaults to\n"
-    "./stockvane.dat; scope N is 0 (all shares) to 5.\n";
+    "./stockvane.dat; scope N is 0 (all shares) to 5. portfolio prints the export lines of\n"
+    "FILE valued against the prices file, then its total; --out writes the export file\n"
+    "(Windows-1252, CR LF) instead of printing the lines.\n";
 
 sv::CalendarDate localToday() {
     const std::time_t now = std::time(nullptr);
@@ -27,19 +32,38 @@ sv::CalendarDate localToday() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+void writeExportFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write the export file " + path);
+}
+
 int run(const std::vector<std::string>& args) {
     using namespace sv::cli;
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << Usage;
         return 0;
     }
-    const CommandLine line = splitCommandLine(args);
+    CommandLine line = splitCommandLine(args);
+    std::string portfolio;
+    if (line.command == "portfolio") portfolio = takePortfolioFile(line.options);
     const Options options(line.options, commandOptions(line.command));
     const std::string format = options.value("format").value_or("text");
     if (format != "text" && format != "csv") throw UsageError("--format must be text or csv");
     const std::string path = options.value("file").value_or(sv::CurrentPricesFile);
     const auto store = sv::readPricesFile(path);
     if (!store) throw UsageError("cannot read the prices file " + path);
+    if (line.command == "portfolio") {
+        const PortfolioReport report = portfolioReport(options, portfolio, *store);
+        if (const auto out = options.value("out"))
+            writeExportFile(*out, report.exportBytes);
+        else
+            writeLines(std::cout, report.lines);
+        writeLines(std::cout, {report.total});
+        return 0;
+    }
     const auto lists = runCommand(line.command, options, *store, localToday());
     if (format == "csv")
         writeCsv(std::cout, lists);

@@ -1,0 +1,253 @@
+// The portfolio command run as a program over portfolio files of every layout, written byte
+// by byte into a temporary folder next to a small prices file.
+#include "analysis/analysis_fixture.h"
+#include "store/prices_file.h"
+#include "store/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace sv {
+namespace {
+
+using testing::readBytes;
+using testing::rowEndingWith;
+using testing::TempFolder;
+using testing::writeBytes;
+using Bytes = std::vector<unsigned char>;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the tool in the folder with the arguments (shell words).
+Result runCli(const TempFolder& folder, const std::string& arguments) {
+    const std::string command = "cd '" + folder.path().string() +
+                                "' && " SV_BIN_DIR "/stockvane-cli " + arguments +
+                                " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(folder / "out.txt"),
+            readText(folder / "err.txt")};
+}
+
+void putLittleEndian(Bytes& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+void putName(Bytes& out, std::string name) {
+    name.resize(NameWidth, ' ');
+    out.insert(out.end(), name.begin(), name.end());
+}
+
+struct Holding {
+    const char* name;
+    std::uint16_t pricePaid; // packed: whole pence, quarters in the top two bits
+    std::uint16_t date;      // packed with the year base 1950
+    std::int32_t held;
+};
+
+// ABC bought at 12.5p on 5 March 2004, XYZ at 120p with no date, and a share the store no
+// longer holds, which loading leaves out.
+const std::vector<Holding> holdings = {
+    {"ABC", 12 | 2 << 14, 5 + 3 * 32 + (2004 - 1950) * 512, 1000},
+    {"XYZ", 120, 0, 50},
+    {"GONE", 10, 0, 7},
+};
+
+// Header: 4-bit column entries of fields 0..7 in a little-endian word, then fields 8 and 9.
+Bytes currentFile(const std::array<int, 10>& map) {
+    Bytes bytes;
+    std::uint32_t word = 0;
+    for (unsigned f = 0; f < 8; ++f)
+        word |= static_cast<std::uint32_t>(map[f]) << (4 * f);
+    putLittleEndian(bytes, word, 4);
+    bytes.push_back(static_cast<unsigned char>(map[8] | map[9] << 4));
+    for (const Holding& h : holdings) {
+        putName(bytes, h.name);
+        putLittleEndian(bytes, h.pricePaid, 2);
+        putLittleEndian(bytes, h.date, 2);
+        putLittleEndian(bytes, static_cast<std::uint32_t>(h.held), 4);
+    }
+    return bytes;
+}
+
+// Header: 3-bit column entries of fields 0..6; records without the number held.
+Bytes shortHeaderFile() {
+    Bytes bytes;
+    std::uint32_t word = 0;
+    for (unsigned f = 0; f < 7; ++f)
+        word |= f << (3 * f);
+    putLittleEndian(bytes, word, 4);
+    for (const Holding& h : holdings) {
+        putName(bytes, h.name);
+        putLittleEndian(bytes, h.pricePaid, 2);
+        putLittleEndian(bytes, h.date, 2);
+    }
+    return bytes;
+}
+
+// No header; each record is a length byte, the name and the price paid.
+Bytes headerlessFile() {
+    Bytes bytes;
+    for (const Holding& h : holdings) {
+        bytes.push_back(static_cast<unsigned char>(NameWidth));
+        putName(bytes, h.name);
+        putLittleEndian(bytes, h.pricePaid, 2);
+    }
+    return bytes;
+}
+
+const std::array<int, 10> identity = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+// No. Held shown in column 2 and Total %Ch in its place, column 7.
+const std::array<int, 10> heldThird = {0, 1, 7, 3, 4, 5, 6, 2, 8, 9};
+
+const char* const titles = "Name of Share,Change on Day,Total %Ch,Av Pos,Price Now,Price Paid,"
+                           "Date of Purchase,No. Held,Value Paid \u00A3,Value Now \u00A3\n";
+
+class PortfolioCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // ABC rose from 12.5p to 13.75p on the last day, XYZ fell from 100p to 99p.
+        savePricesFile(folder.path(),
+                       testing::storeOf({{"ABC", rowEndingWith({12.5, 13.75}, 12.5)},
+                                         {"XYZ", rowEndingWith({100, 99}, 100)}}));
+        writeBytes(folder / "current.dat", currentFile(identity));
+        writeBytes(folder / "moved.dat", currentFile(heldThird));
+        writeBytes(folder / "short.dat", shortHeaderFile());
+        writeBytes(folder / "old.dat", headerlessFile());
+    }
+    TempFolder folder;
+};
+
+TEST_F(PortfolioCli, PrintsTheExportLinesAndTheTotalOfEveryLayout) {
+    const struct {
+        const char* arguments;
+        std::string output;
+    } cases[] = {
+        {"portfolio current.dat",
+         std::string(titles) +
+             "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,5/3/2004,1000,125,138\n"
+             "XYZ      ,-1% (-1p),-18,-,99,120,-,50,60,50\n"
+             "Total value: \u00A3188 (2% profit)\n"},
+        {"portfolio moved.dat",
+         "Name of Share,Change on Day,No. Held,Av Pos,Price Now,Price Paid,Date of Purchase,"
+         "Total %Ch,Value Paid \u00A3,Value Now \u00A3\n"
+         "ABC      ,+10% (+1\u00BCp),1000,+,13.75,12.5,5/3/2004,+10,125,138\n"
+         "XYZ      ,-1% (-1p),50,-,99,120,-,-18,60,50\n"
+         "Total value: \u00A3188 (2% profit)\n"},
+        // The older layouts hold no number held, so the holdings are worth nothing.
+        {"portfolio short.dat",
+         std::string(titles) +
+             "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,5/3/2004,0,0,0\n"
+             "XYZ      ,-1% (-1p),-18,-,99,120,-,0,0,0\n"
+             "Total value: \u00A30 (0% profit)\n"},
+        {"portfolio old.dat",
+         std::string(titles) +
+             "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,-,0,0,0\n"
+             "XYZ      ,-1% (-1p),-18,-,99,120,-,0,0,0\n"
+             "Total value: \u00A30 (0% profit)\n"},
+        // Averages of 1 and 2 days: ABC's last price is above its two-day mean, XYZ's below.
+        {"portfolio --avg1 1 --avg2 2 --exp current.dat",
+         std::string(titles) +
+             "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,5/3/2004,1000,125,138\n"
+             "XYZ      ,-1% (-1p),-18,-,99,120,-,50,60,50\n"
+             "Total value: \u00A3188 (2% profit)\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = runCli(folder, c.arguments);
+        EXPECT_EQ(result.status, 0) << c.arguments << ": " << result.err;
+        EXPECT_EQ(result.out, c.output) << c.arguments;
+        EXPECT_EQ(result.err, "") << c.arguments;
+    }
+}
+
+TEST_F(PortfolioCli, TakesThePricesFileBeforeOrAfterTheCommand) {
+    std::filesystem::create_directory(folder / "elsewhere");
+    std::filesystem::rename(folder / CurrentPricesFile, folder / "elsewhere" / "prices.dat");
+    for (const char* arguments : {"--file elsewhere/prices.dat portfolio current.dat",
+                                  "portfolio current.dat --file elsewhere/prices.dat",
+                                  "portfolio --file elsewhere/prices.dat current.dat"}) {
+        const Result result = runCli(folder, arguments);
+        EXPECT_EQ(result.status, 0) << arguments << ": " << result.err;
+        EXPECT_EQ(result.out.rfind(titles, 0), 0u) << arguments;
+    }
+}
+
+TEST_F(PortfolioCli, OutWritesTheExportFileInWindows1252WithCrLf) {
+    const Result result = runCli(folder, "portfolio current.dat --out export.csv");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "Total value: \u00A3188 (2% profit)\n");
+    const std::string expected =
+        "Name of Share,Change on Day,Total %Ch,Av Pos,Price Now,Price Paid,Date of Purchase,"
+        "No. Held,Value Paid \xA3,Value Now \xA3\r\n"
+        "ABC      ,+10% (+1\xBCp),+10,+,13.75,12.5,5/3/2004,1000,125,138\r\n"
+        "XYZ      ,-1% (-1p),-18,-,99,120,-,50,60,50\r\n";
+    EXPECT_EQ(readText(folder / "export.csv"), expected);
+}
+
+TEST_F(PortfolioCli, AnExportFileThatCannotBeWrittenFailsWithStatus1) {
+    const Result result = runCli(folder, "portfolio current.dat --out no/such/folder.csv");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("no/such/folder.csv"), std::string::npos) << result.err;
+}
+
+TEST_F(PortfolioCli, RefusesBadOptionsAndUnreadableOrDamagedFilesWithOneLineAndStatus2) {
+    Bytes cut = currentFile(identity);
+    cut.pop_back();
+    writeBytes(folder / "cut.dat", cut);
+    writeBytes(folder / "tiny.dat", {1, 2});
+    writeBytes(folder / "badmap.dat", currentFile({0, 1, 1, 3, 4, 5, 6, 7, 8, 9}));
+    writeBytes(folder / "short-prices.dat", Bytes(100, 0));
+    std::filesystem::create_directory(folder / "folder.dat");
+    const struct {
+        const char* arguments;
+        const char* mentions; // a word the error line must hold, or ""
+    } cases[] = {
+        {"portfolio", ""},
+        {"portfolio current.dat old.dat", "old.dat"},
+        {"portfolio current.dat --sort name", "--sort"},
+        {"portfolio --sort current.dat", "--sort"},
+        {"portfolio current.dat --avg1 0", "--avg1"},
+        {"portfolio current.dat --avg2 500", "--avg2"},
+        {"portfolio current.dat --avg1", "--avg1"},
+        {"portfolio current.dat --exp yes", "yes"},
+        {"portfolio current.dat --format csv", "--format"},
+        {"--format csv portfolio current.dat", "--format"},
+        {"portfolio current.dat --scope 1", "--scope"},
+        {"portfolio current.dat --out", "--out"},
+        {"portfolio missing.dat", "missing.dat"},
+        {"portfolio folder.dat", "folder.dat"},
+        {"portfolio cut.dat", "damaged"},
+        {"portfolio tiny.dat", "damaged"},
+        {"portfolio badmap.dat", "damaged"},
+        {"portfolio current.dat --file missing-prices.dat", "missing-prices.dat"},
+        {"--file short-prices.dat portfolio current.dat", "short-prices.dat"},
+    };
+    for (const auto& c : cases) {
+        const Result result = runCli(folder, c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(result.err.rfind("stockvane-cli: ", 0), 0u) << c.arguments << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c.arguments;
+        EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.arguments << ": "
+                                                                  << result.err;
+    }
+}
+
+} // namespace
+} // namespace sv
