@@ -129,6 +129,8 @@ class PortfolioCli : public ::testing::Test {
         writeBytes(folder / "moved.dat", currentFile(heldThird));
         writeBytes(folder / "short.dat", shortHeaderFile());
         writeBytes(folder / "old.dat", headerlessFile());
+        const Bytes current = currentFile(identity);
+        writeBytes(folder / "empty.dat", Bytes(current.begin(), current.begin() + 5));
     }
     TempFolder folder;
 };
@@ -160,12 +162,13 @@ TEST_F(PortfolioCli, PrintsTheExportLinesAndTheTotalOfEveryLayout) {
              "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,-,0,0,0\n"
              "XYZ      ,-1% (-1p),-18,-,99,120,-,0,0,0\n"
              "Total value: \u00A30 (0% profit)\n"},
-        // Averages of 1 and 2 days: ABC's last price is above its two-day mean, XYZ's below.
-        {"portfolio --avg1 1 --avg2 2 --exp current.dat",
+        // Averages that are not a shorter and a longer one have no position.
+        {"portfolio --avg1 30 --avg2 30 --exp current.dat",
          std::string(titles) +
-             "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,5/3/2004,1000,125,138\n"
-             "XYZ      ,-1% (-1p),-18,-,99,120,-,50,60,50\n"
+             "ABC      ,+10% (+1\u00BCp),+10,n/a,13.75,12.5,5/3/2004,1000,125,138\n"
+             "XYZ      ,-1% (-1p),-18,n/a,99,120,-,50,60,50\n"
              "Total value: \u00A3188 (2% profit)\n"},
+        {"portfolio empty.dat", std::string(titles) + "Total value: \u00A30 (0% profit)\n"},
     };
     for (const auto& c : cases) {
         const Result result = runCli(folder, c.arguments);
