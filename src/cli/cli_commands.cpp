@@ -156,13 +156,13 @@ std::string takePortfolioFile(std::vector<std::string>& words) {
         const std::string& word = words[i];
         if (word == "--sort") throw UsageError("--sort is not supported yet");
         if (word.rfind("--", 0) == 0) {
-            // Skip the value so that "--out x.csv" never counts x.csv as the portfolio.
             const std::string name = word.substr(2);
             const bool valued = std::find(accepted.valued.begin(), accepted.valued.end(),
                                           name) != accepted.valued.end();
             const bool flag = std::find(accepted.flags.begin(), accepted.flags.end(), name) !=
                               accepted.flags.end();
             if (!valued && !flag) throw UsageError("unknown option " + word);
+            // Skip the value so that "--out x.csv" never counts x.csv as the portfolio.
             if (valued) ++i;
             continue;
         }

@@ -31,7 +31,8 @@ struct PortfolioReport {
 
 // Returns the portfolio file named among the portfolio command's words (the one word that
 // is neither an option nor an option's value) and removes it from the words. Throws
-// UsageError when there is none or more than one, and for --sort, which is not offered.
+// UsageError when there is none or more than one, for an option the command does not take
+// (a value could not be told from the file then), and for --sort, which is not offered yet.
 std::string takePortfolioFile(std::vector<std::string>& words);
 
 // Reads the portfolio file and values it with the averages of the options (--avg1, --avg2,
