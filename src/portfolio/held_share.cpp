@@ -2,9 +2,30 @@
 
 namespace sv {
 
+namespace {
+
+std::string_view slotOf(const PriceStore& store, int row) {
+    return std::string_view(store.shareNames)
+        .substr(static_cast<std::size_t>(row) * NameWidth, NameWidth);
+}
+
+} // namespace
+
 std::optional<int> heldShareRow(const PriceStore& store, std::string_view name) {
-    if (store.shareNames.find(name) == std::string::npos) return std::nullopt;
-    return store.shareIndex(name);
+    for (int row = 0; row < store.shareCount(); ++row)
+        if (slotOf(store, row) == name) return row;
+    return std::nullopt;
+}
+
+HeldShares::HeldShares(const PriceStore& store) {
+    firstRow_.reserve(static_cast<std::size_t>(store.shareCount()));
+    for (int row = 0; row < store.shareCount(); ++row) firstRow_.try_emplace(slotOf(store, row), row);
+}
+
+std::optional<int> HeldShares::rowOf(std::string_view name) const {
+    const auto found = firstRow_.find(name);
+    if (found == firstRow_.end()) return std::nullopt;
+    return found->second;
 }
 
 } // namespace sv

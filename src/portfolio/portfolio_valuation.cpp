@@ -23,11 +23,8 @@ void blankComputedCells(PortfolioGrid& grid, int row) {
             grid.setField(row, static_cast<F>(f), "");
 }
 
-} // namespace
-
-bool updatePortfolioColumns(PortfolioGrid& grid, int row, const PriceStore& store,
-                            const AverageSettings& settings) {
-    const std::optional<int> share = heldShareRow(store, grid.cell(0, row));
+bool valueRow(PortfolioGrid& grid, int row, const PriceStore& store,
+              std::optional<int> share, const AverageSettings& settings) {
     const std::optional<int> held = parseWholeNumber(grid.field(row, F::NoHeld), INT_MIN, INT_MAX);
     if (!share || !held) {
         // A share gone from the store is never valued with another's prices; blank counts 0.
@@ -50,10 +47,18 @@ bool updatePortfolioColumns(PortfolioGrid& grid, int row, const PriceStore& stor
     return true;
 }
 
+} // namespace
+
+bool updatePortfolioColumns(PortfolioGrid& grid, int row, const PriceStore& store,
+                            const AverageSettings& settings) {
+    return valueRow(grid, row, store, heldShareRow(store, grid.cell(0, row)), settings);
+}
+
 std::string updatePortfolioGrid(PortfolioGrid& grid, const PriceStore& store,
                                 const AverageSettings& settings) {
+    const HeldShares shares(store);
     for (int row = grid.holdingCount(); row >= 1; --row)
-        updatePortfolioColumns(grid, row, store, settings);
+        valueRow(grid, row, store, shares.rowOf(grid.cell(0, row)), settings);
     return updatePortfolioTotal(grid);
 }
 
