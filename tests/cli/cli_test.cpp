@@ -2,14 +2,11 @@
 #include "analysis/analysis_fixture.h"
 #include "analysis/calendar_date.h"
 #include "store/prices_file.h"
+#include "cli_run.h"
 #include "store/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace sv {
 namespace {
@@ -18,27 +15,9 @@ using testing::rowEndingWith;
 using testing::TempFolder;
 using testing::writeBytes;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the tool in the folder with the arguments (shell words).
-Result runCli(const TempFolder& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder.path().string() +
-                                "' && " SV_BIN_DIR "/stockvane-cli " + arguments +
-                                " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(folder / "out.txt"),
-            readText(folder / "err.txt")};
-}
+using Result = testing::CliResult;
+using testing::readText;
+using testing::runCli;
 
 // Market days on consecutive calendar days up to Friday 14 June 2024. GONE is delisted;
 // \xC9 is E-acute.
