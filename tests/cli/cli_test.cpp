@@ -16,7 +16,6 @@ using testing::TempFolder;
 using testing::writeBytes;
 
 using Result = testing::CliResult;
-using testing::readText;
 using testing::runCli;
 
 // Market days on consecutive calendar days up to Friday 14 June 2024. GONE is delisted;
