@@ -1,5 +1,7 @@
 #include "held_share.h"
 
+#include "analysis/new_delisted.h"
+
 namespace sv {
 
 namespace {
@@ -12,9 +14,7 @@ std::string_view slotOf(const PriceStore& store, int row) {
 } // namespace
 
 std::optional<int> heldShareRow(const PriceStore& store, std::string_view name) {
-    for (int row = 0; row < store.shareCount(); ++row)
-        if (slotOf(store, row) == name) return row;
-    return std::nullopt;
+    return slotRow(store, name, 0, store.shareCount());
 }
 
 HeldShares::HeldShares(const PriceStore& store) {

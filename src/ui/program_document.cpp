@@ -77,17 +77,14 @@ CombineOutcome ProgramDocument::combine(const std::string& delistedSlot) {
 }
 
 bool ProgramDocument::correctPrice(const std::string& nameSlot, int day, PackedPrice cell) {
-    if (day < 0 || day >= DayCount) return false;
-    for (int row = 0; row < state_.store.shareCount(); ++row) {
-        if (state_.store.shareName(row) != nameSlot) continue;
-        state_.store.priceRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(day)] = cell;
-        setPricesModified(true);
-        updateCategoryAverage();
-        emit storeChanged(false);
-        selectShare(state_.selectedShareName, false);
-        return true;
-    }
-    return false;
+    const std::optional<int> row = slotRow(state_.store, nameSlot, 0, state_.store.shareCount());
+    if (!row || day < 0 || day >= DayCount) return false;
+    state_.store.priceRows[static_cast<std::size_t>(*row)][static_cast<std::size_t>(day)] = cell;
+    setPricesModified(true);
+    updateCategoryAverage();
+    emit storeChanged(false);
+    selectShare(state_.selectedShareName, false);
+    return true;
 }
 
 void ProgramDocument::setScope(ShareScope scope) {

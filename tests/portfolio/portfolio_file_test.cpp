@@ -1,7 +1,7 @@
 #include "portfolio/portfolio_file.h"
 
-#include "../store/store_fixture.h"
-#include "../store/temp_folder.h"
+#include "store/store_fixture.h"
+#include "store/temp_folder.h"
 
 #include <gtest/gtest.h>
 
