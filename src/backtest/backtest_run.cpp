@@ -1,0 +1,37 @@
+#include "backtest_run.h"
+
+#include "yahoo_averages.h"
+
+#include <stdexcept>
+
+namespace sv {
+
+namespace {
+
+void refuseBadSettings(const BacktestSettings& settings) {
+    if (const auto error = backtestSettingsError(settings)) throw std::invalid_argument(*error);
+}
+
+} // namespace
+
+BacktestRun backtestShare(const ChartSubject& share, const BacktestSettings& settings) {
+    refuseBadSettings(settings);
+    const GraphModel model = calculateGraph(share, settings.averages, settings.months);
+    BacktestRun run;
+    run.result = getResults(model.graphSeries, storedStartDay(model), settings);
+    run.lines = backtestReport(run.result, model.dates, settings, shareReportSubject(share.name));
+    return run;
+}
+
+BacktestRun backtestYahoo(YahooData data, const BacktestSettings& settings) {
+    refuseBadSettings(settings);
+    computeYahooAverages(data.yahooSeries, settings.averages);
+    BacktestRun run;
+    run.result = getResults(data.yahooSeries, yahooStartDay(settings), settings);
+    const ReportSubject subject =
+        yahooReportSubject(static_cast<int>(data.yahooSeries.size()), data.fileName);
+    run.lines = backtestReport(run.result, data.yahooDates, settings, subject);
+    return run;
+}
+
+} // namespace sv

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "analysis/average_settings.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace sv {
+
+// Directions a spread bet may take, in the order of the page's "Trade" list.
+enum class TradeDirection : int { LongOnly = 0, ShortOnly = 1, LongAndShort = 2 };
+inline constexpr int TradeDirectionCount = 3;
+
+// What the page's backtest type list asks for: one run with the settings, or one of the two
+// searches over every pair of average lengths.
+enum class BacktestType : int {
+    UseSettings = 0,
+    OptimiseAverageProfit = 1,
+    OptimiseOverallProfit = 2
+};
+inline constexpr int BacktestTypeCount = 3;
+
+// The settings of the Backtest page as one run reads them. The average lengths are held in
+// ascending order, as the graph holds them while the page is active.
+struct BacktestSettings {
+    AverageSettings averages{1, 5, true}; // spnTestAv1, spnTestAv2, optTestSimple
+    int months = 36;                      // spnMonths: the graph window the stored prices use
+    bool buyParallel = false;             // chkBuyParallel
+    bool sellParallel = false;            // chkSellParallel
+    bool spreadBet = false;               // chkSpreadBet
+    int imr = 250;                        // spnMargin: initial margin requirement, pounds
+    int maxBet = 500;                     // spnMaxBet: largest stake, pounds per point
+    TradeDirection direction = TradeDirection::LongAndShort; // lstShortLong
+    BacktestType type = BacktestType::UseSettings;           // lstBacktestType
+    bool clearResults = false; // chkClearResults: the page clears its pane first
+    bool useYahoo = false;     // chkUseYahoo: the page asks for a Yahoo file
+};
+
+// Returns the items of the "Trade" list ("long only", "short only", "long & short").
+const std::array<const char*, TradeDirectionCount>& tradeDirectionTexts();
+
+// Returns the items of the backtest type list.
+const std::array<const char*, BacktestTypeCount>& backtestTypeTexts();
+
+// True when the run may open long positions: always, unless spread betting short only.
+bool longAllowed(const BacktestSettings& settings);
+
+// True when the run may open short positions: only spread bets other than long only.
+bool shortAllowed(const BacktestSettings& settings);
+
+// Returns why a run with these settings cannot start (equal average lengths, months outside
+// 1..36, or with spread bets an IMR below £1 or a maximum bet below £1 a point, either of
+// which the stake divides by or is capped at), or nothing when it can. Windows-1252 text.
+std::optional<std::string> backtestSettingsError(const BacktestSettings& settings);
+
+} // namespace sv

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace sv {
+
+// Returns x rounded once, halves to even, at the coarser of its 7th significant digit and its
+// 2nd decimal, written with two decimals and '.' ("12.50", "-3.00", "1234568.00"). A value
+// that rounds to zero is written "0.00", never "-0.00". Locale separators are the UI's concern.
+std::string moneyText(long double x);
+
+// Returns moneyText of x * 100 (taken exactly) followed by "%" ("4.25%").
+std::string percentText(long double x);
+
+} // namespace sv

@@ -1,0 +1,127 @@
+#include "yahoo_line.h"
+
+#include "store/packed.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace sv {
+
+namespace {
+
+constexpr std::string_view MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
+
+// The characters from pos on, at most count of them, and never past the line.
+std::string_view part(std::string_view line, std::size_t pos, std::size_t count) {
+    return pos >= line.size() ? std::string_view() : line.substr(pos, count);
+}
+
+std::optional<int> decimalNumber(std::string_view text) {
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// Field 5 of the line (four commas on), or nothing when the line has fewer fields.
+std::optional<std::string_view> fifthField(std::string_view line) {
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos) return std::nullopt;
+        start = comma + 1;
+    }
+    return line.substr(start, line.find(',', start) - start);
+}
+
+std::string notANumber(const char* what, std::string_view text) {
+    return std::string("the ") + what + " \"" + std::string(text) + "\" is not a number";
+}
+
+// d-Mon-yy: a one-digit day moves everything after it one place left.
+YahooLine readLegacyDate(std::string_view line) {
+    YahooLine read;
+    const std::size_t shift = line.size() >= 2 && line[1] == '-' ? 0 : 1;
+    const std::string_view dayText = part(line, 0, 1 + shift);
+    const std::string_view monthText = part(line, 2 + shift, 3);
+    const std::string_view yearText = part(line, 6 + shift, 2);
+    const auto day = decimalNumber(dayText);
+    const auto year = decimalNumber(yearText);
+    if (!day)
+        read.error = notANumber("day", dayText);
+    else if (!year)
+        read.error = notANumber("year", yearText);
+    if (!read.error.empty()) return read;
+    // Jan gives 1 and Dec 12; a name not found gives 0.
+    const std::size_t found =
+        monthText.size() == 3 ? MonthNames.find(monthText) : std::string_view::npos;
+    const int month = found == std::string_view::npos ? 0 : static_cast<int>(found + 3) / 3;
+    read.date = packDate(*day, month, *year);
+    return read;
+}
+
+// yyyy-mm-dd, kept in the same packed form: years before 2000 keep their last two digits.
+YahooLine readIsoDate(std::string_view line) {
+    YahooLine read;
+    const std::string_view yearText = part(line, 0, 4);
+    const std::string_view dayText = part(line, 8, 2);
+    const auto year = decimalNumber(yearText);
+    const auto day = decimalNumber(dayText);
+    if (!day)
+        read.error = notANumber("day", dayText);
+    else if (!year)
+        read.error = notANumber("year", yearText);
+    if (!read.error.empty()) return read;
+    const int month = decimalNumber(part(line, 5, 2)).value_or(0);
+    read.date =
+        packDate(*day, month, *year >= MarketYearBase ? *year - MarketYearBase : *year % 100);
+    read.dayKey = (*year * 100L + month) * 100 + *day;
+    return read;
+}
+
+} // namespace
+
+YahooLayout yahooLayoutOf(std::string_view line) {
+    const bool iso = line.size() >= 5 && line[4] == '-' && decimalNumber(line.substr(0, 4));
+    return iso ? YahooLayout::Iso : YahooLayout::Legacy;
+}
+
+bool parseYahooPrice(std::string_view field, char decimalSeparator, float& price) {
+    while (!field.empty() && field.front() == ' ')
+        field.remove_prefix(1);
+    while (!field.empty() && field.back() == ' ')
+        field.remove_suffix(1);
+    if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+    // Digits, one sign, the separator and an exponent; from_chars would also take "inf".
+    std::string text(field);
+    for (char& c : text) {
+        if (c == decimalSeparator)
+            c = '.';
+        else if (c == '.')
+            return false;
+        else if (!((c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E'))
+            return false;
+    }
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+    price = value;
+    return true;
+}
+
+YahooLine readYahooLine(std::string_view line, YahooLayout layout, char decimalSeparator) {
+    YahooLine read = layout == YahooLayout::Iso ? readIsoDate(line) : readLegacyDate(line);
+    if (!read.error.empty()) return read;
+    const auto field = fifthField(line);
+    if (!field) return read;
+    if (layout == YahooLayout::Iso && *field == "null")
+        read.noTrading = true;
+    else
+        parseYahooPrice(*field, decimalSeparator, read.price);
+    return read;
+}
+
+} // namespace sv
