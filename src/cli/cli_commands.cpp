@@ -1,5 +1,6 @@
 #include "cli_commands.h"
 
+#include "backtest_command.h"
 #include "analysis/crossovers.h"
 #include "analysis/highs_lows.h"
 #include "analysis/movers.h"
@@ -136,6 +137,7 @@ CommandOptions commandOptions(const std::string& command) {
     if (command == "recent") return {withCommon({"days"}), {}};
     if (command == "delisted") return {{"file", "format"}, {}};
     if (command == "portfolio") return {{"file", "avg1", "avg2", "out"}, {"exp"}};
+    if (command == "backtest") return backtestOptions();
     throw UsageError("unknown command '" + command + "'");
 }
 

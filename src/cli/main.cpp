@@ -1,10 +1,12 @@
 // stockvane-cli: the analysis lists of the window, for scripts, read from a prices file.
+#include "backtest_command.h"
 #include "cli_commands.h"
 #include "store/prices_file.h"
 
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -20,10 +22,16 @@ constexpr const char* Usage =
     "  recent     [--days D] [--scope N] [--threshold T]\n"
     "  delisted\n"
     "  portfolio  FILE [--avg1 N] [--avg2 N] [--exp] [--out CSV]\n"
+    "  backtest   [--share NAME | --scope N --threshold T [--details] | --yahoo CSV]\n"
+    "             [--avg1 N] [--avg2 N] [--exp] [--months M] [--buy-parallel]\n"
+    "             [--sell-parallel] [--spread [--imr P] [--maxbet P]\n"
+    "             [--direction long|short|both]]\n"
     "--file and --format may also follow the command. The prices file defaults to\n"
     "./stockvane.dat; scope N is 0 (all shares) to 5. portfolio prints the export lines of\n"
     "FILE valued against the prices file, then its total; --out writes the export file\n"
-    "(Windows-1252, CR LF) instead of printing the lines.\n";
+    "(Windows-1252, CR LF) instead of printing the lines. backtest prints the report of a\n"
+    "run on one share, on every share in scope (without --share, or with the category\n"
+    "average's name) or on a Yahoo price file; it defaults to averages 1 and 5 over 36 months.\n";
 
 sv::CalendarDate localToday() {
     const std::time_t now = std::time(nullptr);
@@ -53,6 +61,17 @@ int run(const std::vector<std::string>& args) {
     const std::string format = options.value("format").value_or("text");
     if (format != "text" && format != "csv") throw UsageError("--format must be text or csv");
     const std::string path = options.value("file").value_or(sv::CurrentPricesFile);
+    if (line.command == "backtest") {
+        // A Yahoo run needs no prices file, so it is read only when the run asks for it.
+        std::optional<sv::PriceStore> store;
+        const auto loadStore = [&]() -> const sv::PriceStore& {
+            store = sv::readPricesFile(path);
+            if (!store) throw UsageError("cannot read the prices file " + path);
+            return *store;
+        };
+        writeLines(std::cout, backtestCommand(options, loadStore));
+        return 0;
+    }
     const auto store = sv::readPricesFile(path);
     if (!store) throw UsageError("cannot read the prices file " + path);
     if (line.command == "portfolio") {
