@@ -5,7 +5,7 @@
 #include "analysis/ui/highs_lows_page.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
-#include "portfolio_scan.h"
+#include "portfolio/ui/portfolio_page.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,7 +65,7 @@ void TForm1::FormCreate() {
         applySettings(readStoredSettings(settings));
         changeSpinValues();
         document_->setPennyThreshold(spnThreshold_->value());
-        fillPortfolioList();
+        portfolioSheet_->loadAtStart();
     }
     document_->refresh();
 }
@@ -107,14 +107,6 @@ void TForm1::placeOnScreen(QSize size) {
     QRect frame(QPoint(0, 0), size.boundedTo(area.size() - frameExtra) + frameExtra);
     frame.moveCenter(area.center());
     move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
-}
-
-void TForm1::fillPortfolioList() {
-    lstPortfolio_->clear();
-    for (const std::string& name : portfolioNames(paths_.programFolder))
-        lstPortfolio_->addItem(QString::fromStdString(name));
-    lstPortfolio_->addItem(QString());
-    lstPortfolio_->setCurrentIndex(0);
 }
 
 void TForm1::FormClose() {

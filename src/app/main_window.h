@@ -5,7 +5,7 @@
 #include "ui/page_control.h"
 #include "ui/program_document.h"
 #include "update/ui/update_host.h"
-#include "user_prompts.h"
+#include "ui/user_prompts.h"
 #include "window_settings.h"
 
 #include <QAction>
@@ -28,6 +28,7 @@ class GraphLegend;
 class HighsLowsPage;
 class HintMode;
 class MoversPage;
+class PortfolioPage;
 class GraphView;
 class PriceGrid;
 
@@ -86,11 +87,9 @@ public:
     AveragesPage* averagesSheet() const { return averagesSheet_; }
     MoversPage* moversSheet() const { return moversSheet_; }
     DelistedPage* delistedSheet() const { return delistedSheet_; }
-    QWidget* portfolioSheet() const { return portfolioSheet_; }
+    PortfolioPage* portfolioSheet() const { return portfolioSheet_; }
     HighsLowsPage* highLowSheet() const { return highLowSheet_; }
     QWidget* backtestSheet() const { return backtestSheet_; }
-    QLabel* lblPortfolio() const { return lblPortfolio_; }
-    QComboBox* lstPortfolio() const { return lstPortfolio_; }
 
 public slots:
     void btnUpdateClick();
@@ -128,7 +127,6 @@ private:
     void FormClose();
     bool saveModified();
     void openProxyDialog();
-    void fillPortfolioList();
     void refillShareList();
     void showSelection();
     void populatePriceGrid();
@@ -172,11 +170,9 @@ private:
     AveragesPage* averagesSheet_ = nullptr;
     MoversPage* moversSheet_ = nullptr;
     DelistedPage* delistedSheet_ = nullptr;
-    QWidget* portfolioSheet_ = nullptr;
+    PortfolioPage* portfolioSheet_ = nullptr;
     HighsLowsPage* highLowSheet_ = nullptr;
     QWidget* backtestSheet_ = nullptr;
-    QLabel* lblPortfolio_ = nullptr;
-    QComboBox* lstPortfolio_ = nullptr;
 };
 
 } // namespace sv

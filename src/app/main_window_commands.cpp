@@ -9,6 +9,7 @@
 #include "chart/ui/graph_title_label.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
+#include "portfolio/ui/portfolio_page.h"
 #include "ui/help_topic.h"
 #include "ui/spin_edit.h"
 
@@ -34,13 +35,17 @@ void TForm1::btnExitClick() { close(); }
 
 void TForm1::btnSaveClick() { saveModified(); }
 
-// Writes what is modified; returns false (with the error shown) when the prices could not
-// be written, leaving Save enabled.
+// Writes what is modified, the prices first; returns false (with the error shown) when
+// either could not be written, leaving Save enabled for what was not.
 bool TForm1::saveModified() {
     try {
         document_->save();
     } catch (const std::exception& error) {
         prompts_.showError(this, QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+    if (const QString problem = portfolioSheet_->savePortfolio(); !problem.isEmpty()) {
+        prompts_.showError(this, problem);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "chart/ui/graph_title_label.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
+#include "portfolio/ui/portfolio_page.h"
 #include "share_drag.h"
 #include "main_window.h"
 #include "ui/help_topic.h"
@@ -116,21 +117,17 @@ void TForm1::createPages() {
     moversSheet_ = new MoversPage(*document_);
     delistedSheet_ = new DelistedPage(*document_);
     highLowSheet_ = new HighsLowsPage(*document_);
+    portfolioSheet_ = new PortfolioPage(*document_, prompts_, paths_.programFolder);
     addPage(averagesSheet_, "averagesSheet", "Averages");
     addPage(moversSheet_, "moversSheet", "Risers && Fallers");
     addPage(delistedSheet_, "delistedSheet", "New && Delisted");
-    // The Portfolios and Backtest pages hold only what the window itself needs so far.
-    portfolioSheet_ = addPage(new QWidget, "portfolioSheet", "Portfolios");
+    addPage(portfolioSheet_, "portfolioSheet", "Portfolios");
+    // The Backtest page holds only what the window itself needs so far.
     addPage(highLowSheet_, "highLowSheet", "Highs && Lows");
     backtestSheet_ = addPage(new QWidget, "backtestSheet", "Backtest");
     const int topics[] = {180, 260, 340, 390, 430, 520};
     for (int i = 0; i < PageControl2_->count(); ++i) setHelpTopic(PageControl2_->page(i), topics[i]);
-
-    lblPortfolio_ = label(portfolioSheet_, "Portfolio:", 8, 9, "lblPortfolio");
-    lstPortfolio_ = place(new QComboBox(portfolioSheet_), "lstPortfolio", 56, 6, 137, 21);
-    lstPortfolio_->setEditable(true);
-    lstPortfolio_->setToolTip("Select, add, rename or delete a portfolio");
-    setHelpTopic(lstPortfolio_, 405);
+    delistedSheet_->setPortfolioHook(portfolioSheet_);
     PageControl2_->setCurrentIndex(3);
 }
 
@@ -178,6 +175,7 @@ void TForm1::connectHandlers() {
     connect(PageControl2_, &PageControl::currentChanged, this, &TForm1::PageControl2Change);
     connect(legend_, &GraphLegend::monthsChanged, this, [this] { refreshGraph(); });
     connect(legend_, &GraphLegend::showGridClicked, this, [this] { refreshGraph(); });
+    connect(portfolioSheet_, &PortfolioPage::wideRequested, this, &TForm1::setPortfolioWide);
     connect(grdPrice_, &PriceGrid::priceCorrected, this,
             [this](const std::string& slot, int day, quint16 cell) {
                 document_->correctPrice(slot, day, cell);

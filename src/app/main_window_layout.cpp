@@ -8,6 +8,7 @@
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
+#include "portfolio/ui/portfolio_page.h"
 
 #include <QShortcut>
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int NormalPagesWidth = 249;
 constexpr int WidePagesWidth = 465;
-constexpr int PortfolioPage = 3;
+constexpr int PortfolioPageIndex = 3;
 
 void setHeight(QWidget* widget, int height) { widget->resize(widget->width(), height); }
 
@@ -44,19 +45,21 @@ void TForm1::FormResize() {
     moversSheet_->resizeForPageHeight(P);
     delistedSheet_->resizeForPageHeight(P);
     highLowSheet_->resizeForPageHeight(P);
+    portfolioSheet_->resizeForPageHeight(P);
     setHeight(Graph_, H - 156);
     populatePriceGrid();
 }
 
 void TForm1::setPortfolioWide(bool wide) {
     PageControl2_->resize(wide ? WidePagesWidth : NormalPagesWidth, PageControl2_->height());
+    portfolioSheet_->setWide(wide);
     FormResize();
 }
 
 void TForm1::PageControl2Change() {
     changeSpinValues();
     refreshGraph();
-    if (PageControl2_->currentIndex() != PortfolioPage && PageControl2_->width() != NormalPagesWidth)
+    if (PageControl2_->currentIndex() != PortfolioPageIndex && PageControl2_->width() != NormalPagesWidth)
         setPortfolioWide(false);
 }
 

@@ -55,6 +55,10 @@ int PortfolioGrid::appendHolding() {
     return holdingCount();
 }
 
+void PortfolioGrid::removeHolding(int row) {
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(checkedHolding(row)));
+}
+
 std::size_t PortfolioGrid::checkedHolding(int row) const {
     if (row < 1 || row > holdingCount())
         throw std::out_of_range("Portfolio row " + std::to_string(row) + " is not a holding");

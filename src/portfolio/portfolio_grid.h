@@ -44,6 +44,10 @@ public:
     // and returns the new holding's row.
     int appendHolding();
 
+    // Removes holding row `row` (1..n): the rows below it move up one, the empty last row
+    // staying last. Refuses other rows with std::out_of_range.
+    void removeHolding(int row);
+
 private:
     std::size_t checkedHolding(int row) const;
 

@@ -118,11 +118,15 @@ std::optional<int> parsePercentText(std::string_view text) {
 std::string purchaseDateText(PackedDate date, ShortDateFormat format) {
     if (date == 0) return "-";
     const DateParts d = unpackDate(date);
+    return dateText(d.day, d.month, PortfolioYearBase + d.yearField, format);
+}
+
+std::string dateText(int day, int month, int year, ShortDateFormat format) {
     std::array<std::string, 3> parts;
     const PartIndex at = partIndex(format.order);
-    parts[at.day] = std::to_string(d.day);
-    parts[at.month] = std::to_string(d.month);
-    parts[at.year] = std::to_string(PortfolioYearBase + d.yearField);
+    parts[at.day] = std::to_string(day);
+    parts[at.month] = std::to_string(month);
+    parts[at.year] = std::to_string(year);
     return parts[0] + format.separator + parts[1] + format.separator + parts[2];
 }
 

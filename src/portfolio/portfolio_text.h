@@ -40,4 +40,7 @@ std::optional<int> parsePercentText(std::string_view text);
 // leading zeros in the order and with the separator of the format ("29/2/2004"), "-" for 0.
 std::string purchaseDateText(PackedDate date, ShortDateFormat format);
 
+// Returns a calendar date as a Date of Purchase text, as purchaseDateText writes it.
+std::string dateText(int day, int month, int year, ShortDateFormat format);
+
 } // namespace sv

@@ -45,9 +45,8 @@ bool ProgramDocument::undo() {
 
 void ProgramDocument::save() {
     if (pricesModified()) savePricesFile(dataFolder_, state_.store);
-    state_.pricesModified = false;
-    state_.portfolioModified = false;
-    emit modifiedChanged();
+    // A save makes a backup: Undo's state changes even when no flag does.
+    setPricesModified(false);
 }
 
 void ProgramDocument::replaceStore(PriceStore store) {

@@ -38,8 +38,9 @@ public:
     // Switches between the two saved versions: the saved file when prices are unsaved, else
     // the backup. When that version cannot be loaded the other one is, and false is returned.
     bool undo();
-    // Writes the unsaved prices as the new stockvane.dat and clears the flags. Throws
-    // std::runtime_error with a readable message, keeping the flags, when the write fails.
+    // Writes the unsaved prices as the new stockvane.dat and clears their flag; the portfolio
+    // on show is saved by its page. Throws std::runtime_error with a readable message,
+    // keeping the flag, when the write fails.
     void save();
 
     // Rebuilds every view from the store and selects the category average.

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/window_font.h"
+#include "fake_prompts.h"
 #include "store/prices_file.h"
 #include "store/store_fixture.h"
 #include "store/temp_folder.h"
@@ -15,19 +16,6 @@
 #include <utility>
 
 namespace sv::testing {
-
-// Answers the window's message boxes and remembers what they said.
-class FakePrompts final : public UserPrompts {
-public:
-    QStringList errors;
-    QStringList questions;
-    Answer answer = Answer::No;
-    void showError(QWidget*, const QString& text) override { errors.append(text); }
-    Answer askYesNoCancel(QWidget*, const QString& text) override {
-        questions.append(text);
-        return answer;
-    }
-};
 
 inline QSettings storedSettings() { return QSettings("Brackenly", "Stockvane"); }
 

@@ -4,6 +4,8 @@
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
+#include "portfolio/ui/portfolio_chooser.h"
+#include "portfolio/ui/portfolio_page.h"
 #include "store/prices_file.h"
 #include "store/store_fixture.h"
 #include "store/temp_folder.h"
@@ -316,11 +318,14 @@ TEST_F(MainWindowTest, PortfolioListHoldsSmallDatFilesAndAnEmptyEntry) {
     testing::writeBytes(programFolder / "Growth.dat", std::vector<unsigned char>(9999, 0));
     testing::writeBytes(programFolder / "Big.dat", std::vector<unsigned char>(10000, 0));
     testing::writeBytes(programFolder / "Growth.bak", std::vector<unsigned char>(10, 0));
+    // A prices file small enough to pass for a portfolio is still the prices file.
+    testing::writeBytes(programFolder / "Stockvane.dat", std::vector<unsigned char>(9000, 0));
     TForm1& form = open();
-    ASSERT_EQ(form.lstPortfolio()->count(), 2);
-    EXPECT_EQ(form.lstPortfolio()->itemText(0), "Growth");
-    EXPECT_EQ(form.lstPortfolio()->itemText(1), "");
-    EXPECT_EQ(form.lstPortfolio()->currentIndex(), 0);
+    const QComboBox* list = form.portfolioSheet()->lstPortfolio();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), "Growth");
+    EXPECT_EQ(list->itemText(1), "");
+    EXPECT_EQ(list->currentIndex(), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "fake_prompts.h"
 #include "demo_market.h"
 #include "fake_http_server.h"
 #include "market_builder.h"
@@ -34,12 +35,7 @@ namespace {
 using server::CivilDate;
 using testing::SilentServer;
 
-class FakePrompts final : public UserPrompts {
-public:
-    QStringList errors;
-    void showError(QWidget*, const QString& text) override { errors.append(text); }
-    Answer askYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
-};
+using testing::FakePrompts;
 
 // Waits (serving events) until the condition holds or ten seconds have passed.
 template <typename Condition> bool waitFor(Condition condition) {

@@ -1,20 +1,29 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
 namespace sv {
 
-// The message boxes of the main window behind one seam, so tests can answer them.
+// The message boxes of the window and its pages behind one seam, so tests can answer them.
 class UserPrompts {
 public:
     enum class Answer { Yes, No, Cancel };
     virtual ~UserPrompts() = default;
     // A modal error box with an OK button.
     virtual void showError(QWidget* parent, const QString& text) = 0;
+    // A plain message box with an OK button.
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
     // A confirmation box with Yes, No and Cancel; closing the box counts as Cancel.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text) = 0;
+    // A confirmation box with Yes and No, its top-left corner at the screen position when one
+    // is given; closing the box counts as No.
+    virtual bool askYesNo(QWidget* parent, const QString& text,
+                          std::optional<QPoint> at = std::nullopt) = 0;
 };
 
 // Returns the prompts that show real message boxes.

@@ -12,12 +12,23 @@ public:
     void showError(QWidget* parent, const QString& text) override {
         QMessageBox::critical(parent, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
     }
+    void showMessage(QWidget* parent, const QString& text) override {
+        QMessageBox::information(parent, QApplication::applicationDisplayName(), text,
+                                 QMessageBox::Ok);
+    }
     Answer askYesNoCancel(QWidget* parent, const QString& text) override {
         const auto button = QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (button == QMessageBox::Yes) return Answer::Yes;
         if (button == QMessageBox::No) return Answer::No;
         return Answer::Cancel;
+    }
+    bool askYesNo(QWidget* parent, const QString& text, std::optional<QPoint> at) override {
+        QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Yes | QMessageBox::No, parent);
+        box.setEscapeButton(QMessageBox::No);
+        if (at) box.move(*at);
+        return box.exec() == QMessageBox::Yes;
     }
 };
 

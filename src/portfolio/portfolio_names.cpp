@@ -1,0 +1,62 @@
+#include "portfolio_names.h"
+
+#include "portfolio_record.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace sv {
+
+namespace {
+
+// The prices file's name without its extension.
+constexpr std::string_view PricesFileStem = "stockvane";
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+bool hasDatExtension(const std::string& name) {
+    return name.size() > 4 && lowerAscii(name.substr(name.size() - 4)) == ".dat";
+}
+
+} // namespace
+
+std::vector<std::string> portfolioNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        std::error_code sizeError;
+        if (!hasDatExtension(name) || !entry.is_regular_file(sizeError)) continue;
+        const std::string stem = name.substr(0, name.size() - 4);
+        if (samePortfolioName(stem, PricesFileStem)) continue;
+        const auto size = entry.file_size(sizeError);
+        if (!sizeError && isListedPortfolioSize(size)) names.push_back(stem);
+    }
+    return names;
+}
+
+std::string portfolioNameProblem(std::string_view name) {
+    if (name.empty() || name.front() == ' ' || name.back() == ' ')
+        return "A portfolio name cannot be empty or begin or end with a space.";
+    if (name == "." || name == "..") return "A portfolio name cannot be \".\" or \"..\".";
+    for (const unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) !=
+                                         std::string_view::npos)
+            return "A portfolio name cannot contain any of the characters / \\ : * ? \" < > | "
+                   "or control characters.";
+    if (name.back() == '.') return "A portfolio name cannot end with a full stop.";
+    if (samePortfolioName(name, PricesFileStem))
+        return "This name belongs to the prices file.";
+    return {};
+}
+
+bool samePortfolioName(std::string_view a, std::string_view b) {
+    return lowerAscii(a) == lowerAscii(b);
+}
+
+} // namespace sv

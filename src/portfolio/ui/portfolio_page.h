@@ -1,0 +1,113 @@
+#pragma once
+
+#include "analysis/new_delisted.h"
+#include "portfolio/portfolio_file.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+
+namespace sv {
+
+class PortfolioChooser;
+class PortfolioTableModel;
+class PortfolioView;
+class ProgramDocument;
+class UserPrompts;
+
+// The Portfolios page: the portfolio files of the program folder, one of them loaded and
+// valued against the document's store in the grid, with its total, Undo and the commands
+// that add and remove holdings. The page keeps the loaded portfolio; the document keeps its
+// unsaved-changes flag beside the prices', so Save and the close question cover both.
+class PortfolioPage final : public QWidget, public PortfolioHook {
+    Q_OBJECT
+public:
+    PortfolioPage(ProgramDocument& document, UserPrompts& prompts, std::filesystem::path folder,
+                  QWidget* parent = nullptr);
+
+    // Lists the folder's portfolio files with an empty item last and loads the first one.
+    void loadAtStart();
+    // Writes the loaded portfolio, when it has unsaved changes, as its new .dat file (the
+    // previous one becoming its .bak) and clears the flag. Returns the reason when it could
+    // not be written, with the flag and both files left as they were.
+    QString savePortfolio();
+
+    // The normal or wide layout of the page's controls; the window sizes the page control.
+    bool isWide() const { return wide_; }
+    void setWide(bool wide);
+    // Follows the height P of the page control: the grid takes what the controls below leave.
+    void resizeForPageHeight(int pageControlHeight);
+
+    const PortfolioGrid& grid() const;
+    // Index in lstPortfolio of the loaded portfolio; -1 once it was deleted.
+    int currentPortfolio() const { return currentPortfolio_; }
+
+    // PortfolioHook: a share leaving the store takes its first holding with it.
+    void removeFromPortfolio(std::string_view slot) override;
+
+    // The controls, by the names the window's design gives them.
+    QLabel* lblPortfolio() const { return lblPortfolio_; }
+    PortfolioChooser* lstPortfolio() const { return lstPortfolio_; }
+    QPushButton* btnResize() const { return btnResize_; }
+    PortfolioView* grdPortfolio() const { return grdPortfolio_; }
+    QLabel* lblTotal() const { return lblTotal_; }
+    QPushButton* btnAdd() const { return btnAdd_; }
+    QPushButton* btnRemove() const { return btnRemove_; }
+    QPushButton* btnPortfolioUndo() const { return btnPortfolioUndo_; }
+
+signals:
+    // The user asked for the other width; the window resizes the page control and lays out.
+    void wideRequested(bool wide);
+
+public slots:
+    // Revalues every holding and the total line.
+    void updatePortfolioGrid();
+    void lstPortfolioChange(int index);
+    void lstPortfolioNameEntered(const QString& text);
+    void lstPortfolioDelete();
+    void btnPortfolioUndoClick();
+    void btnAddClick();
+    void btnRemoveClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    std::string currentName() const;
+    // Reads the current portfolio's .dat (fromDat) or .bak file into the grid; the flag
+    // follows the load, starting from `modifiedBefore`.
+    PortfolioLoad loadPortfolio(bool fromDat, bool modifiedBefore);
+    // .dat, else .bak, as choosing or starting does.
+    void loadChosen();
+    // Asks about the shown portfolio's unsaved changes before another one is shown; false
+    // when it must stay.
+    bool settleChanges();
+    void showTotal(const std::string& total);
+    void selectHolding(int row);
+    void markPortfolioChanged();
+    void updateCommands();
+    bool portfolioModified() const;
+
+    ProgramDocument& document_;
+    UserPrompts& prompts_;
+    std::filesystem::path folder_;
+    PortfolioTableModel* model_;
+    int currentPortfolio_ = 0;
+    bool wide_ = false;
+
+    QLabel* lblPortfolio_ = nullptr;
+    PortfolioChooser* lstPortfolio_ = nullptr;
+    QPushButton* btnResize_ = nullptr;
+    PortfolioView* grdPortfolio_ = nullptr;
+    QLabel* lblTotal_ = nullptr;
+    QPushButton* btnAdd_ = nullptr;
+    QPushButton* btnRemove_ = nullptr;
+    QPushButton* btnPortfolioUndo_ = nullptr;
+};
+
+} // namespace sv

@@ -1,0 +1,176 @@
+// The Portfolios page's list of portfolios: loading, choosing, naming, deleting, Undo and
+// saving the portfolio on show.
+#include "portfolio_page.h"
+
+#include "portfolio/portfolio_names.h"
+#include "portfolio_chooser.h"
+#include "portfolio_table_model.h"
+#include "portfolio_view.h"
+#include "short_date_form.h"
+#include "ui/program_document.h"
+#include "ui/qt_text.h"
+#include "ui/user_prompts.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace sv {
+
+namespace {
+
+// The questions stand at this offset from the window's top-left corner, over the page.
+const QPoint QuestionOffset(261, 132);
+
+QString quoted(const QString& before, const std::string& name) {
+    return before + QString::fromStdString(name) + QStringLiteral("'?");
+}
+
+} // namespace
+
+std::string PortfolioPage::currentName() const {
+    if (currentPortfolio_ < 0 || currentPortfolio_ >= lstPortfolio_->count()) return {};
+    return lstPortfolio_->itemText(currentPortfolio_).toStdString();
+}
+
+void PortfolioPage::loadAtStart() {
+    {
+        const QSignalBlocker quiet(lstPortfolio_);
+        lstPortfolio_->clear();
+        for (const std::string& name : portfolioNames(folder_))
+            lstPortfolio_->addItem(QString::fromStdString(name));
+        lstPortfolio_->addItem(QString());
+        lstPortfolio_->setCurrentIndex(0);
+    }
+    currentPortfolio_ = 0;
+    loadChosen();
+}
+
+PortfolioLoad PortfolioPage::loadPortfolio(bool fromDat, bool modifiedBefore) {
+    PortfolioLoad load;
+    const std::string name = currentName();
+    if (!name.empty())
+        load = getPortfolioFile(folder_, name, fromDat, document_.store(), shortDateFormat());
+    model_->setGrid(std::move(load.grid));
+    load.grid = PortfolioGrid();
+    grdPortfolio_->resetColumns();
+    updatePortfolioGrid();
+    if (grid().holdingCount() > 0) {
+        grdPortfolio_->setCurrentIndex(model_->holdingIndex(1));
+        grdPortfolio_->scrollToTop();
+    }
+    document_.setPortfolioModified(portfolioModifiedAfterLoad(load, fromDat, modifiedBefore));
+    updateCommands();
+    return load;
+}
+
+void PortfolioPage::loadChosen() {
+    // The changes of the portfolio shown before were saved or dropped by now.
+    if (!loadPortfolio(true, false).ok()) loadPortfolio(false, false);
+}
+
+bool PortfolioPage::settleChanges() {
+    if (!portfolioModified() || currentPortfolio_ < 0) return true;
+    const QPoint at = window()->geometry().topLeft() + QuestionOffset;
+    const std::string name = currentName();
+    if (name.empty()) {
+        // Holdings gathered in the empty item have no file to go to.
+        return prompts_.askYesNo(
+            this, tr("This portfolio has no name, so its holdings cannot be saved. Discard them?"), at);
+    }
+    if (!prompts_.askYesNo(this, quoted(QStringLiteral("Save changes to '"), name), at)) return true;
+    const QString problem = savePortfolio();
+    if (problem.isEmpty()) return true;
+    prompts_.showError(this, problem);
+    return false;
+}
+
+void PortfolioPage::lstPortfolioChange(int index) {
+    if (!settleChanges()) {
+        const QSignalBlocker quiet(lstPortfolio_);
+        lstPortfolio_->setCurrentIndex(currentPortfolio_);
+        return;
+    }
+    currentPortfolio_ = index;
+    loadChosen();
+}
+
+void PortfolioPage::lstPortfolioNameEntered(const QString& text) {
+    const QString name = text.trimmed();
+    if (name.isEmpty() || currentPortfolio_ < 0) return;
+    const std::string utf8 = name.toStdString();
+    if (name != lstPortfolio_->itemText(currentPortfolio_)) {
+        if (const std::string problem = portfolioNameProblem(utf8); !problem.empty()) {
+            prompts_.showError(this, tr("'%1' cannot name a portfolio. %2")
+                                         .arg(name, QString::fromStdString(problem)));
+            return;
+        }
+        for (int i = 0; i < lstPortfolio_->count(); ++i)
+            if (i != currentPortfolio_ &&
+                samePortfolioName(lstPortfolio_->itemText(i).toStdString(), utf8)) {
+                prompts_.showError(this, tr("There is already a portfolio named '%1'.").arg(name));
+                return;
+            }
+        const QSignalBlocker quiet(lstPortfolio_);
+        lstPortfolio_->setItemText(currentPortfolio_, name);
+        // There is always an empty item last, the slot for the next new portfolio.
+        if (currentPortfolio_ == lstPortfolio_->count() - 1) lstPortfolio_->addItem(QString());
+        lstPortfolio_->setCurrentIndex(currentPortfolio_);
+    }
+    updateCommands();
+    lstPortfolio_->showPopup();
+}
+
+void PortfolioPage::lstPortfolioDelete() {
+    const std::string name = currentName();
+    if (name.empty()) return;
+    const QPoint at = window()->geometry().topLeft() + QuestionOffset;
+    if (!prompts_.askYesNo(this, quoted(QStringLiteral("Are you sure you want to delete '"), name), at))
+        return;
+    // The file of the name the question gave, whatever the box shows; its backup stays.
+    std::error_code error;
+    std::filesystem::remove(portfolioPath(folder_, name, true), error);
+    if (error) {
+        prompts_.showError(this, tr("The portfolio '%1' could not be deleted: %2")
+                                     .arg(QString::fromStdString(name),
+                                          QString::fromLocal8Bit(error.message().c_str())));
+        return;
+    }
+    {
+        const QSignalBlocker quiet(lstPortfolio_);
+        lstPortfolio_->removeItem(currentPortfolio_);
+        lstPortfolio_->setCurrentIndex(-1);
+        lstPortfolio_->lineEdit()->clear();
+    }
+    currentPortfolio_ = -1;
+    // The holdings stay in view, but nothing is ever saved under the deleted name.
+    document_.setPortfolioModified(false);
+    updateCommands();
+    lstPortfolio_->showPopup();
+}
+
+void PortfolioPage::btnPortfolioUndoClick() {
+    if (currentName().empty()) return;
+    const bool modified = portfolioModified();
+    if (!loadPortfolio(modified, modified).ok())
+        prompts_.showError(this, QStringLiteral("The required portfolio file is damaged or cannot be found."));
+}
+
+QString PortfolioPage::savePortfolio() {
+    if (!portfolioModified()) return {};
+    if (currentPortfolio_ < 0) {
+        // The portfolio was deleted: its holdings are no one's to save.
+        document_.setPortfolioModified(false);
+        return {};
+    }
+    const std::string name = currentName();
+    if (name.empty())
+        return tr("The portfolio has no name yet: type one in the Portfolio box and press Enter, "
+                  "then save again.");
+    const std::string problem = sv::savePortfolio(folder_, name, grid(), shortDateFormat());
+    if (!problem.empty()) return QString::fromLocal8Bit(problem.c_str());
+    document_.setPortfolioModified(false);
+    updateCommands();
+    return {};
+}
+
+} // namespace sv
