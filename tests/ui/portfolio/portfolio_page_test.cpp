@@ -1,0 +1,166 @@
+#include "portfolio_window_fixture.h"
+
+#include "analysis/ui/delisted_page.h"
+#include "ui/hint_mode.h"
+#include "ui/qt_text.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace sv {
+namespace {
+
+using testing::PortfolioWindowTest;
+using F = PortfolioField;
+
+TEST_F(PortfolioWindowTest, StartLoadsTheFirstListedPortfolioValuedAndSelectsItsFirstHolding) {
+    writePortfolio("Growth", {{1, 100}, {0, 10}}); // BETA 100 at 50p, ACME 10 at 100p
+    TForm1& form = open();
+    ASSERT_EQ(grid().holdingCount(), 2);
+    EXPECT_EQ(grid().field(1, F::NameOfShare), "BETA     ");
+    EXPECT_EQ(grid().field(1, F::PriceNow), "50");
+    EXPECT_EQ(grid().field(1, F::ValueNow), "50");
+    EXPECT_EQ(grid().field(2, F::ValuePaid), "10");
+    EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £60 (0% profit)"));
+    EXPECT_EQ(form.state().selectedShareName, "BETA     ") << "the page shows its current holding";
+    EXPECT_TRUE(page().btnRemove()->isEnabled());
+    EXPECT_FALSE(page().btnPortfolioUndo()->isEnabled()) << "no backup, nothing unsaved";
+    EXPECT_FALSE(form.btnSave()->isEnabled());
+    EXPECT_EQ(page().grdPortfolio()->model()->headerData(0, Qt::Vertical).toString(), "BETA     ");
+}
+
+TEST_F(PortfolioWindowTest, StartFallsBackToTheBackupWhichCountsAsUnsaved) {
+    writePortfolio("Growth", {{0, 5}});
+    std::filesystem::rename(programFolder / "Growth.dat", programFolder / "Growth.bak");
+    // A file in the listing keeps the name offered even without its current version.
+    testing::writeBytes(programFolder / "Growth.dat", {0x10});
+    TForm1& form = open();
+    EXPECT_EQ(grid().holdingCount(), 1);
+    EXPECT_TRUE(form.btnSave()->isEnabled());
+    EXPECT_TRUE(page().btnPortfolioUndo()->isEnabled());
+}
+
+TEST_F(PortfolioWindowTest, WithNoPortfolioFilesTheEmptyItemShowsAnEmptyGrid) {
+    open();
+    EXPECT_EQ(chooser().count(), 1);
+    EXPECT_EQ(grid().rowCount(), 2);
+    EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £0 (0% profit)"));
+    EXPECT_FALSE(page().btnRemove()->isEnabled());
+    EXPECT_FALSE(page().btnPortfolioUndo()->isEnabled());
+}
+
+TEST_F(PortfolioWindowTest, APriceUpdateAndNewAveragesRevalueTheGrid) {
+    writePortfolio("Growth", {{0, 1000}});
+    TForm1& form = open();
+    EXPECT_EQ(grid().field(1, F::AvPos), "-");
+    PriceStore updated = store;
+    updated.priceRows[0][DayCount - 2] = 100;
+    updated.priceRows[0][DayCount - 1] = 110;
+    form.takeUpdatedStore(std::move(updated));
+    EXPECT_EQ(grid().field(1, F::PriceNow), "110");
+    EXPECT_EQ(grid().field(1, F::ChangeOnDay), "+10% (+10p)");
+    EXPECT_EQ(grid().field(1, F::AvPos), "+") << "the one-day average rose above the five-day one";
+    EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £1100 (10% profit)"));
+    EXPECT_EQ(page().grdPortfolio()->model()->data(page().grdPortfolio()->model()->index(0, 3)),
+              "110")
+        << "the view shows the new value";
+
+    AverageSettings equal = form.state().averages;
+    equal.averageDays2 = equal.averageDays1;
+    form.document().setAverages(equal);
+    EXPECT_EQ(grid().field(1, F::AvPos), "n/a");
+}
+
+TEST_F(PortfolioWindowTest, WideLayoutShowsEveryColumnWholeAndAnotherPageEndsIt) {
+    writePortfolio("Growth", {{0, 1}, {1, 2}});
+    TForm1& form = open();
+    PortfolioView* view = page().grdPortfolio();
+    EXPECT_EQ(view->width(), 234);
+    QTest::mouseClick(page().btnResize(), Qt::LeftButton);
+    EXPECT_EQ(page().btnResize()->text(), "<");
+    EXPECT_EQ(form.PageControl2()->width(), 465);
+    EXPECT_EQ(view->width(), 451);
+    EXPECT_EQ(page().btnAdd()->x(), 115);
+    EXPECT_EQ(page().lstPortfolio()->x(), 174);
+    EXPECT_EQ(view->height(), form.PageControl2()->height() - 122);
+    int columns = view->verticalHeader()->width();
+    for (int c = 0; c < view->model()->columnCount(); ++c) columns += view->columnWidth(c);
+    EXPECT_LE(columns, view->viewport()->width() + view->verticalHeader()->width());
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "all ten columns fit";
+    EXPECT_EQ(page().lblTotal()->y(), view->height() + 40);
+    EXPECT_EQ(page().btnRemove()->y(), view->height() + 65);
+
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form.PageControl2()->width(), 249);
+    QTest::keyClick(&form, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(page().btnResize()->text(), ">");
+    EXPECT_EQ(form.PageControl2()->width(), 249);
+    EXPECT_EQ(view->width(), 234);
+    EXPECT_EQ(view->height(), form.PageControl2()->height() - 140);
+}
+
+TEST_F(PortfolioWindowTest, AddAndRemoveChangeTheGridTotalAndMarkThePortfolio) {
+    writePortfolio("Growth", {{0, 10}});
+    TForm1& form = open();
+    addHolding("CORP");
+    ASSERT_EQ(grid().holdingCount(), 2);
+    EXPECT_EQ(grid().field(2, F::PricePaid), "20");
+    EXPECT_EQ(grid().field(2, F::NoHeld), "0");
+    EXPECT_EQ(grid().field(2, F::DateOfPurchase),
+              QDate::currentDate().toString("d/M/yyyy").toStdString());
+    EXPECT_TRUE(form.btnSave()->isEnabled());
+    EXPECT_TRUE(page().btnPortfolioUndo()->isEnabled());
+    EXPECT_EQ(page().grdPortfolio()->currentIndex().row(), 1) << "the new holding is current";
+
+    QTest::mouseClick(page().btnRemove(), Qt::LeftButton);
+    ASSERT_EQ(grid().holdingCount(), 1);
+    EXPECT_EQ(grid().field(1, F::NameOfShare), "ACME     ");
+    QTest::mouseClick(page().btnRemove(), Qt::LeftButton);
+    EXPECT_EQ(grid().rowCount(), 2);
+    EXPECT_FALSE(page().btnRemove()->isEnabled());
+    EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £0 (0% profit)"));
+}
+
+TEST_F(PortfolioWindowTest, ADelistedShareIsRefusedAndItsDeletionTakesOnlyItsFirstHolding) {
+    store = testing::makeStore({"GONE", "ACME"}, 1);
+    savePricesFile(folder.path(), store);
+    writePortfolio("Growth", {{0, 1}, {1, 2}, {0, 3}});
+    TForm1& form = open();
+    form.document().selectShare("GONE     ", false);
+    QTest::mouseClick(page().btnAdd(), Qt::LeftButton);
+    EXPECT_EQ(prompts.messages, QStringList{"You cannot add this share because it has been delisted."});
+    EXPECT_EQ(grid().holdingCount(), 3);
+
+    QListWidget* delisted = form.delistedSheet()->lstDelisted();
+    form.PageControl2()->setCurrentIndex(2);
+    QTest::mouseClick(delisted->viewport(), Qt::LeftButton, {},
+                      delisted->visualItemRect(delisted->item(0)).center());
+    QTest::mouseClick(form.delistedSheet()->btnDelete(), Qt::LeftButton);
+    ASSERT_EQ(grid().holdingCount(), 2);
+    EXPECT_EQ(grid().field(1, F::NameOfShare), "ACME     ");
+    EXPECT_EQ(grid().field(2, F::NoHeld), "3");
+    EXPECT_TRUE(form.state().portfolioModified);
+}
+
+TEST_F(PortfolioWindowTest, HintModeOnThePageButtonsShowsHelpAndDoesNothingElse) {
+    writePortfolio("Growth", {{0, 1}});
+    TForm1& form = open();
+    std::vector<int> topics;
+    QObject::connect(&form.hintMode(), &HintMode::helpShown,
+                     [&](int topic, QWidget*, bool) { topics.push_back(topic); });
+    form.btnHint()->setChecked(true);
+    QTest::mouseClick(page().btnRemove(), Qt::LeftButton);
+    QTest::mouseClick(page().btnResize(), Qt::LeftButton);
+    QTest::mouseClick(&page(), Qt::LeftButton, {}, QPoint(230, 2));
+    form.btnHint()->setChecked(false);
+    EXPECT_EQ(topics, (std::vector<int>{410, 407, 390}));
+    EXPECT_EQ(grid().holdingCount(), 1);
+    EXPECT_EQ(page().btnResize()->text(), ">");
+}
+
+} // namespace
+} // namespace sv

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "main_window_fixture.h"
+#include "portfolio/portfolio_file.h"
+#include "portfolio/portfolio_holdings.h"
+#include "portfolio/ui/portfolio_chooser.h"
+#include "portfolio/ui/portfolio_page.h"
+#include "portfolio/ui/portfolio_view.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace sv::testing {
+
+// The main window on a small market (ACME 100p, BETA 50p, CORP 20p on every day) with
+// portfolio files written beside it, and the ways a user reaches the Portfolios page.
+class PortfolioWindowTest : public MainWindowTest {
+protected:
+    PriceStore store = makeStore({"ACME", "BETA", "CORP"});
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        store.priceRows[0].fill(100);
+        store.priceRows[1].fill(50);
+        store.priceRows[2].fill(20);
+        savePricesFile(folder.path(), store);
+    }
+
+    // Writes a portfolio file of the holdings (name, number held), bought at today's prices.
+    void writePortfolio(const std::string& name, std::vector<std::pair<int, int>> holdings) {
+        PortfolioGrid grid;
+        for (const auto& [share, held] : holdings) {
+            const int row = addPortfolioShare(grid, store, share, "1/2/2020");
+            grid.setField(row, PortfolioField::NoHeld, std::to_string(held));
+        }
+        ASSERT_EQ(savePortfolio(programFolder.path(), name, grid), "");
+    }
+
+    std::vector<unsigned char> fileBytes(const std::string& fileName) const {
+        std::ifstream in(programFolder / fileName, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    bool exists(const std::string& fileName) const {
+        return std::filesystem::exists(programFolder / fileName);
+    }
+
+    PortfolioPage& page() { return *window->portfolioSheet(); }
+    PortfolioChooser& chooser() { return *page().lstPortfolio(); }
+    const PortfolioGrid& grid() { return page().grid(); }
+
+    // Picks an item of the list with the arrow keys, as a user does without the mouse.
+    void chooseWithKeys(int index) {
+        chooser().setFocus();
+        while (chooser().currentIndex() < index) QTest::keyClick(&chooser(), Qt::Key_Down);
+        while (chooser().currentIndex() > index) QTest::keyClick(&chooser(), Qt::Key_Up);
+    }
+    // Types into the box and presses Enter.
+    void typeName(const QString& text) {
+        QLineEdit* edit = chooser().lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        chooser().hidePopup();
+    }
+    // Selects the share in the share list with the mouse and presses Add.
+    void addHolding(const QString& share) {
+        QListWidget* list = window->lstAllShares();
+        const QList<QListWidgetItem*> found = list->findItems(share, Qt::MatchStartsWith);
+        ASSERT_FALSE(found.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.front()).center());
+        QTest::mouseClick(page().btnAdd(), Qt::LeftButton);
+    }
+};
+
+} // namespace sv::testing
