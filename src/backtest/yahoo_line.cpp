@@ -70,10 +70,11 @@ YahooLine readIsoDate(std::string_view line) {
     const std::string_view dayText = part(line, 8, 2);
     const auto year = decimalNumber(yearText);
     const auto day = decimalNumber(dayText);
-    if (!day)
-        read.error = notANumber("day", dayText);
-    else if (!year)
+    // The year leads this layout, so a line written in the other layout fails on it.
+    if (!year)
         read.error = notANumber("year", yearText);
+    else if (!day)
+        read.error = notANumber("day", dayText);
     if (!read.error.empty()) return read;
     const int month = decimalNumber(part(line, 5, 2)).value_or(0);
     read.date =
