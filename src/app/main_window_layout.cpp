@@ -52,6 +52,9 @@ void TForm1::FormResize() {
 
 void TForm1::setPortfolioWide(bool wide) {
     PageControl2_->resize(wide ? WidePagesWidth : NormalPagesWidth, PageControl2_->height());
+    // The wide pages cover the scope and share list column until they narrow again.
+    if (wide) PageControl2_->raise();
+    else PageControl2_->lower();
     portfolioSheet_->setWide(wide);
     FormResize();
 }

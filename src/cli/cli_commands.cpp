@@ -6,6 +6,7 @@
 #include "analysis/movers.h"
 #include "analysis/name_order.h"
 #include "analysis/new_delisted.h"
+#include "portfolio/demo_portfolio.h"
 #include "portfolio/portfolio_export.h"
 #include "portfolio/portfolio_file.h"
 #include "portfolio/portfolio_valuation.h"
@@ -137,6 +138,7 @@ CommandOptions commandOptions(const std::string& command) {
     if (command == "recent") return {withCommon({"days"}), {}};
     if (command == "delisted") return {{"file", "format"}, {}};
     if (command == "portfolio") return {{"file", "avg1", "avg2", "out"}, {"exp"}};
+    if (command == "demo-portfolio") return {{"file", "holdings"}, {}};
     if (command == "backtest") return backtestOptions();
     throw UsageError("unknown command '" + command + "'");
 }
@@ -151,8 +153,8 @@ std::vector<OutputList> runCommand(const std::string& command, const Options& op
     return {nameList(store, "Delisted?", delistedRows(store))};
 }
 
-std::string takePortfolioFile(std::vector<std::string>& words) {
-    const CommandOptions accepted = commandOptions("portfolio");
+std::string takePortfolioFile(const std::string& command, std::vector<std::string>& words) {
+    const CommandOptions accepted = commandOptions(command);
     std::optional<std::size_t> file;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -171,7 +173,7 @@ std::string takePortfolioFile(std::vector<std::string>& words) {
         if (file) throw UsageError("unexpected argument '" + word + "'");
         file = i;
     }
-    if (!file) throw UsageError("portfolio needs a portfolio file");
+    if (!file) throw UsageError(command + " needs a portfolio file");
     std::string path = words[*file];
     words.erase(words.begin() + static_cast<std::ptrdiff_t>(*file));
     return path;
@@ -194,6 +196,20 @@ PortfolioReport portfolioReport(const Options& options, const std::filesystem::p
     report.lines = portfolioExportLines(load.grid);
     report.exportBytes = portfolioExportBytes(load.grid);
     return report;
+}
+
+void writeDemoPortfolio(const Options& options, const std::filesystem::path& file,
+                        const PriceStore& store) {
+    const int holdings = options.number("holdings", 12, 1, 587);
+    if (file.extension() != ".dat")
+        throw UsageError("a portfolio file name ends in .dat: " + file.string());
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+        throw UsageError("the portfolio file " + file.string() + " already exists");
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const std::string problem =
+        savePortfolio(folder, file.stem().string(), demoPortfolio(store, holdings, {}));
+    if (!problem.empty()) throw std::runtime_error(problem);
 }
 
 } // namespace sv::cli

@@ -33,11 +33,16 @@ struct PortfolioReport {
 // is neither an option nor an option's value) and removes it from the words. Throws
 // UsageError when there is none or more than one, for an option the command does not take
 // (a value could not be told from the file then), and for --sort, which is not offered yet.
-std::string takePortfolioFile(std::vector<std::string>& words);
+std::string takePortfolioFile(const std::string& command, std::vector<std::string>& words);
 
 // Reads the portfolio file and values it with the averages of the options (--avg1, --avg2,
 // --exp). Throws UsageError when the file cannot be read or is damaged.
 PortfolioReport portfolioReport(const Options& options, const std::filesystem::path& file,
                                 const PriceStore& store);
+
+// Writes a demo portfolio of --holdings (default 12) shares of the store, bought a year ago,
+// into a new portfolio file. Throws UsageError when the file exists or is not a .dat file.
+void writeDemoPortfolio(const Options& options, const std::filesystem::path& file,
+                        const PriceStore& store);
 
 } // namespace sv::cli

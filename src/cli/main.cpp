@@ -22,6 +22,7 @@ constexpr const char* Usage =
     "  recent     [--days D] [--scope N] [--threshold T]\n"
     "  delisted\n"
     "  portfolio  FILE [--avg1 N] [--avg2 N] [--exp] [--out CSV]\n"
+    "  demo-portfolio FILE.dat [--holdings N]\n"
     "  backtest   [--share NAME | --scope N --threshold T [--details] | --yahoo CSV]\n"
     "             [--avg1 N] [--avg2 N] [--exp] [--months M] [--buy-parallel]\n"
     "             [--sell-parallel] [--spread [--imr P] [--maxbet P]\n"
@@ -29,7 +30,8 @@ constexpr const char* Usage =
     "--file and --format may also follow the command. The prices file defaults to\n"
     "./stockvane.dat; scope N is 0 (all shares) to 5. portfolio prints the export lines of\n"
     "FILE valued against the prices file, then its total; --out writes the export file\n"
-    "(Windows-1252, CR LF) instead of printing the lines. backtest prints the report of a\n"
+    "(Windows-1252, CR LF) instead of printing the lines. demo-portfolio writes a new\n"
+    "portfolio file of a dozen shares bought a year ago. backtest prints the report of a\n"
     "run on one share, on every share in scope (without --share, or with the category\n"
     "average's name) or on a Yahoo price file; it defaults to averages 1 and 5 over 36 months.\n";
 
@@ -56,7 +58,8 @@ int run(const std::vector<std::string>& args) {
     }
     CommandLine line = splitCommandLine(args);
     std::string portfolio;
-    if (line.command == "portfolio") portfolio = takePortfolioFile(line.options);
+    if (line.command == "portfolio" || line.command == "demo-portfolio")
+        portfolio = takePortfolioFile(line.command, line.options);
     const Options options(line.options, commandOptions(line.command));
     const std::string format = options.value("format").value_or("text");
     if (format != "text" && format != "csv") throw UsageError("--format must be text or csv");
@@ -74,6 +77,10 @@ int run(const std::vector<std::string>& args) {
     }
     const auto store = sv::readPricesFile(path);
     if (!store) throw UsageError("cannot read the prices file " + path);
+    if (line.command == "demo-portfolio") {
+        writeDemoPortfolio(options, portfolio, *store);
+        return 0;
+    }
     if (line.command == "portfolio") {
         const PortfolioReport report = portfolioReport(options, portfolio, *store);
         if (const auto out = options.value("out"))

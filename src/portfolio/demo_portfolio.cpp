@@ -30,8 +30,10 @@ PortfolioGrid demoPortfolio(const PriceStore& store, int holdings, ShortDateForm
     const int live = store.liveCount();
     if (live <= 0 || holdings <= 0) return grid;
     const DateParts bought = unpackDate(store.marketDates[PurchaseDay]);
-    const std::string date =
+    const std::string text =
         dateText(bought.day, bought.month, MarketYearBase + bought.yearField, format);
+    // A store without a real date on that day gives holdings without one.
+    const std::string date = parseDateText(text, format) ? text : std::string("-");
     // One share from each of `holdings` equal slices of the live rows: the first priced one.
     const int slices = std::min(holdings, live);
     for (int slice = 0; slice < slices; ++slice) {

@@ -111,6 +111,8 @@ private:
 PageControl::PageControl(QWidget* parent)
     : QWidget(parent), tabs_(new PageTabs(this)), stack_(new QStackedWidget(this)) {
     stack_->setFrameShape(QFrame::StyledPanel);
+    // The pages are opaque: widened, they lie over the controls beside them.
+    stack_->setAutoFillBackground(true);
     connect(stack_, &QStackedWidget::currentChanged, this, [this](int index) {
         tabs_->current = index;
         tabs_->update();

@@ -231,5 +231,25 @@ TEST_F(PortfolioCli, RefusesBadOptionsAndUnreadableOrDamagedFilesWithOneLineAndS
     }
 }
 
+TEST_F(PortfolioCli, DemoPortfolioWritesANewFileThatValuesAndNeverOverwrites) {
+    Result made = runCli(folder, "demo-portfolio Demo.dat");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const Result valued = runCli(folder, "portfolio Demo.dat");
+    ASSERT_EQ(valued.status, 0) << valued.err;
+    // Titles, one line per share of the two-share market, the total.
+    EXPECT_EQ(std::count(valued.out.begin(), valued.out.end(), '\n'), 4) << valued.out;
+    EXPECT_NE(valued.out.find("ABC      ,"), std::string::npos);
+
+    const Bytes before = readBytes(folder / "Demo.dat");
+    for (const char* arguments : {"demo-portfolio Demo.dat", "demo-portfolio Demo.csv",
+                                  "demo-portfolio Other.dat --holdings 0"}) {
+        const Result refused = runCli(folder, arguments);
+        EXPECT_EQ(refused.status, 2) << arguments;
+        EXPECT_NE(refused.err.find("stockvane-cli: "), std::string::npos) << arguments;
+    }
+    EXPECT_EQ(readBytes(folder / "Demo.dat"), before);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Other.dat"));
+}
+
 } // namespace
 } // namespace sv

@@ -32,6 +32,8 @@ PortfolioView::PortfolioView(PortfolioTableModel* model, QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    // A narrow column shows as much of its text as fits, as a grid does, not an ellipsis.
+    setTextElideMode(Qt::ElideNone);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     QHeaderView* titles = horizontalHeader();
     titles->setFixedHeight(TitleRowHeight);

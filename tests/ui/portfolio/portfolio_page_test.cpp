@@ -92,6 +92,9 @@ TEST_F(PortfolioWindowTest, WideLayoutShowsEveryColumnWholeAndAnotherPageEndsIt)
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "all ten columns fit";
     EXPECT_EQ(page().lblTotal()->y(), view->height() + 40);
     EXPECT_EQ(page().btnRemove()->y(), view->height() + 65);
+    const QPoint shareList = form.lstAllShares()->geometry().center();
+    EXPECT_TRUE(form.PageControl2()->isAncestorOf(form.childAt(shareList)))
+        << "the wide pages lie over the share list";
 
     QApplication::setActiveWindow(&form);
     QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
@@ -101,6 +104,7 @@ TEST_F(PortfolioWindowTest, WideLayoutShowsEveryColumnWholeAndAnotherPageEndsIt)
     EXPECT_EQ(form.PageControl2()->width(), 249);
     EXPECT_EQ(view->width(), 234);
     EXPECT_EQ(view->height(), form.PageControl2()->height() - 140);
+    EXPECT_TRUE(form.lstAllShares()->isAncestorOf(form.childAt(shareList)));
 }
 
 TEST_F(PortfolioWindowTest, AddAndRemoveChangeTheGridTotalAndMarkThePortfolio) {
