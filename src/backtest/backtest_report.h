@@ -17,7 +17,7 @@ namespace sv {
 // The 67 "-" that end every report.
 const std::string& reportSeparator();
 
-// Returns the trade part of a report: the heading, one line per trade dated from `dates`
+// Returns the trade section of a report: the heading, one line per trade dated from `dates`
 // (parallel to the series the result came from), the summary or "No trades possible.", and
 // the separator.
 std::vector<std::string> tradeReport(const BacktestResult& result,
@@ -25,7 +25,7 @@ std::vector<std::string> tradeReport(const BacktestResult& result,
                                      const BacktestSettings& settings);
 
 // Returns the whole report of one run: the settings line naming the subject, then the trade
-// part.
+// section.
 std::vector<std::string> backtestReport(const BacktestResult& result,
                                         std::span<const PackedDate> dates,
                                         const BacktestSettings& settings,

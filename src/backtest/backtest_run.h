@@ -22,7 +22,7 @@ BacktestRun backtestShare(const ChartSubject& share, const BacktestSettings& set
 
 // Returns the run on a Yahoo file's series with the settings' averages (their computation
 // fills the series' averages, which is why the data is taken whole: it serves one run). The
-// months play no part. Throws as backtestShare does.
+// months are not used. Throws as backtestShare does.
 BacktestRun backtestYahoo(YahooData data, const BacktestSettings& settings);
 
 } // namespace sv

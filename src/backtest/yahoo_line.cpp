@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
 
 // The characters from pos on, at most count of them, and never past the line.
-std::string_view part(std::string_view line, std::size_t pos, std::size_t count) {
+std::string_view charsAt(std::string_view line, std::size_t pos, std::size_t count) {
     return pos >= line.size() ? std::string_view() : line.substr(pos, count);
 }
 
@@ -45,9 +45,9 @@ std::string notANumber(const char* what, std::string_view text) {
 YahooLine readLegacyDate(std::string_view line) {
     YahooLine read;
     const std::size_t shift = line.size() >= 2 && line[1] == '-' ? 0 : 1;
-    const std::string_view dayText = part(line, 0, 1 + shift);
-    const std::string_view monthText = part(line, 2 + shift, 3);
-    const std::string_view yearText = part(line, 6 + shift, 2);
+    const std::string_view dayText = charsAt(line, 0, 1 + shift);
+    const std::string_view monthText = charsAt(line, 2 + shift, 3);
+    const std::string_view yearText = charsAt(line, 6 + shift, 2);
     const auto day = decimalNumber(dayText);
     const auto year = decimalNumber(yearText);
     if (!day)
@@ -66,8 +66,8 @@ YahooLine readLegacyDate(std::string_view line) {
 // yyyy-mm-dd, kept in the same packed form: years before 2000 keep their last two digits.
 YahooLine readIsoDate(std::string_view line) {
     YahooLine read;
-    const std::string_view yearText = part(line, 0, 4);
-    const std::string_view dayText = part(line, 8, 2);
+    const std::string_view yearText = charsAt(line, 0, 4);
+    const std::string_view dayText = charsAt(line, 8, 2);
     const auto year = decimalNumber(yearText);
     const auto day = decimalNumber(dayText);
     // The year leads this layout, so a line written in the other layout fails on it.
@@ -76,7 +76,7 @@ YahooLine readIsoDate(std::string_view line) {
     else if (!day)
         read.error = notANumber("day", dayText);
     if (!read.error.empty()) return read;
-    const int month = decimalNumber(part(line, 5, 2)).value_or(0);
+    const int month = decimalNumber(charsAt(line, 5, 2)).value_or(0);
     read.date =
         packDate(*day, month, *year >= MarketYearBase ? *year - MarketYearBase : *year % 100);
     read.dayKey = (*year * 100L + month) * 100 + *day;
