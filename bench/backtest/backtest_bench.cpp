@@ -40,7 +40,7 @@ void BM_GetResults(benchmark::State& state) {
     const GraphModel model = shareGraph(defaults);
     const int start = storedStartDay(model);
     for (auto _ : state) {
-        const BacktestResult result = getResults(model.graphSeries, start, defaults);
+        const BacktestResult result = getResults(model.graphSeries, model.dates, start, defaults);
         benchmark::DoNotOptimize(result.summary);
     }
 }

@@ -52,9 +52,9 @@ AllSharesRun backtestAllShares(const PriceStore& store, const ScopeSettings& sco
         const int start = storedStartDay(model);
         SimulationOutcome outcome;
         if (details) {
-            const BacktestResult result = getResults(model.graphSeries, start, settings);
-            append(run.lines,
-                   backtestReport(result, model.dates, settings, shareReportSubject(name)));
+            const BacktestResult result =
+                getResults(model.graphSeries, model.dates, start, settings);
+            append(run.lines, backtestReport(result, settings, shareReportSubject(name)));
             outcome = {result.summary.percent, result.summary.trades};
         } else {
             outcome = simulateProfit(model.graphSeries, start, settings);

@@ -11,9 +11,8 @@ namespace {
 
 using Extended = long double;
 
-std::string tradeLine(const Trade& trade, std::span<const PackedDate> dates, bool spreadBet) {
-    std::string line = dateText(dates[static_cast<std::size_t>(trade.entryDay)]) + " - " +
-                       dateText(dates[static_cast<std::size_t>(trade.exitDay)]) + ": ";
+std::string tradeLine(const Trade& trade, bool spreadBet) {
+    std::string line = dateText(trade.entryDate) + " - " + dateText(trade.exitDate) + ": ";
     if (spreadBet)
         return line + moneyText(trade.profit) + " (\xA3" + moneyText(trade.stake) + "/pt)";
     return line + percentText(Extended(trade.ratio) - 1);
@@ -54,11 +53,10 @@ const std::string& reportSeparator() {
 }
 
 std::vector<std::string> tradeReport(const BacktestResult& result,
-                                     std::span<const PackedDate> dates,
                                      const BacktestSettings& settings) {
     std::vector<std::string> lines = {"Trades executed (period held & profit):", ""};
     for (const Trade& trade : result.trades)
-        lines.push_back(tradeLine(trade, dates, settings.spreadBet));
+        lines.push_back(tradeLine(trade, settings.spreadBet));
     if (result.summary.trades == 0)
         lines.push_back("No trades possible.");
     else
@@ -68,11 +66,10 @@ std::vector<std::string> tradeReport(const BacktestResult& result,
 }
 
 std::vector<std::string> backtestReport(const BacktestResult& result,
-                                        std::span<const PackedDate> dates,
                                         const BacktestSettings& settings,
                                         const ReportSubject& subject) {
     std::vector<std::string> lines = outputBacktestSettings(settings, subject);
-    const std::vector<std::string> trades = tradeReport(result, dates, settings);
+    const std::vector<std::string> trades = tradeReport(result, settings);
     lines.insert(lines.end(), trades.begin(), trades.end());
     return lines;
 }

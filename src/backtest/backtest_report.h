@@ -3,9 +3,7 @@
 #include "backtest_settings.h"
 #include "settings_line.h"
 #include "simulator.h"
-#include "store/constants.h"
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -17,17 +15,14 @@ namespace sv {
 // The 67 "-" that end every report.
 const std::string& reportSeparator();
 
-// Returns the trade section of a report: the heading, one line per trade dated from `dates`
-// (parallel to the series the result came from), the summary or "No trades possible.", and
-// the separator.
+// Returns the trade section of a report: the heading, one line per trade, the summary or
+// "No trades possible.", and the separator.
 std::vector<std::string> tradeReport(const BacktestResult& result,
-                                     std::span<const PackedDate> dates,
                                      const BacktestSettings& settings);
 
 // Returns the whole report of one run: the settings line naming the subject, then the trade
 // section.
 std::vector<std::string> backtestReport(const BacktestResult& result,
-                                        std::span<const PackedDate> dates,
                                         const BacktestSettings& settings,
                                         const ReportSubject& subject);
 

@@ -18,8 +18,8 @@ BacktestRun backtestShare(const ChartSubject& share, const BacktestSettings& set
     refuseBadSettings(settings);
     const GraphModel model = calculateGraph(share, settings.averages, settings.months);
     BacktestRun run;
-    run.result = getResults(model.graphSeries, storedStartDay(model), settings);
-    run.lines = backtestReport(run.result, model.dates, settings, shareReportSubject(share.name));
+    run.result = getResults(model.graphSeries, model.dates, storedStartDay(model), settings);
+    run.lines = backtestReport(run.result, settings, shareReportSubject(share.name));
     return run;
 }
 
@@ -27,10 +27,10 @@ BacktestRun backtestYahoo(YahooData data, const BacktestSettings& settings) {
     refuseBadSettings(settings);
     computeYahooAverages(data.yahooSeries, settings.averages);
     BacktestRun run;
-    run.result = getResults(data.yahooSeries, yahooStartDay(settings), settings);
+    run.result = getResults(data.yahooSeries, data.yahooDates, yahooStartDay(settings), settings);
     const ReportSubject subject =
         yahooReportSubject(static_cast<int>(data.yahooSeries.size()), data.fileName);
-    run.lines = backtestReport(run.result, data.yahooDates, settings, subject);
+    run.lines = backtestReport(run.result, settings, subject);
     return run;
 }
 

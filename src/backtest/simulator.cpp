@@ -47,7 +47,10 @@ class TradeBook {
     }
 
     Trade settle(const Lines& lines, int entry, int exit, bool shortPosition) {
-        Trade trade{entry, exit, shortPosition, 0, 0, 0};
+        Trade trade;
+        trade.entryDay = entry;
+        trade.exitDay = exit;
+        trade.shortPosition = shortPosition;
         const int held = exit - entry;
         if (held > summary_.longest) summary_.longest = held;
         if (held < summary_.shortest) summary_.shortest = held;
@@ -158,11 +161,18 @@ int yahooStartDay(const BacktestSettings& settings) {
     return settings.averages.averageDays2;
 }
 
-BacktestResult getResults(std::span<const GraphPoint> series, int startDay,
-                          const BacktestSettings& settings) {
+BacktestResult getResults(std::span<const GraphPoint> series, std::span<const PackedDate> dates,
+                          int startDay, const BacktestSettings& settings) {
+    const auto dateOf = [&](int day) {
+        const auto d = static_cast<std::size_t>(day);
+        return d < dates.size() ? dates[d] : PackedDate{0};
+    };
     BacktestResult result;
-    result.summary = walkTrades(series, startDay, settings,
-                                [&](const Trade& trade) { result.trades.push_back(trade); });
+    result.summary = walkTrades(series, startDay, settings, [&](Trade trade) {
+        trade.entryDate = dateOf(trade.entryDay);
+        trade.exitDate = dateOf(trade.exitDay);
+        result.trades.push_back(trade);
+    });
     return result;
 }
 

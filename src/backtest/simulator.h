@@ -2,6 +2,7 @@
 
 #include "backtest_settings.h"
 #include "chart/graph_model.h"
+#include "store/constants.h"
 
 #include <span>
 #include <vector>
@@ -18,6 +19,8 @@ namespace sv {
 struct Trade {
     int entryDay = 0;
     int exitDay = 0;
+    PackedDate entryDate = 0; // from the dates of the series, for the report
+    PackedDate exitDate = 0;
     bool shortPosition = false;
     float stake = 0;  // pounds per point
     float profit = 0; // pounds: points (pence) times the stake
@@ -56,10 +59,11 @@ int storedStartDay(const GraphModel& model);
 // first on which the longer average exists.
 int yahooStartDay(const BacktestSettings& settings);
 
-// Runs the rule over the series from the start day on and returns every trade with the
-// totals. Nothing is traded when the start day is not inside the series.
-BacktestResult getResults(std::span<const GraphPoint> series, int startDay,
-                          const BacktestSettings& settings);
+// Runs the rule over the series from the start day on and returns every trade, dated from
+// `dates` (parallel to the series; a day without a date gets 0), with the totals. Nothing is
+// traded when the start day is not inside the series.
+BacktestResult getResults(std::span<const GraphPoint> series, std::span<const PackedDate> dates,
+                          int startDay, const BacktestSettings& settings);
 
 // The same run returning only the profit and the trade count: it allocates nothing, so that
 // the search over every pair of lengths can call it as often as it needs.

@@ -89,11 +89,9 @@ TEST(TradeReport, WritesEachTradeAndTheSummary) {
           "Trades executed (period held & profit):", "", "No trades possible.", reportSeparator()}},
     };
     for (const auto& c : cases) {
-        const BacktestResult result = getResults(c.series, 1, c.settings);
-        EXPECT_EQ(backtestReport(result, januaryDays(static_cast<int>(c.series.size())), c.settings,
-                                 acme),
-                  c.lines)
-            << c.name;
+        const std::vector<PackedDate> dates = januaryDays(static_cast<int>(c.series.size()));
+        const BacktestResult result = getResults(c.series, dates, 1, c.settings);
+        EXPECT_EQ(backtestReport(result, c.settings, acme), c.lines) << c.name;
     }
 }
 

@@ -124,7 +124,7 @@ TEST(Simulator, OpensAndClosesOnTheCrossings) {
          -11},
     };
     for (const auto& c : cases) {
-        const BacktestResult result = getResults(c.series, c.startDay, c.settings);
+        const BacktestResult result = getResults(c.series, {}, c.startDay, c.settings);
         EXPECT_EQ(openedOf(result), c.trades) << c.name;
         EXPECT_EQ(result.summary.percent, c.percent) << c.name;
         const SimulationOutcome outcome = simulateProfit(c.series, c.startDay, c.settings);
@@ -135,7 +135,8 @@ TEST(Simulator, OpensAndClosesOnTheCrossings) {
 
 TEST(Simulator, SettlesTheWorkedExample) {
     const TradeSummary s =
-        getResults(seriesOf({{90, 95}, {90, 95}, {100, 95}, {110, 95}, {120, 95}, {90, 95}}), 1, {})
+        getResults(seriesOf({{90, 95}, {90, 95}, {100, 95}, {110, 95}, {120, 95}, {90, 95}}), {}, 1,
+                   {})
             .summary;
     EXPECT_EQ(s.trades, 1);
     EXPECT_EQ(s.wins, 0);
@@ -176,7 +177,7 @@ TEST(Simulator, StakesGrowWithTheWinningsUpToTheMaximumAndMarginCallsRestoreThem
     };
     for (const auto& c : cases) {
         const BacktestResult result =
-            getResults(c.series, 1, spreadBets(TradeDirection::LongOnly, c.imr, c.maxBet));
+            getResults(c.series, {}, 1, spreadBets(TradeDirection::LongOnly, c.imr, c.maxBet));
         ASSERT_EQ(result.trades.size(), 2u) << c.name;
         EXPECT_EQ(result.trades[0].stake, 1.0f) << c.name;
         EXPECT_EQ(result.trades[1].stake, c.secondStake) << c.name;
