@@ -9,6 +9,7 @@
 #include "portfolio/demo_portfolio.h"
 #include "portfolio/portfolio_export.h"
 #include "portfolio/portfolio_file.h"
+#include "portfolio/portfolio_sort.h"
 #include "portfolio/portfolio_valuation.h"
 
 #include <algorithm>
@@ -137,7 +138,8 @@ CommandOptions commandOptions(const std::string& command) {
     if (command == "highs-lows") return {withCommon({"within", "months"}), {}};
     if (command == "recent") return {withCommon({"days"}), {}};
     if (command == "delisted") return {{"file", "format"}, {}};
-    if (command == "portfolio") return {{"file", "avg1", "avg2", "out"}, {"exp"}};
+    if (command == "portfolio")
+        return {{"file", "avg1", "avg2", "out", "sort"}, {"exp", "descending"}};
     if (command == "demo-portfolio") return {{"file", "holdings"}, {}};
     if (command == "backtest") return backtestOptions();
     throw UsageError("unknown command '" + command + "'");
@@ -158,7 +160,6 @@ std::string takePortfolioFile(const std::string& command, std::vector<std::strin
     std::optional<std::size_t> file;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (word == "--sort") throw UsageError("--sort is not supported yet");
         if (word.rfind("--", 0) == 0) {
             const std::string name = word.substr(2);
             const bool valued = std::find(accepted.valued.begin(), accepted.valued.end(),
@@ -193,6 +194,12 @@ PortfolioReport portfolioReport(const Options& options, const std::filesystem::p
     if (load.damaged) throw UsageError("the portfolio file " + file.string() + " is damaged");
     PortfolioReport report;
     report.total = updatePortfolioGrid(load.grid, store, settings);
+    if (options.value("sort")) {
+        const auto field = static_cast<PortfolioField>(options.number("sort", 0, 0, 9));
+        sortPortfolio(load.grid, field, options.flag("descending"), {});
+    } else if (options.flag("descending")) {
+        throw UsageError("--descending needs --sort");
+    }
     report.lines = portfolioExportLines(load.grid);
     report.exportBytes = portfolioExportBytes(load.grid);
     return report;

@@ -31,12 +31,12 @@ struct PortfolioReport {
 
 // Returns the portfolio file named among the portfolio command's words (the one word that
 // is neither an option nor an option's value) and removes it from the words. Throws
-// UsageError when there is none or more than one, for an option the command does not take
-// (a value could not be told from the file then), and for --sort, which is not offered yet.
+// UsageError when there is none or more than one, and for an option the command does not
+// take (a value could not be told from the file then).
 std::string takePortfolioFile(const std::string& command, std::vector<std::string>& words);
 
-// Reads the portfolio file and values it with the averages of the options (--avg1, --avg2,
-// --exp). Throws UsageError when the file cannot be read or is damaged.
+// Reads the portfolio file, values it with the averages of the options (--avg1, --avg2,
+// --exp) and sorts it by field --sort (0..9), --descending as Shift does in the window. Throws UsageError when the file cannot be read or is damaged.
 PortfolioReport portfolioReport(const Options& options, const std::filesystem::path& file,
                                 const PriceStore& store);
 

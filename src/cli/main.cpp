@@ -21,7 +21,7 @@ constexpr const char* Usage =
     "  highs-lows [--within P] [--months M] [--scope N] [--threshold T]\n"
     "  recent     [--days D] [--scope N] [--threshold T]\n"
     "  delisted\n"
-    "  portfolio  FILE [--avg1 N] [--avg2 N] [--exp] [--out CSV]\n"
+    "  portfolio  FILE [--avg1 N] [--avg2 N] [--exp] [--sort F [--descending]] [--out CSV]\n"
     "  demo-portfolio FILE.dat [--holdings N]\n"
     "  backtest   [--share NAME | --scope N --threshold T [--details] | --yahoo CSV]\n"
     "             [--avg1 N] [--avg2 N] [--exp] [--months M] [--buy-parallel]\n"

@@ -1,5 +1,6 @@
 #include "portfolio_grid.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sv {
@@ -57,6 +58,18 @@ int PortfolioGrid::appendHolding() {
 
 void PortfolioGrid::removeHolding(int row) {
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(checkedHolding(row)));
+}
+
+void PortfolioGrid::moveHolding(int from, int to) {
+    const auto at = [this](int row) { return rows_.begin() + static_cast<std::ptrdiff_t>(checkedHolding(row)); };
+    if (from < to)
+        std::rotate(at(from), at(from) + 1, at(to) + 1);
+    else if (to < from)
+        std::rotate(at(to), at(from), at(from) + 1);
+}
+
+void PortfolioGrid::swapHoldings(int a, int b) {
+    std::swap(rows_[checkedHolding(a)], rows_[checkedHolding(b)]);
 }
 
 std::size_t PortfolioGrid::checkedHolding(int row) const {

@@ -48,6 +48,11 @@ public:
     // staying last. Refuses other rows with std::out_of_range.
     void removeHolding(int row);
 
+    // Moves holding `from` to position `to` (both 1..n); the holdings between shift by one.
+    void moveHolding(int from, int to);
+    // Exchanges two holdings (1..n).
+    void swapHoldings(int a, int b);
+
 private:
     std::size_t checkedHolding(int row) const;
 

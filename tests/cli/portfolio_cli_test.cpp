@@ -203,7 +203,8 @@ TEST_F(PortfolioCli, RefusesBadOptionsAndUnreadableOrDamagedFilesWithOneLineAndS
         {"portfolio", ""},
         {"portfolio current.dat old.dat", "old.dat"},
         {"portfolio current.dat --sort name", "--sort"},
-        {"portfolio --sort current.dat", "--sort"},
+        {"portfolio current.dat --sort 10", "--sort"},
+        {"portfolio current.dat --descending", "--descending"},
         {"portfolio current.dat --avg1 0", "--avg1"},
         {"portfolio current.dat --avg2 500", "--avg2"},
         {"portfolio current.dat --avg1", "--avg1"},
@@ -229,6 +230,16 @@ TEST_F(PortfolioCli, RefusesBadOptionsAndUnreadableOrDamagedFilesWithOneLineAndS
         EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.arguments << ": "
                                                                   << result.err;
     }
+}
+
+TEST_F(PortfolioCli, SortsByAFieldAsAReleaseOnItsTitleDoes) {
+    // Price Paid in packed order: 12½ has a quarter, so it sorts after 120.
+    const Result ascending = runCli(folder, "portfolio current.dat --sort 5");
+    ASSERT_EQ(ascending.status, 0) << ascending.err;
+    EXPECT_LT(ascending.out.find("XYZ"), ascending.out.find("ABC")) << ascending.out;
+    const Result descending = runCli(folder, "portfolio current.dat --sort 5 --descending");
+    ASSERT_EQ(descending.status, 0) << descending.err;
+    EXPECT_LT(descending.out.find("ABC"), descending.out.find("XYZ")) << descending.out;
 }
 
 TEST_F(PortfolioCli, DemoPortfolioWritesANewFileThatValuesAndNeverOverwrites) {

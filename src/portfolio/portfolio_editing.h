@@ -1,0 +1,31 @@
+#pragma once
+
+#include "portfolio_field.h"
+#include "portfolio_text.h"
+
+#include <string>
+#include <string_view>
+
+namespace sv {
+
+// What a typed edit of a holding's cell comes to when it is committed.
+struct CellCommit {
+    bool accepted = false; // store `text`, value the row and mark the portfolio changed
+    std::string text;      // the text to store: a price rounded to a quarter, a tidy number
+    std::string error;     // why the typed text was refused; empty when it is dropped quietly
+};
+
+// True for the fields a user may type into: Price Paid, Date of Purchase and No. Held.
+bool isTypedField(PortfolioField field);
+
+// Commits the text typed into a cell of the field whose text was `previous`. Price Paid takes
+// a number of pence (the locale's decimal point or '.'), shown rounded to a quarter penny
+// ("12.3" gives "12\xBC"), or a price already written with a quarter character; a price that
+// rounds to nothing or an emptied cell brings the previous text back quietly, and one below
+// 0 or above 16383\xBE is refused. No. Held takes a signed 32-bit whole number; Date of
+// Purchase a date of the short date form in 1950..2077 or "-". An unchanged text is not a
+// change. Other fields never take typing.
+CellCommit commitTypedCell(PortfolioField field, std::string_view typed, std::string_view previous,
+                           ShortDateFormat format, char decimalPoint);
+
+} // namespace sv
