@@ -1,7 +1,6 @@
 #include "all_shares_run.h"
 
 #include "analysis/name_order.h"
-#include "chart/chart_subject.h"
 #include "chart/graph_model.h"
 
 #include <stdexcept>
@@ -42,13 +41,18 @@ AllSharesRun backtestAllShares(const PriceStore& store, const ScopeSettings& sco
     AllSharesRun run;
     run.shareCount = static_cast<int>(names.size());
     run.lines = outputBacktestSettings(settings, scopeReportSubject(scope));
+    // One series serves every share in turn: it is filled in place, and a backtest needs no
+    // value range.
+    GraphModel model;
+    model.dates = store.marketDates;
     for (const std::string& name : names) {
         if (progress && !progress(run.sharesRun, run.shareCount, name)) {
             run.cancelled = true;
             break;
         }
-        const GraphModel model = calculateGraph(shareSubject(store, firstRows.rowOf(name)),
-                                                settings.averages, settings.months);
+        const auto row = static_cast<std::size_t>(firstRows.rowOf(name));
+        fillGraphSeries(model, SeriesSource::share(store.priceRows[row]), settings.averages,
+                        settings.months);
         const int start = storedStartDay(model);
         SimulationOutcome outcome;
         if (details) {

@@ -1,5 +1,6 @@
 #include "graph_model.h"
 
+#include "average_run.h"
 #include "store/packed.h"
 
 #include <algorithm>
@@ -8,9 +9,6 @@
 namespace sv {
 
 namespace {
-
-// Each step below is evaluated in extended precision and rounded once to a 32-bit float.
-float round32(long double value) { return static_cast<float>(value); }
 
 float& slotRef(GraphPoint& point, int slot) {
     return slot == 1 ? point.average1 : point.average2;
@@ -42,26 +40,41 @@ DrawnAverages drawnAverages(const AverageSettings& averages) {
 
 int graphDaysFor(int months) { return std::clamp(months, 1, 36) * DayCount / 36; }
 
+SeriesSource seriesSourceOf(const ChartSubject& subject) {
+    return subject.categoryAverage ? SeriesSource::categoryAverage(subject.average)
+                                   : SeriesSource::share(subject.prices);
+}
+
 GraphModel calculateGraph(const ChartSubject& subject, const AverageSettings& averages,
                           int months) {
     GraphModel model;
     model.dates = subject.dates;
+    fillGraphSeries(model, seriesSourceOf(subject), averages, months);
+    if (!model.empty) setValueRange(model);
+    return model;
+}
+
+void fillGraphSeries(GraphModel& model, SeriesSource source, const AverageSettings& averages,
+                     int months) {
     model.averages = averages;
     model.drawn = drawnAverages(averages);
     model.graphDays = graphDaysFor(months);
     model.windowStart = DayCount - model.graphDays;
     model.graphStart = model.windowStart;
+    model.empty = false;
+    model.quarterPence = source.prices != nullptr;
     // Simple averages need only the days just before the window; exponential ones run from
     // the first stored day.
     const int longest = std::max(averages.averageDays2, 1);
     model.firstSeriesDay =
         averages.simpleAverages && model.graphStart > longest ? model.graphStart - longest + 1 : 0;
-    if (subject.categoryAverage) {
+    if (source.average) {
+        const DailyAverage& average = *source.average;
         for (int d = model.firstSeriesDay; d < DayCount; ++d)
-            model.graphSeries[d].price = subject.average[d];
+            model.graphSeries[d].price = average[d];
     } else {
-        fillShareSeries(model, subject.prices);
-        if (model.empty) return model;
+        fillShareSeries(model, *source.prices);
+        if (model.empty) return;
     }
     if (model.drawn == DrawnAverages::Two) {
         calcAverage(model, averages.averageDays1, 1);
@@ -69,33 +82,15 @@ GraphModel calculateGraph(const ChartSubject& subject, const AverageSettings& av
     } else if (model.drawn == DrawnAverages::One) {
         calcAverage(model, averages.averageDays2, 1);
     }
-    setValueRange(model);
-    return model;
 }
 
 void calcAverage(GraphModel& model, int n, int slot) {
-    if (n < 1) return;
     TGraphArray& series = model.graphSeries;
     const bool simple = model.averages.simpleAverages;
-    const int e = simple && model.graphStart - n + 1 >= model.firstSeriesDay
-                      ? model.graphStart
-                      : model.firstSeriesDay + n - 1;
-    if (e >= DayCount) return;
-    float sum = 0;
-    for (int d = e - n + 1; d <= e; ++d) sum = round32(static_cast<long double>(sum) + series[d].price);
-    slotRef(series[e], slot) = round32(static_cast<long double>(sum) / n);
-    if (simple) {
-        for (int d = e + 1; d < DayCount; ++d) {
-            sum = round32(static_cast<long double>(sum) + series[d].price - series[d - n].price);
-            slotRef(series[d], slot) = round32(static_cast<long double>(sum) / n);
-        }
-        return;
-    }
-    const float alpha = round32(2.0L / (n + 1));
-    for (int d = e + 1; d < DayCount; ++d) {
-        const long double previous = slotRef(series[d - 1], slot);
-        slotRef(series[d], slot) = round32(previous + (series[d].price - previous) * alpha);
-    }
+    const int e = averageSeedDay(n, simple, model.graphStart, model.firstSeriesDay);
+    runAverage([&](int d) { return series[d].price; },
+               [&](int d) -> float& { return slotRef(series[d], slot); }, n, e, DayCount, simple,
+               model.quarterPence);
 }
 
 int firstAverageDay(const GraphModel& model, int n) {

@@ -45,16 +45,37 @@ struct GraphModel {
     float graphLow = 0;        // bottom of the value range, pence
     float graphHigh = 0;       // top of the value range, pence
     bool empty = false;        // a share without a single price: nothing to draw
+    bool quarterPence = false; // every price is a share's, whole quarter pence: see runAverage
 };
 
 // Returns the days a graph of the given months spans (36 months are DayCount days); months
 // outside 1..36 are taken as the nearer limit.
 int graphDaysFor(int months);
 
+// What a graph series is computed from, read where it lies: a share's stored cells or the
+// category average's per-day values. Exactly one of the two is set.
+struct SeriesSource {
+    const PriceRow* prices = nullptr;      // a share
+    const DailyAverage* average = nullptr; // the category average
+
+    static SeriesSource share(const PriceRow& row) { return {&row, nullptr}; }
+    static SeriesSource categoryAverage(const DailyAverage& values) { return {nullptr, &values}; }
+};
+
+// Returns the source of what the subject shows.
+SeriesSource seriesSourceOf(const ChartSubject& subject);
+
 // Returns the graph of the subject over the given months (1..36) with its averages and value
 // range.
 GraphModel calculateGraph(const ChartSubject& subject, const AverageSettings& averages,
                           int months);
+
+// Computes the graph's days, window, series and averages of the source for the settings and
+// months into the model in place: all of calculateGraph but the dates and the value range,
+// which a backtest over many shares never reads. Allocates nothing; days before the new
+// firstSeriesDay keep whatever an earlier series left there, as the graph never reads them.
+void fillGraphSeries(GraphModel& model, SeriesSource source, const AverageSettings& averages,
+                     int months);
 
 // Computes the n-day average of the model's prices into average1 (slot 1) or average2
 // (slot 2), simple or exponential as the model's settings say; nothing when too few days.
