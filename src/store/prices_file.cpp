@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <span>
+#include <stdexcept>
 
 namespace sv {
 namespace fs = std::filesystem;
@@ -65,7 +66,23 @@ fs::path pricesPath(const fs::path& folder, bool useCurrent) {
 
 } // namespace
 
+std::string pricesFileFault(const PriceStore& store) {
+    if (store.shareCount() > MaxShareCount)
+        return "The prices hold " + std::to_string(store.shareCount()) +
+               " shares, more than the " + std::to_string(MaxShareCount) +
+               " a prices file can hold.";
+    if (store.delistedCount < 0 || store.delistedCount > store.shareCount())
+        return "The prices count " + std::to_string(store.delistedCount) +
+               " delisted shares among " + std::to_string(store.shareCount()) + ".";
+    if (store.shareNames.size() != static_cast<std::size_t>(store.shareCount()) * NameWidth)
+        return "The prices have " + std::to_string(store.shareNames.size()) +
+               " bytes of names for " + std::to_string(store.shareCount()) + " shares.";
+    return {};
+}
+
 std::vector<unsigned char> serialisePrices(const PriceStore& store) {
+    if (std::string fault = pricesFileFault(store); !fault.empty())
+        throw std::runtime_error(fault);
     std::vector<unsigned char> out;
     out.reserve(pricesFileSize(static_cast<std::size_t>(store.shareCount())));
     putU16(out, static_cast<unsigned>(store.shareCount()));

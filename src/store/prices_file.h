@@ -17,7 +17,12 @@ constexpr std::size_t pricesFileSize(std::size_t shareCount) {
     return 1504 + 1509 * shareCount;
 }
 
+// Returns why the store cannot be written as a prices file (more than MaxShareCount
+// shares, counts that disagree), or an empty string.
+std::string pricesFileFault(const PriceStore& store);
+
 // Returns the store in the prices file layout (little-endian counts, names, dates, rows).
+// Throws std::runtime_error with pricesFileFault's text for a store the layout cannot hold.
 std::vector<unsigned char> serialisePrices(const PriceStore& store);
 
 // Returns the store held by the bytes, or nothing when they are not a whole, consistent
@@ -33,8 +38,9 @@ bool getPricesFile(const std::filesystem::path& folder, bool useCurrent, PriceSt
 
 // Writes the store as the folder's new stockvane.dat, keeping the previous one as
 // stockvane.bak. The new file is written in full beside the old ones before anything is
-// renamed, so a failed write leaves both saved versions as they were. Throws
-// std::runtime_error with a readable message on failure.
+// renamed (see writeWithBackup), so a failed save leaves stockvane.dat as it was, and a
+// store the file cannot hold writes nothing. Throws std::runtime_error with a readable
+// message on failure.
 void savePricesFile(const std::filesystem::path& folder, const PriceStore& store);
 
 } // namespace sv

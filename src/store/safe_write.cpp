@@ -1,68 +1,114 @@
 #include "safe_write.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <random>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace sv {
 namespace fs = std::filesystem;
 
 namespace {
 
+// Permission bits of a file that replaces nothing: narrowed by the umask, as any new file.
+constexpr unsigned NewFileMode = 0666;
+// A temporary file is private until it has the mode of the file it replaces.
+constexpr unsigned PrivateMode = 0600;
+// Asks writeTemporary for a new file's usual mode instead of an exact one.
+constexpr unsigned UsualMode = ~0u;
+// Names tried before giving up on finding a free temporary name; one almost always is.
+constexpr int NameAttempts = 16;
+
 [[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
     throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
 }
 
-// Writes and syncs the whole buffer; on any failure removes the partial file.
-void writeSynced(const fs::path& path, const std::vector<unsigned char>& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail("Cannot create", path, errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(path.c_str());
-            fail("Cannot write", path, error);
-        }
-        done += static_cast<std::size_t>(n);
+// Returns a name beside `path` that no other save picks: a crash can leave a temporary file
+// behind, and two programs may save the same file at once.
+fs::path temporaryBeside(const fs::path& path) {
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%012llx",
+                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+    fs::path name = path;
+    name += suffix;
+    return name;
+}
+
+// Writes the bytes to a new file beside `path` and syncs it; `mode` is the exact mode to give
+// it, or UsualMode. Returns 0 with the file's name, or the error with nothing left behind.
+int writeTemporary(FileCalls& calls, const fs::path& path, const std::vector<unsigned char>& bytes,
+                   unsigned mode, fs::path& temporary) {
+    const bool exact = mode != UsualMode;
+    int fd = -1;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < NameAttempts && error == EEXIST; ++attempt) {
+        temporary = temporaryBeside(path);
+        error = calls.createExclusive(temporary, exact ? PrivateMode : NewFileMode, fd);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(path.c_str());
-        fail("Cannot write", path, error);
+    if (error != 0) return error;
+    if (exact) error = calls.setMode(fd, mode);
+    if (error == 0) error = calls.writeAll(fd, bytes.data(), bytes.size());
+    if (error == 0) error = calls.syncFile(fd);
+    const int closeError = calls.closeFile(fd);
+    if (error == 0) error = closeError;
+    if (error != 0) calls.remove(temporary);
+    return error;
+}
+
+// Gives the backup's name to the current target: a hard link, or a copy where links fail,
+// made under a temporary name and renamed into place, so the backup too is always whole.
+// Returns false when it could not; the older backup then stays.
+bool keepAsBackup(FileCalls& calls, const fs::path& target, const fs::path& backup,
+                  unsigned mode) {
+    fs::path link;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < NameAttempts && error == EEXIST; ++attempt) {
+        link = temporaryBeside(backup);
+        error = calls.hardLink(target, link);
     }
+    if (error != 0) {
+        std::vector<unsigned char> previous;
+        if (calls.readAll(target, previous) != 0) return false;
+        if (writeTemporary(calls, backup, previous, mode, link) != 0) return false;
+    }
+    if (calls.rename(link, backup) != 0) {
+        calls.remove(link);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 void writeWithBackup(const fs::path& target, const fs::path& backup,
                      const std::vector<unsigned char>& bytes) {
-    fs::path temporary = target;
-    temporary += ".tmp";
-    writeSynced(temporary, bytes);
+    writeWithBackup(target, backup, bytes, systemFileCalls());
+}
 
-    std::error_code ignored;
-    if (fs::exists(target, ignored)) {
-        fs::remove(backup, ignored);
-        if (::rename(target.c_str(), backup.c_str()) != 0) {
-            const int error = errno;
-            ::unlink(temporary.c_str());
-            fail("Cannot keep the previous version as", backup, error);
-        }
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        // Put the previous version back so the folder still has its current file.
-        ::rename(backup.c_str(), target.c_str());
-        ::unlink(temporary.c_str());
+void writeWithBackup(const fs::path& target, const fs::path& backup,
+                     const std::vector<unsigned char>& bytes, FileCalls& calls) {
+    unsigned oldMode = 0;
+    const int modeError = calls.modeOf(target, oldMode);
+    if (modeError != 0 && modeError != ENOENT) fail("Cannot read the mode of", target, modeError);
+    const bool replaces = modeError == 0;
+
+    fs::path temporary;
+    const unsigned mode = replaces ? oldMode : UsualMode;
+    if (const int error = writeTemporary(calls, target, bytes, mode, temporary); error != 0)
+        fail("Cannot write", target, error);
+
+    if (replaces) keepAsBackup(calls, target, backup, oldMode);
+    if (const int error = calls.rename(temporary, target); error != 0) {
+        calls.remove(temporary);
         fail("Cannot replace", target, error);
     }
+    if (!replaces) calls.remove(backup);
+    if (const int error = calls.syncFolder(target.parent_path()); error != 0)
+        fail("Cannot make the save last: the folder cannot be synced after writing", target,
+             error);
 }
 
 } // namespace sv

@@ -94,18 +94,48 @@ TEST(PricesFile, LoadsEitherSavedVersion) {
     EXPECT_EQ(store.shareName(0), "NEWER    ");
 }
 
-TEST(PricesFile, FailedSaveLeavesBothVersionsAsTheyWere) {
-    TempFolder folder;
-    savePricesFile(folder.path(), makeStore({"OLDER"}));
-    savePricesFile(folder.path(), makeStore({"NEWER"}));
-    const auto current = readBytes(folder / "stockvane.dat");
-    const auto backup = readBytes(folder / "stockvane.bak");
-    // A directory where the temporary file must go makes the write fail before any rename.
-    std::filesystem::create_directory(folder / "stockvane.dat.tmp");
+// Returns a store of `count` shares without touching the rows' memory.
+PriceStore storeOfSize(int count) {
+    PriceStore store;
+    store.priceRows.resize(static_cast<std::size_t>(count));
+    store.shareNames.assign(static_cast<std::size_t>(count) * NameWidth, 'A');
+    return store;
+}
 
-    EXPECT_THROW(savePricesFile(folder.path(), makeStore({"LOST"})), std::runtime_error);
-    EXPECT_EQ(readBytes(folder / "stockvane.dat"), current);
-    EXPECT_EQ(readBytes(folder / "stockvane.bak"), backup);
+TEST(PricesFile, StoreBeyondTheFileLimitsIsRefusedAndNothingWritten) {
+    EXPECT_EQ(pricesFileFault(storeOfSize(MaxShareCount)), "");
+    const struct {
+        const char* label;
+        PriceStore store;
+        const char* fault;
+    } cases[] = {
+        {"one share too many", storeOfSize(MaxShareCount + 1), "65536 shares, more than the 65535"},
+        {"80054 shares", storeOfSize(80054), "80054 shares"},
+        {"more delisted than shares", makeStore({"A"}, 2), "2 delisted shares among 1"},
+        {"names of another count", [] {
+             PriceStore store = makeStore({"A", "B"});
+             store.shareNames.resize(NameWidth);
+             return store;
+         }(), "9 bytes of names for 2 shares"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        savePricesFile(folder.path(), makeStore({"OLDER"}));
+        savePricesFile(folder.path(), makeStore({"OLD"}));
+        const auto current = readBytes(folder / "stockvane.dat");
+        const auto backup = readBytes(folder / "stockvane.bak");
+        try {
+            savePricesFile(folder.path(), c.store);
+            ADD_FAILURE() << c.label << ": saved";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos)
+                << c.label << ": " << error.what();
+        }
+        EXPECT_EQ(readBytes(folder / "stockvane.dat"), current) << c.label;
+        EXPECT_EQ(readBytes(folder / "stockvane.bak"), backup) << c.label;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2)
+            << c.label;
+    }
 }
 
 TEST(PricesFile, SaveIntoMissingFolderReportsTheError) {

@@ -1,0 +1,212 @@
+#include "faulty_file_calls.h"
+#include "store/prices_file.h"
+#include "store/safe_write.h"
+#include "store_fixture.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace sv {
+namespace {
+
+using testing::FaultyFileCalls;
+using testing::makeStore;
+using testing::readBytes;
+using testing::SimulatedCrash;
+using testing::TempFolder;
+using testing::writeBytes;
+using Fault = FaultyFileCalls::Fault;
+namespace fs = std::filesystem;
+
+// The folder a save starts from: which of the two versions exist.
+struct Start {
+    const char* label;
+    bool current; // stockvane.dat holds OLD
+    bool backup;  // stockvane.bak holds OLDER
+};
+
+constexpr Start Starts[] = {
+    {"both versions", true, true},
+    {"current file only", true, false},
+    {"backup only, as after a start from it", false, true},
+    {"empty folder", false, false},
+};
+
+std::vector<unsigned char> pricesOf(const std::string& name) {
+    return serialisePrices(makeStore({name}));
+}
+
+class SafeWrite : public ::testing::Test {
+  protected:
+    TempFolder folder;
+    fs::path current = folder / CurrentPricesFile;
+    fs::path backup = folder / BackupPricesFile;
+
+    void prepare(const Start& start) {
+        fs::remove(current);
+        fs::remove(backup);
+        if (start.current) writeBytes(current, pricesOf("OLD"));
+        if (start.backup) writeBytes(backup, pricesOf("OLDER"));
+    }
+
+    void save(FileCalls& calls) { writeWithBackup(current, backup, pricesOf("NEW"), calls); }
+
+    // Returns the trimmed name of the only share of the file, "" when it does not load.
+    static std::string holds(const fs::path& path) {
+        const std::optional<PriceStore> store = readPricesFile(path);
+        return store ? std::string(trimmedName(store->shareName(0))) : "";
+    }
+
+    // What the program starts with: stockvane.dat, else stockvane.bak.
+    std::string startsWith() const {
+        const std::string fromCurrent = holds(current);
+        return fromCurrent.empty() ? holds(backup) : fromCurrent;
+    }
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    int callsOfACleanSave(const Start& start) {
+        prepare(start);
+        FaultyFileCalls counting;
+        save(counting);
+        return counting.callCount();
+    }
+};
+
+TEST_F(SafeWrite, CompleteSaveKeepsThePreviousVersionAsBackup) {
+    const struct {
+        Start start;
+        std::string backupHolds;
+    } cases[] = {
+        {Starts[0], "OLD"},
+        {Starts[1], "OLD"},
+        {Starts[2], ""}, // no stale backup: the new file has no previous version
+        {Starts[3], ""},
+    };
+    for (const auto& c : cases) {
+        prepare(c.start);
+        writeWithBackup(current, backup, pricesOf("NEW"));
+        EXPECT_EQ(holds(current), "NEW") << c.start.label;
+        EXPECT_EQ(holds(backup), c.backupHolds) << c.start.label;
+        EXPECT_EQ(fs::exists(backup), !c.backupHolds.empty()) << c.start.label;
+        EXPECT_EQ(entries().size(), c.backupHolds.empty() ? 1u : 2u)
+            << c.start.label << ": no temporary file is left";
+    }
+}
+
+TEST_F(SafeWrite, CrashAtAnyStepLeavesTheOldOrTheNewPrices) {
+    for (const Start& start : Starts) {
+        const int steps = callsOfACleanSave(start);
+        ASSERT_GT(steps, 5) << start.label;
+        for (int step = 1; step <= steps; ++step) {
+            prepare(start);
+            FaultyFileCalls crashing(step, Fault::Crash);
+            EXPECT_THROW(save(crashing), SimulatedCrash) << start.label << ", step " << step;
+            const std::string label = std::string(start.label) + ", crash in " +
+                                      crashing.faultyKind() + " (step " + std::to_string(step) +
+                                      ")";
+            if (start.current) {
+                const std::string held = holds(current);
+                EXPECT_TRUE(held == "OLD" || held == "NEW")
+                    << label << ": stockvane.dat holds '" << held << "'";
+            }
+            const std::string started = startsWith();
+            const std::string before = start.current ? "OLD" : start.backup ? "OLDER" : "";
+            EXPECT_TRUE(started == before || started == "NEW")
+                << label << ": the program starts with '" << started << "'";
+        }
+    }
+}
+
+TEST_F(SafeWrite, FailureAtAnyStepReportsOrCompletesAndLeavesNoTemporaryFile) {
+    for (const Start& start : Starts) {
+        const int steps = callsOfACleanSave(start);
+        for (int step = 1; step <= steps; ++step) {
+            prepare(start);
+            FaultyFileCalls failing(step, Fault::Fail);
+            bool reported = false;
+            try {
+                save(failing);
+            } catch (const std::runtime_error& error) {
+                reported = true;
+                EXPECT_NE(std::string(error.what()).find(CurrentPricesFile), std::string::npos)
+                    << error.what();
+            }
+            const std::string label = std::string(start.label) + ", " + failing.faultyKind() +
+                                      " fails (step " + std::to_string(step) + ")";
+            const bool lastStep = failing.faultyKind() == "syncFolder";
+            if (!reported || lastStep) {
+                EXPECT_EQ(holds(current), "NEW") << label;
+            } else {
+                // A save that reports failure leaves the file as it was; its backup is the
+                // older version, or the current one when only the last rename failed.
+                EXPECT_EQ(holds(current), start.current ? "OLD" : "") << label;
+                const std::string held = holds(backup);
+                const std::string older = start.backup ? "OLDER" : "";
+                EXPECT_TRUE(held == older || (start.current && held == "OLD"))
+                    << label << ": stockvane.bak holds '" << held << "'";
+            }
+            for (const std::string& name : entries())
+                EXPECT_EQ(name.find(".tmp"), std::string::npos) << label << ": " << name;
+        }
+    }
+}
+
+TEST_F(SafeWrite, BackupStepThatFailsDoesNotStopTheSave) {
+    prepare(Starts[0]);
+    FaultyFileCalls noLinks("hardLink"); // a file system without hard links gets a copy
+    save(noLinks);
+    EXPECT_EQ(holds(current), "NEW");
+    EXPECT_EQ(holds(backup), "OLD");
+
+    prepare(Starts[0]);
+    struct : FileCalls {
+        int hardLink(const fs::path&, const fs::path&) override { return EPERM; }
+        int readAll(const fs::path&, std::vector<unsigned char>&) override { return EIO; }
+    } neitherLinkNorCopy;
+    save(neitherLinkNorCopy);
+    EXPECT_EQ(holds(current), "NEW");
+    EXPECT_EQ(holds(backup), "OLDER") << "the older backup stays when no new one can be made";
+}
+
+TEST_F(SafeWrite, NewFileKeepsTheModeOfTheFileItReplaces) {
+    for (const unsigned mode : {0600u, 0640u, 0664u}) {
+        prepare(Starts[1]);
+        ASSERT_EQ(::chmod(current.c_str(), mode), 0);
+        for (const char* failingKind : {"", "hardLink"}) {
+            FaultyFileCalls calls{std::string(failingKind)};
+            save(calls);
+            struct stat info {};
+            ASSERT_EQ(::stat(current.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode << " " << failingKind;
+            ASSERT_EQ(::stat(backup.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode << " " << failingKind;
+        }
+    }
+}
+
+TEST_F(SafeWrite, TemporaryFileIsNeverCreatedThroughASymlink) {
+    const fs::path elsewhere = folder / "elsewhere";
+    writeBytes(elsewhere, {1, 2, 3});
+    for (const fs::path& pointee : {elsewhere, folder / "dangling"}) {
+        const fs::path link = folder / "planted.tmp";
+        fs::remove(link);
+        fs::create_symlink(pointee, link);
+        int fd = -1;
+        EXPECT_EQ(systemFileCalls().createExclusive(link, 0600, fd), EEXIST) << pointee;
+        EXPECT_EQ(fd, -1);
+        EXPECT_FALSE(fs::exists(folder / "dangling")) << "nothing is made at the link's end";
+    }
+    EXPECT_EQ(readBytes(elsewhere), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+} // namespace
+} // namespace sv
