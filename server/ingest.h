@@ -23,7 +23,8 @@ struct IngestResult {
 // day before. A live share missing from the prices leaves that day; a name that is not live
 // is new (or returns). Refused, with "file:line: reason" where a line is at fault: a date
 // outside 2000-2099 or not after the last market day, a bad line, a correction of a share
-// not quoted the day before. All or nothing: a refusal leaves the database unchanged.
+// not quoted the day before, a market of more shares than a prices file holds, a day block
+// too long for an answer. All or nothing: a refusal leaves the database unchanged.
 IngestResult ingestDay(MarketDb& db, const CivilDate& date, const QuotesFile& prices,
                        const std::optional<QuotesFile>& corrections);
 

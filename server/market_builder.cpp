@@ -20,6 +20,13 @@ std::string MarketBuilder::addDay(const DayInput& input) {
 
     BuiltDay day = buildDayContent(state_, input);
     if (!day.error.empty()) return day.error;
+    // Counted before the merge: leavers stay as delisted rows, so only new names add rows.
+    const std::size_t shares = static_cast<std::size_t>(state_.shareCount()) + day.newNames.size();
+    if (shares > static_cast<std::size_t>(MaxShareCount))
+        return "The day's " + std::to_string(day.newNames.size()) +
+               " new names would bring the market to " + std::to_string(shares) +
+               " shares, more than the " + std::to_string(MaxShareCount) +
+               " a prices file can hold.";
 
     // The client's merge of the block it will receive keeps the state in step with clients.
     const Bytes block = compressDayBlock(encodeDayContent(day.content));

@@ -15,7 +15,8 @@ public:
     explicit MarketBuilder(MarketDb& db);
 
     // Records one day after the latest. Returns an empty string, or why the day is refused
-    // (not after the latest day, a correction of an unknown share, a name quoted twice).
+    // (not after the latest day, a correction of an unknown share, a name quoted twice,
+    // more shares than a prices file can hold).
     // The caller holds the transaction and calls saveState() before committing.
     std::string addDay(const DayInput& input);
 

@@ -6,6 +6,9 @@ namespace sv {
 
 // Market days held per share: about three years of trading.
 inline constexpr int DayCount = 750;
+// Most shares a store may hold: the prices file, and the live indexes and counts of the
+// price server's day blocks, are unsigned 16-bit numbers.
+inline constexpr int MaxShareCount = 0xFFFF;
 // Bytes per share-name slot: names are left-aligned and space-filled, no terminator.
 inline constexpr int NameWidth = 9;
 

@@ -1,5 +1,6 @@
 #include "day_merge.h"
 
+#include "live_names.h"
 #include "store/packed.h"
 
 #include <algorithm>
@@ -126,6 +127,8 @@ std::string readAnswerDays(const PriceStore& store, const PriceAnswer& answer,
                            std::vector<DayContent>& contents) {
     const std::size_t n = answer.days.size();
     int liveCount = store.liveCount();
+    LiveNames live(store);
+    // The tracker views the names of the contents: they must not move while it lives.
     contents.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
         const AnswerDay& day = answer.days[k];
@@ -133,10 +136,12 @@ std::string readAnswerDays(const PriceStore& store, const PriceAnswer& answer,
         if (!inflated.content) return dayLabel(k, n, day.date) + inflated.error;
         DecodedDay decoded = decodeDayContent(*inflated.content, liveCount);
         if (!decoded.content) return dayLabel(k, n, day.date) + decoded.error;
-        // Leavers go (delisted or dropped), new shares join; returns keep the count.
-        liveCount += static_cast<int>(decoded.content->newNames.size()) -
-                     static_cast<int>(decoded.content->leavers.size());
         contents.push_back(std::move(*decoded.content));
+        if (std::string error = live.takeDay(contents.back()); !error.empty())
+            return dayLabel(k, n, day.date) + error;
+        // Leavers go (delisted or dropped), new shares join; returns keep the count.
+        liveCount += static_cast<int>(contents.back().newNames.size()) -
+                     static_cast<int>(contents.back().leavers.size());
     }
     return {};
 }
@@ -157,6 +162,8 @@ std::string mergeDayBlock(PriceStore& store, const Bytes& content, int day) {
         return "Day index " + std::to_string(day) + " is outside the price window.";
     DecodedDay decoded = decodeDayContent(content, store.liveCount());
     if (!decoded.content) return decoded.error;
+    if (std::string error = LiveNames(store).takeDay(*decoded.content); !error.empty())
+        return error;
     UpdateSummary ignored;
     mergeDay(store, *decoded.content, day, ignored);
     return {};

@@ -14,7 +14,8 @@ namespace sv {
 // delisted takes over that share's history), the day's prices, then leavers with fewer than
 // two prices are dropped and the rest become delisted. Returns an empty string on success,
 // else what is wrong with the content (ends early, index out of range, more prices than
-// live shares); the content is checked whole first, so after an error the store is unchanged.
+// live shares, a new share named like a live one, more shares than a prices file holds);
+// the content is checked whole first, so after an error the store is unchanged.
 std::string mergeDayBlock(PriceStore& store, const Bytes& content, int day);
 
 // What merged market days brought; applyPriceAnswer counts it, an update adds up its rounds.
@@ -50,7 +51,8 @@ using MergeProgress = std::function<bool(int mergedDays)>;
 // used by the update, the server's export and the server's day recording. Refuses, before
 // changing anything, an answer whose days do not ascend or do not start after the latest
 // day held, and one with any day that does not inflate or whose content does not fit the
-// store as the days before it leave it; the error names the faulty day. Otherwise shifts
+// store as the days before it leave it (see LiveNames for the names and the share limit);
+// the error names the faulty day. Otherwise shifts
 // the window by n days, writes the dates, and merges day k at DayCount - n + k, calling
 // `progress` after each. A cancelled merge leaves the store part-merged: a caller that may
 // cancel merges into a copy it can drop.

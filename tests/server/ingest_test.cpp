@@ -1,6 +1,10 @@
+#include "cli_commands.h"
 #include "ingest.h"
 #include "market_export.h"
 #include "store/temp_folder.h"
+#include "update/day_content.h"
+
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,57 @@ TEST_F(IngestTest, RefusesADayTooBigForAnAnswer) {
     EXPECT_NE(result.message.find("more than an answer can carry (65535)"), std::string::npos)
         << result.message;
     EXPECT_EQ(db.days().size(), 2u);
+}
+
+TEST_F(IngestTest, RefusesADayThatWouldPassTheShareLimit) {
+    std::string csv = "A,1\nB,1\nC,1\n";
+    for (int i = 0; i < MaxShareCount - 2; ++i) csv += "X" + std::to_string(i) + ",1\n";
+    const IngestResult result = ingestDay(db, {2026, 3, 4}, {"prices.csv", csv}, std::nullopt);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "The day's 65533 new names would bring the market to 65536 shares, "
+                              "more than the 65535 a prices file can hold.");
+    EXPECT_EQ(db.days().size(), 2u);
+    const auto state = db.latestState();
+    ASSERT_TRUE(state) << "the stored state still loads";
+    EXPECT_EQ(state->second.shareCount(), 3);
+    EXPECT_TRUE(ingestDay(db, {2026, 3, 4}, {"prices.csv", "A,1\n"}, std::nullopt).ok);
+}
+
+// Records three days of 22,000 new names each straight into the database, as a release that
+// did not count its shares did, so that the third day takes the market past 65535 shares.
+void recordOverfullMarket(MarketDb& db) {
+    constexpr int NewPerDay = 22000;
+    Transaction transaction(db.database());
+    for (int day = 0; day < 3; ++day) {
+        DayContent content;
+        for (int k = 0; k < NewPerDay; ++k)
+            content.newNames.push_back("D" + std::to_string(day) + "N" + std::to_string(k));
+        content.prices.assign(static_cast<std::size_t>((day + 1) * NewPerDay), 1);
+        db.appendDay(day, {{2026, 3, 2 + day}, {}, {}}, {}, {},
+                     compressDayBlock(encodeDayContent(content)));
+    }
+    transaction.commit();
+}
+
+TEST(MarketExport, MarketBeyondTheShareLimitIsRefusedAndNothingWritten) {
+    sv::testing::TempFolder folder;
+    {
+        MarketDb db(folder / "market.db", true);
+        recordOverfullMarket(db);
+        EXPECT_TRUE(replayToDate(db, packMarketDate({2026, 3, 3}))) << "two days still fit";
+    }
+    std::ostringstream out, err;
+    try {
+        runCommand({"export", "--db", (folder / "market.db").string(), "--date", "2026-03-04",
+                    "--out", (folder / "x.dat").string()},
+                   out, err);
+        ADD_FAILURE() << "exported: " << out.str();
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("66000 shares, more than the 65535"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.dat"));
 }
 
 } // namespace

@@ -176,6 +176,55 @@ TEST(DayMerge, OnlyAWholeDelistedSlotIsAReturn) {
     }
 }
 
+TEST(DayMerge, ShareThatLeftMayComeBackOnALaterDay) {
+    DayContent leaves = pricesOnly({11, 13, 14});
+    leaves.leavers = {1}; // BRAVO
+    DayContent returns = pricesOnly({21, 23, 24, 22});
+    returns.newNames = {"BRAVO"};
+    const PriceStore after = applied(fixtureStore(), {leaves, returns});
+
+    EXPECT_EQ(liveNames(after), (Names{"ALPHA", "CHARLIE", "DELTA", "BRAVO"}));
+    EXPECT_EQ(delistedNames(after), (Names{"GONE", "EMPTY"}));
+}
+
+// Returns a store of `live` live shares named S0, S1, ... with no prices.
+PriceStore storeOfLiveShares(int live) {
+    PriceStore store = fixtureStore();
+    store.shareNames.clear();
+    store.delistedCount = 0;
+    store.priceRows.assign(static_cast<std::size_t>(live), PriceRow{});
+    for (int k = 0; k < live; ++k) store.shareNames += nameSlot("S" + std::to_string(k));
+    return store;
+}
+
+// Returns a day that keeps every live share and lists `count` new ones N<first>, N<first+1>...
+DayContent dayWithNewShares(int live, int first, int count) {
+    DayContent day;
+    for (int k = 0; k < count; ++k) day.newNames.push_back("N" + std::to_string(first + k));
+    day.prices.assign(static_cast<std::size_t>(live + count), 7);
+    return day;
+}
+
+TEST(DayMerge, AnswerThatWouldPassTheShareLimitIsRefusedWhole) {
+    const int live = MaxShareCount - 300;
+    const PriceStore store = storeOfLiveShares(live);
+    // Two days of 200 new names each: the second takes the store past 65535 shares.
+    const PriceAnswer answer =
+        answerOf(store, {dayWithNewShares(live, 0, 200), dayWithNewShares(live + 200, 200, 200)});
+    PriceStore updated = store;
+    const MergeResult merged = applyPriceAnswer(updated, answer);
+    EXPECT_EQ(merged.outcome, MergeOutcome::Refused);
+    EXPECT_NE(merged.error.find("Day 2 of 2"), std::string::npos) << merged.error;
+    EXPECT_NE(merged.error.find("65635 shares, more than the 65535"), std::string::npos)
+        << merged.error;
+    EXPECT_EQ(updated.shareCount(), live);
+    EXPECT_EQ(updated.marketDates, store.marketDates);
+
+    const PriceAnswer upToTheLimit = answerOf(store, {dayWithNewShares(live, 0, 300)});
+    ASSERT_EQ(applyPriceAnswer(updated, upToTheLimit).outcome, MergeOutcome::Merged);
+    EXPECT_EQ(updated.shareCount(), MaxShareCount);
+}
+
 TEST(DayMerge, FullAnswerShiftsBy252AndKeepsTheOlderDays) {
     PriceStore before = fixtureStore();
     for (int row = 0; row < before.shareCount(); ++row)

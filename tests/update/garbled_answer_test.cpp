@@ -121,6 +121,31 @@ TEST(GarbledAnswer, EveryFaultIsReportedAndNothingIsMerged) {
                      d.prices.pop_back();
                  }),
          day2 + "Leaver 1 of the day refers to live share 3, but the store has 3 live shares."},
+        {"new share named like a live one",
+         withDay(1,
+                 [](DayContent& d) {
+                     d.newNames = {"NEW", "ALPHA"};
+                     d.prices.insert(d.prices.end(), {5, 6});
+                 }),
+         day2 + "New share 2 of the day, \"ALPHA\", is already a live share."},
+        {"new share twice in one day",
+         withDay(0,
+                 [](DayContent& d) {
+                     d.newNames = {"TWIN", "TWIN"};
+                     d.prices.insert(d.prices.end(), {5, 6});
+                 }),
+         day1 + "New share 2 of the day, \"TWIN\", is already a live share."},
+        {"new share named like one that came the day before",
+         [] {
+             std::vector<DayContent> days = goodDays();
+             for (DayContent& day : days) {
+                 day.newNames = {"ECHO"};
+                 day.prices.push_back(5);
+             }
+             days[1].prices.push_back(6);
+             return bodyOf(days);
+         }(),
+         day2 + "New share 1 of the day, \"ECHO\", is already a live share."},
     };
     for (const auto& c : cases) {
         const Updated updated = update(store, c.body);
