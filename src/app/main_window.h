@@ -103,6 +103,7 @@ public slots:
     void lstAllSharesClick();
     void edtSearchKeyDown();
     void Copytoclipboard1Click();
+    void AddtoPortfolioClick();
     void PageControl2Change();
     void FormResize();
 

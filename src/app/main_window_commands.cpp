@@ -60,6 +60,8 @@ void TForm1::btnUndoClick() {
 void TForm1::updateActions() {
     btnSave_->setEnabled(document_->isModified());
     btnUndo_->setEnabled(document_->canUndo());
+    // The menu adds the selected share, as Add does: never the category average.
+    AddtoPortfolio1_->setEnabled(!document_->categoryAverageSelected());
 }
 
 void TForm1::lstScopeChange() {

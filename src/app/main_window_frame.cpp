@@ -137,8 +137,9 @@ void TForm1::createPopupMenu() {
     AddtoPortfolio1_ = PopupMenu1_->addAction("Add to Portfolio");
     AddtoPortfolio1_->setObjectName("AddtoPortfolio1");
     AddtoPortfolio1_->setShortcut(QKeySequence("Ctrl+A"));
-    // Adding to a portfolio arrives with the portfolio grid; until then it cannot be chosen.
-    AddtoPortfolio1_->setEnabled(false);
+    AddtoPortfolio1_->setShortcutContext(Qt::WindowShortcut);
+    addAction(AddtoPortfolio1_);
+    connect(AddtoPortfolio1_, &QAction::triggered, this, &TForm1::AddtoPortfolioClick);
     Copytoclipboard1_ = PopupMenu1_->addAction("Copy to Clipboard");
     Copytoclipboard1_->setObjectName("Copytoclipboard1");
     Copytoclipboard1_->setShortcut(QKeySequence("Ctrl+C"));

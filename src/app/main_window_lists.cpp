@@ -8,6 +8,7 @@
 #include "analysis/ui/page_controls.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/price_grid.h"
+#include "portfolio/ui/portfolio_page.h"
 #include "store/scope.h"
 #include "text/share_search.h"
 #include "ui/list_choice.h"
@@ -90,6 +91,13 @@ void TForm1::edtSearchKeyDown() {
         lstAllShares_->scrollToItem(lstAllShares_->item(found));
     }
     lstAllSharesClick();
+}
+
+void TForm1::AddtoPortfolioClick() {
+    QWidget* owner = popupMenuOwner_ ? popupMenuOwner_ : QApplication::focusWidget();
+    auto* list = qobject_cast<QListWidget*>(owner);
+    if (!list || !list->currentItem() || !list->currentItem()->isSelected()) return;
+    portfolioSheet_->btnAddClick();
 }
 
 void TForm1::Copytoclipboard1Click() {

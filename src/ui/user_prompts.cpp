@@ -1,6 +1,7 @@
 #include "user_prompts.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace sv {
@@ -29,6 +30,15 @@ public:
         box.setEscapeButton(QMessageBox::No);
         if (at) box.move(*at);
         return box.exec() == QMessageBox::Yes;
+    }
+    QString askSaveFile(QWidget* parent, const QString& title, const QString& name,
+                        const QString& filter, const QString& suffix) override {
+        QFileDialog dialog(parent, title, name, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        dialog.setOption(QFileDialog::ReadOnly, false);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().front();
     }
 };
 

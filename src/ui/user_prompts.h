@@ -24,6 +24,11 @@ public:
     // is given; closing the box counts as No.
     virtual bool askYesNo(QWidget* parent, const QString& text,
                           std::optional<QPoint> at = std::nullopt) = 0;
+    // A save dialog with the title, the file name it starts from, one filter ("csv (*.csv)")
+    // and the suffix added to a name typed without one; it asks before replacing a file.
+    // Returns the chosen path, or an empty text when the user cancelled.
+    virtual QString askSaveFile(QWidget* parent, const QString& title, const QString& name,
+                                const QString& filter, const QString& suffix) = 0;
 };
 
 // Returns the prompts that show real message boxes.

@@ -324,9 +324,13 @@ TEST(PortfolioFile, RefusedCellsNameTheRowAndTouchNoFile) {
 TEST(PortfolioFile, FailedWriteLeavesBothFilesAsTheyWere) {
     TempFolder folder;
     const SavedPair before = savedTwice(folder);
-    // The temporary file cannot be created where a folder of its name stands.
-    std::filesystem::create_directory(folder / "P.dat.tmp");
+    // Nothing can be written into a folder that has turned into a file, whoever runs this.
+    const std::filesystem::path moved = folder.path().string() + ".away";
+    std::filesystem::rename(folder.path(), moved);
+    writeBytes(folder.path(), {0});
     EXPECT_NE(savePortfolio(folder.path(), "P", PortfolioGrid{}), "");
+    std::filesystem::remove(folder.path());
+    std::filesystem::rename(moved, folder.path());
     EXPECT_EQ(readBytes(folder / "P.dat"), before.dat);
     EXPECT_EQ(readBytes(folder / "P.bak"), before.bak);
 }

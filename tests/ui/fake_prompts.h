@@ -17,6 +17,8 @@ public:
     Answer answer = Answer::No;
     bool yes = false; // the answer to Yes/No questions
     std::optional<QPoint> lastQuestionAt;
+    QString savePath; // the file a save dialog gives; empty for Cancel
+    QStringList saveDialogs; // "title|name|filter|suffix" of each save dialog shown
     void showError(QWidget*, const QString& text) override { errors.append(text); }
     void showMessage(QWidget*, const QString& text) override { messages.append(text); }
     Answer askYesNoCancel(QWidget*, const QString& text) override {
@@ -27,6 +29,11 @@ public:
         questions.append(text);
         lastQuestionAt = at;
         return yes;
+    }
+    QString askSaveFile(QWidget*, const QString& title, const QString& name,
+                        const QString& filter, const QString& suffix) override {
+        saveDialogs.append(title + "|" + name + "|" + filter + "|" + suffix);
+        return savePath;
     }
 };
 

@@ -56,6 +56,8 @@ PortfolioPage::PortfolioPage(ProgramDocument& document, UserPrompts& prompts,
     HintMode::setRule(this, HintMode::Press::FullTopic);
     createControls();
     connectHandlers();
+    createEditing();
+    createPopupMenu();
     updateCommands();
 }
 
@@ -106,13 +108,6 @@ void PortfolioPage::connectHandlers() {
             &PortfolioPage::updatePortfolioGrid);
     connect(&document_, &ProgramDocument::selectionChanged, this, &PortfolioPage::updateCommands);
     connect(&document_, &ProgramDocument::modifiedChanged, this, &PortfolioPage::updateCommands);
-    connect(grdPortfolio_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                const int row = PortfolioTableModel::gridRow(current);
-                if (current.isValid() && row <= grid().holdingCount())
-                    document_.selectShare(grid().cell(0, row), false);
-                updateCommands();
-            });
 }
 
 const PortfolioGrid& PortfolioPage::grid() const { return model_->grid(); }

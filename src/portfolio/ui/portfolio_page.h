@@ -3,7 +3,9 @@
 #include "analysis/new_delisted.h"
 #include "portfolio/portfolio_file.h"
 
+#include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QWidget>
 
@@ -57,6 +59,8 @@ public:
     QPushButton* btnAdd() const { return btnAdd_; }
     QPushButton* btnRemove() const { return btnRemove_; }
     QPushButton* btnPortfolioUndo() const { return btnPortfolioUndo_; }
+    QDateEdit* DateTimePicker1() const { return DateTimePicker1_; }
+    QMenu* PopupMenu2() const { return PopupMenu2_; }
 
 signals:
     // The user asked for the other width; the window resizes the page control and lays out.
@@ -71,6 +75,12 @@ public slots:
     void btnPortfolioUndoClick();
     void btnAddClick();
     void btnRemoveClick();
+    // Makes the first holding of the selected share the current row, when it is held.
+    void autoSelectPortfolioItem();
+    void Print1Click();
+    void PrintPreviewClick();
+    void ExportPdfClick();
+    void Export1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,6 +88,17 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    void createEditing();
+    void createPopupMenu();
+    void commitTypedCell(int row, PortfolioField field, const QString& text);
+    void grdPortfolioColumnMoved(int from, int to);
+    void grdPortfolioRowMoved(int from, int to);
+    void sortByTitle(int column, bool descending);
+    void copyHoldingName();
+    void grdPortfolioSelectCell(const QModelIndex& current);
+    void DateTimePicker1Change(const QDate& date);
+    void hideDatePicker();
+    QString printTitle() const;
     std::string currentName() const;
     // Reads the current portfolio's .dat (fromDat) or .bak file into the grid; the flag
     // follows the load, starting from `modifiedBefore`.
@@ -99,6 +120,8 @@ private:
     PortfolioTableModel* model_;
     int currentPortfolio_ = 0;
     bool wide_ = false;
+    bool followingSelection_ = false; // the grid is following the selected share
+    int pickerRow_ = 0;               // the holding whose date the picker shows
 
     QLabel* lblPortfolio_ = nullptr;
     PortfolioChooser* lstPortfolio_ = nullptr;
@@ -108,6 +131,8 @@ private:
     QPushButton* btnAdd_ = nullptr;
     QPushButton* btnRemove_ = nullptr;
     QPushButton* btnPortfolioUndo_ = nullptr;
+    QDateEdit* DateTimePicker1_ = nullptr;
+    QMenu* PopupMenu2_ = nullptr;
 };
 
 } // namespace sv

@@ -50,6 +50,7 @@ PortfolioLoad PortfolioPage::loadPortfolio(bool fromDat, bool modifiedBefore) {
     const std::string name = currentName();
     if (!name.empty())
         load = getPortfolioFile(folder_, name, fromDat, document_.store(), shortDateFormat());
+    hideDatePicker();
     model_->setGrid(std::move(load.grid));
     load.grid = PortfolioGrid();
     grdPortfolio_->resetColumns();

@@ -46,6 +46,35 @@ void PortfolioTableModel::removeHolding(int row) {
     endRemoveRows();
 }
 
+void PortfolioTableModel::writeCell(int row, PortfolioField field, std::string text,
+                                    const PriceStore& store, const AverageSettings& settings) {
+    grid_.setField(row, field, std::move(text));
+    updatePortfolioColumns(grid_, row, store, settings);
+    emit dataChanged(index(row - 1, 0), index(row - 1, columnCount() - 1));
+}
+
+PortfolioField PortfolioTableModel::fieldOfColumn(int column) const {
+    for (int f = 0; f < PortfolioFieldCount; ++f)
+        if (grid_.portfolioColumn()[static_cast<std::size_t>(f)] == column + 1)
+            return static_cast<PortfolioField>(f);
+    return PortfolioField::NameOfShare;
+}
+
+Qt::ItemFlags PortfolioTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const PortfolioField field = fieldOfColumn(index.column());
+    const bool typed = field == PortfolioField::PricePaid || field == PortfolioField::NoHeld;
+    if (typed && gridRow(index) <= grid_.holdingCount()) flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool PortfolioTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    emit cellTyped(gridRow(index), fieldOfColumn(index.column()), value.toString());
+    return true;
+}
+
 int PortfolioTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : grid_.rowCount() - 1;
 }
@@ -55,7 +84,7 @@ int PortfolioTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PortfolioTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     return fromCp1252(grid_.cell(index.column() + 1, index.row() + 1));
 }
 

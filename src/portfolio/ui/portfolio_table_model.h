@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 
 #include <string>
+#include <utility>
 
 namespace sv {
 
@@ -32,11 +33,32 @@ public:
                    const AverageSettings& settings);
     // Removes holding grid row `row`.
     void removeHolding(int row);
+    // Stores the committed text of a holding's cell and revalues its row.
+    void writeCell(int row, PortfolioField field, std::string text, const PriceStore& store,
+                   const AverageSettings& settings);
+    // Changes the whole grid in place (a move, a sort), telling the view afterwards.
+    template <typename Change> void rearrange(Change change) {
+        emit layoutAboutToBeChanged();
+        change(grid_);
+        emit layoutChanged();
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    }
+
+    // The field shown in model column `column`.
+    PortfolioField fieldOfColumn(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Price Paid and No. Held of a holding take typing; the date has its own picker.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A typed text is not stored here: it is reported for the page to commit or refuse.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+signals:
+    void cellTyped(int row, PortfolioField field, const QString& text);
 
 private:
     PortfolioGrid grid_;

@@ -5,8 +5,12 @@
 #include "ui/qt_text.h"
 
 #include <QAbstractButton>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QPaintEvent>
+#include <QSignalBlocker>
 
 namespace sv {
 
@@ -22,6 +26,10 @@ int fieldWidthOfColumn(const PortfolioGrid& grid, int column) {
     return 44;
 }
 
+bool fromShareList(const QDropEvent* event) {
+    return qobject_cast<const QListWidget*>(event->source()) != nullptr;
+}
+
 } // namespace
 
 PortfolioView::PortfolioView(PortfolioTableModel* model, QWidget* parent)
@@ -30,24 +38,52 @@ PortfolioView::PortfolioView(PortfolioTableModel* model, QWidget* parent)
     setModel(model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     // A narrow column shows as much of its text as fits, as a grid does, not an ellipsis.
     setTextElideMode(Qt::ElideNone);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
     QHeaderView* titles = horizontalHeader();
     titles->setFixedHeight(TitleRowHeight);
     titles->setMinimumSectionSize(8);
     titles->setHighlightSections(false);
+    titles->setSectionsMovable(true);
     QHeaderView* names = verticalHeader();
     names->setMinimumSectionSize(RowHeight);
     names->setDefaultSectionSize(RowHeight);
     names->setSectionResizeMode(QHeaderView::Fixed);
     names->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     names->setHighlightSections(false);
+    names->setSectionsMovable(true);
     // The corner above the names carries the name column's title.
-    if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+    corner_ = findChild<QAbstractButton*>();
+    if (corner_) corner_->installEventFilter(this);
+    titles->viewport()->installEventFilter(this);
+    connectHeaders();
     resetColumns();
+}
+
+void PortfolioView::connectHeaders() {
+    // The headers only report a drag: the grid itself moves the column or row, and the
+    // headers return to showing the model's order.
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
+            [this](int, int from, int to) {
+                undoHeaderMove(horizontalHeader(), from, to);
+                emit columnMoved(from + 1, to + 1);
+            });
+    connect(verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        undoHeaderMove(verticalHeader(), from, to);
+        emit rowMoved(from + 1, to + 1);
+    });
+}
+
+void PortfolioView::undoHeaderMove(QHeaderView* header, int from, int to) {
+    const QSignalBlocker quiet(header);
+    header->moveSection(to, from);
 }
 
 void PortfolioView::resetColumns() {
@@ -61,15 +97,64 @@ int PortfolioView::gridColumnWidth(int column) const {
     return column == 0 ? verticalHeader()->width() : columnWidth(column - 1);
 }
 
+int PortfolioView::currentGridRow() const {
+    return currentIndex().isValid() ? PortfolioTableModel::gridRow(currentIndex()) : 0;
+}
+
+bool PortfolioView::titleReleaseAt(QWidget* title, QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    const QPoint at = mouse->position().toPoint();
+    if (!title->rect().contains(at)) return false;
+    const int column = title == corner_ ? 0 : horizontalHeader()->logicalIndexAt(at) + 1;
+    if (column < 0) return false;
+    const bool shift = mouse->modifiers() & Qt::ShiftModifier;
+    // After the header has finished its own press, move or resize.
+    QMetaObject::invokeMethod(this, [this, column, shift] { emit titleReleased(column, shift); },
+                              Qt::QueuedConnection);
+    return false;
+}
+
 bool PortfolioView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && watched == findChild<QAbstractButton*>()) {
-        auto* corner = static_cast<QWidget*>(watched);
-        QPainter painter(corner);
-        PortfolioTitleHeader::paintTitle(&painter, corner, corner->rect(),
+    if (watched == corner_ && event->type() == QEvent::Paint) {
+        QPainter painter(corner_);
+        PortfolioTitleHeader::paintTitle(&painter, corner_, corner_->rect(),
                                          fromCp1252(model_->grid().cell(0, 0)));
         return true;
     }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == corner_ || watched == horizontalHeader()->viewport()))
+        return titleReleaseAt(static_cast<QWidget*>(watched), event);
     return QTableView::eventFilter(watched, event);
+}
+
+void PortfolioView::keyPressEvent(QKeyEvent* event) {
+    const bool onHolding = currentGridRow() >= 1 && currentGridRow() <= model_->grid().holdingCount();
+    if (state() != EditingState && onHolding) {
+        if (event->key() == Qt::Key_Delete) {
+            emit deletePressed();
+            return;
+        }
+        if (event->matches(QKeySequence::Copy)) {
+            emit copyPressed();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void PortfolioView::dragEnterEvent(QDragEnterEvent* event) {
+    if (fromShareList(event)) event->acceptProposedAction();
+}
+
+void PortfolioView::dragMoveEvent(QDragMoveEvent* event) {
+    if (fromShareList(event)) event->acceptProposedAction();
+}
+
+void PortfolioView::dropEvent(QDropEvent* event) {
+    if (!fromShareList(event)) return;
+    event->acceptProposedAction();
+    emit shareDropped();
 }
 
 } // namespace sv

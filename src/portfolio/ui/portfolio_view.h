@@ -8,7 +8,8 @@ class PortfolioTableModel;
 
 // grdPortfolio: the holdings of the loaded portfolio under their 28-pixel title row, each
 // column as wide as its field, the share names in the fixed column on the left, which stays
-// in place while the other columns scroll.
+// in place while the other columns scroll. Titles and name cells can be dragged to move
+// columns and rows; the view reports what the user did and the page changes the grid.
 class PortfolioView final : public QTableView {
     Q_OBJECT
 public:
@@ -18,12 +19,36 @@ public:
     void resetColumns();
     // Width of the grid column (0..9) as shown.
     int gridColumnWidth(int column) const;
+    // The grid row (1..) of the current cell, 0 for none.
+    int currentGridRow() const;
+
+signals:
+    // The title of grid column `from` was dragged to `to` (1..9).
+    void columnMoved(int from, int to);
+    // The name cell of grid row `from` was dragged to row `to`.
+    void rowMoved(int from, int to);
+    // The left button was released over the title of grid column `column` (0..9).
+    void titleReleased(int column, bool shift);
+    // A share was dropped from a list onto the grid.
+    void shareDropped();
+    // Keys on the current holding while no cell is being edited.
+    void deletePressed();
+    void copyPressed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    void connectHeaders();
+    void undoHeaderMove(QHeaderView* header, int from, int to);
+    bool titleReleaseAt(QWidget* title, QEvent* event);
+
     PortfolioTableModel* model_;
+    QWidget* corner_ = nullptr;
 };
 
 } // namespace sv

@@ -177,14 +177,19 @@ TEST_F(MainWindowTest, FailedSaveKeepsSaveEnabledAndBothFiles) {
     writePrices({"NEWER"});
     TForm1& form = open();
     form.document().correctPrice("NEWER    ", 5, 40);
-    std::filesystem::create_directory(folder / "stockvane.dat.tmp");
+    // The folder turns into a file for the save: no one, the superuser included, can write
+    // the prices into it.
+    const std::filesystem::path moved = folder.path().string() + ".away";
+    std::filesystem::rename(folder.path(), moved);
+    testing::writeBytes(folder.path(), {0});
     QTest::mouseClick(form.btnSave(), Qt::LeftButton);
     EXPECT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(form.btnSave()->isEnabled());
-    EXPECT_EQ(readPricesFile(folder / "stockvane.bak")->shareName(0), "OLDER    ");
-
     prompts.answer = UserPrompts::Answer::Yes;
     EXPECT_FALSE(form.close()) << "a failed save on closing keeps the window open";
+    std::filesystem::remove(folder.path());
+    std::filesystem::rename(moved, folder.path());
+    EXPECT_EQ(readPricesFile(folder / "stockvane.bak")->shareName(0), "OLDER    ");
 }
 
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsks) {
@@ -310,7 +315,7 @@ TEST_F(MainWindowTest, CopyToClipboardPutsTheBareNameOfTheFocusedList) {
     QTest::keyClick(form.lstAllShares(), Qt::Key_Down);
     QTest::keyClick(form.lstAllShares(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "ACME");
-    EXPECT_FALSE(form.AddtoPortfolio1()->isEnabled());
+    EXPECT_TRUE(form.AddtoPortfolio1()->isEnabled()) << "a share, not the average, is selected";
 }
 
 TEST_F(MainWindowTest, PortfolioListHoldsSmallDatFilesAndAnEmptyEntry) {

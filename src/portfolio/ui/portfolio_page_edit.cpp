@@ -1,0 +1,180 @@
+// Editing the holdings in the grid: typed cells, the date picker, moves of columns and rows,
+// sorting by a title, the grid's keys and following the selected share.
+#include "portfolio_page.h"
+
+#include "portfolio/portfolio_editing.h"
+#include "portfolio/portfolio_holdings.h"
+#include "portfolio/portfolio_moves.h"
+#include "portfolio/portfolio_sort.h"
+#include "portfolio/portfolio_total.h"
+#include "store/packed.h"
+#include "portfolio_table_model.h"
+#include "portfolio_view.h"
+#include "short_date_form.h"
+#include "ui/hint_mode.h"
+#include "ui/program_document.h"
+#include "ui/qt_text.h"
+#include "ui/user_prompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace sv {
+
+namespace {
+
+// The locale's short date form with a four-digit year, as purchase dates are written.
+QString pickerFormat() {
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains("yyyy")) format.replace("yy", "yyyy");
+    return format;
+}
+
+} // namespace
+
+void PortfolioPage::createEditing() {
+    DateTimePicker1_ = new QDateEdit(this);
+    DateTimePicker1_->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1_->setCalendarPopup(true);
+    DateTimePicker1_->setDateRange(QDate(1950, 1, 1), QDate(2077, 12, 31));
+    DateTimePicker1_->setDisplayFormat(pickerFormat());
+    DateTimePicker1_->resize(82, 21);
+    DateTimePicker1_->hide();
+    connect(DateTimePicker1_, &QDateEdit::dateChanged, this, &PortfolioPage::DateTimePicker1Change);
+
+    connect(model_, &PortfolioTableModel::cellTyped, this, &PortfolioPage::commitTypedCell);
+    connect(grdPortfolio_, &PortfolioView::columnMoved, this, &PortfolioPage::grdPortfolioColumnMoved);
+    connect(grdPortfolio_, &PortfolioView::rowMoved, this, &PortfolioPage::grdPortfolioRowMoved);
+    connect(grdPortfolio_, &PortfolioView::titleReleased, this, &PortfolioPage::sortByTitle);
+    connect(grdPortfolio_, &PortfolioView::shareDropped, this, &PortfolioPage::btnAddClick);
+    connect(grdPortfolio_, &PortfolioView::deletePressed, this, &PortfolioPage::btnRemoveClick);
+    connect(grdPortfolio_, &PortfolioView::copyPressed, this, &PortfolioPage::copyHoldingName);
+    connect(grdPortfolio_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &PortfolioPage::grdPortfolioSelectCell);
+    // Scrolling leaves the picker over the wrong cell: it goes.
+    for (QScrollBar* bar : {grdPortfolio_->horizontalScrollBar(), grdPortfolio_->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &PortfolioPage::hideDatePicker);
+    connect(&document_, &ProgramDocument::selectionChanged, this, [this](bool followUp) {
+        if (followUp && isVisible()) autoSelectPortfolioItem();
+    });
+    // The titles and name cells show the grid's help in hint mode and do nothing else.
+    for (QWidget* header : {static_cast<QWidget*>(grdPortfolio_->horizontalHeader()),
+                            static_cast<QWidget*>(grdPortfolio_->verticalHeader())})
+        HintMode::setRule(header, HintMode::Press::HelpOnly);
+}
+
+void PortfolioPage::commitTypedCell(int row, PortfolioField field, const QString& text) {
+    const CellCommit commit = sv::commitTypedCell(field, toCp1252(text), grid().field(row, field),
+                                                  shortDateFormat(), QLocale().decimalPoint().at(0).toLatin1());
+    if (commit.accepted) {
+        const ProgramState& state = document_.state();
+        model_->writeCell(row, field, commit.text, state.store, state.averages);
+        showTotal(updatePortfolioTotal(grid()));
+        markPortfolioChanged();
+    } else if (!commit.error.empty()) {
+        // Told once the editor has closed, with the cell back at its previous text.
+        const QString reason = fromCp1252(commit.error);
+        QTimer::singleShot(0, this, [this, reason] { prompts_.showError(this, reason); });
+    }
+}
+
+// grdPortfolioSelectCell: the holding's share becomes the selected share everywhere, and the
+// date picker stands over a Date of Purchase cell.
+void PortfolioPage::grdPortfolioSelectCell(const QModelIndex& current) {
+    const int row = PortfolioTableModel::gridRow(current);
+    const bool holding = current.isValid() && row <= grid().holdingCount();
+    if (holding && !followingSelection_) document_.selectShare(grid().cell(0, row), false);
+    updateCommands();
+    if (!holding) return;
+    if (model_->fieldOfColumn(current.column()) != PortfolioField::DateOfPurchase) {
+        hideDatePicker();
+        return;
+    }
+    pickerRow_ = row;
+    const std::optional<PackedDate> packed =
+        parseDateText(grid().field(row, PortfolioField::DateOfPurchase), shortDateFormat());
+    QDate date = QDate::currentDate();
+    if (packed && *packed != 0) {
+        const DateParts parts = unpackDate(*packed);
+        date = QDate(PortfolioYearBase + parts.yearField, parts.month, parts.day);
+    }
+    {
+        const QSignalBlocker quiet(DateTimePicker1_);
+        DateTimePicker1_->setDate(date);
+    }
+    const QRect cell = grdPortfolio_->visualRect(current);
+    DateTimePicker1_->move(grdPortfolio_->viewport()->mapTo(this, cell.topLeft()));
+    DateTimePicker1_->show();
+    DateTimePicker1_->raise();
+}
+
+void PortfolioPage::DateTimePicker1Change(const QDate& date) {
+    if (pickerRow_ < 1 || pickerRow_ > grid().holdingCount()) return;
+    const ProgramState& state = document_.state();
+    model_->writeCell(pickerRow_, PortfolioField::DateOfPurchase,
+                      purchaseDateText(date, shortDateFormat()), state.store, state.averages);
+    markPortfolioChanged();
+}
+
+void PortfolioPage::hideDatePicker() {
+    DateTimePicker1_->hide();
+    pickerRow_ = 0;
+}
+
+void PortfolioPage::grdPortfolioColumnMoved(int from, int to) {
+    hideDatePicker();
+    // Each column keeps the width it had, wherever it goes.
+    std::vector<int> widths;
+    for (int column = 1; column < PortfolioFieldCount; ++column)
+        widths.push_back(grdPortfolio_->columnWidth(column - 1));
+    const int moved = widths[static_cast<std::size_t>(from - 1)];
+    widths.erase(widths.begin() + (from - 1));
+    widths.insert(widths.begin() + (to - 1), moved);
+    model_->rearrange([from, to](PortfolioGrid& grid) { movePortfolioColumn(grid, from, to); });
+    for (int column = 1; column < PortfolioFieldCount; ++column)
+        grdPortfolio_->setColumnWidth(column - 1, widths[static_cast<std::size_t>(column - 1)]);
+    markPortfolioChanged();
+}
+
+void PortfolioPage::grdPortfolioRowMoved(int from, int to) {
+    hideDatePicker();
+    int row = grdPortfolio_->currentGridRow();
+    model_->rearrange([from, to, &row](PortfolioGrid& grid) {
+        row = movePortfolioRow(grid, from, to, row);
+    });
+    if (row >= 1 && row <= grid().holdingCount()) selectHolding(row);
+    markPortfolioChanged();
+}
+
+void PortfolioPage::sortByTitle(int column, bool descending) {
+    hideDatePicker();
+    PortfolioField field = PortfolioField::NameOfShare;
+    for (int f = 0; f < PortfolioFieldCount; ++f)
+        if (grid().portfolioColumn()[static_cast<std::size_t>(f)] == column)
+            field = static_cast<PortfolioField>(f);
+    const ShortDateFormat format = shortDateFormat();
+    model_->rearrange([field, descending, format](PortfolioGrid& grid) {
+        sortPortfolio(grid, field, descending, format);
+    });
+    markPortfolioChanged();
+}
+
+void PortfolioPage::copyHoldingName() {
+    const int row = grdPortfolio_->currentGridRow();
+    if (row < 1 || row > grid().holdingCount()) return;
+    QApplication::clipboard()->setText(fromCp1252(trimmedName(grid().cell(0, row))));
+}
+
+void PortfolioPage::autoSelectPortfolioItem() {
+    const std::optional<int> row = firstHoldingOf(grid(), document_.state().selectedShareName);
+    if (!row) return;
+    followingSelection_ = true;
+    selectHolding(*row);
+    followingSelection_ = false;
+}
+
+} // namespace sv
