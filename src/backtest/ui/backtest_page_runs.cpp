@@ -1,0 +1,140 @@
+// What Start does: one run with the page's settings on the selected share, on every share in
+// scope or on a Yahoo file, written into the results pane.
+#include "backtest_page.h"
+
+#include "background_run.h"
+#include "backtest/backtest_run.h"
+#include "chart/ui/chart_selection.h"
+#include "ui/program_document.h"
+#include "ui/qt_text.h"
+#include "ui/user_prompts.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <filesystem>
+#include <memory>
+
+namespace sv {
+
+namespace {
+
+// The decimal separator the user's locale writes prices with, as a Yahoo file holds them.
+char localeDecimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point.at(0).unicode() < 0x80 ? point.at(0).toLatin1() : '.';
+}
+
+std::filesystem::path pathOf(const QString& fileName) {
+    return std::filesystem::path(fileName.toStdU16String());
+}
+
+} // namespace
+
+void BacktestPage::btnGetResultsClick() {
+    if (running_) {
+        backgroundRun_->cancel();
+        return;
+    }
+    const BacktestSettings settings = settingsFromControls();
+    // Refused before anything happens, so that the pane keeps what it shows.
+    if (const auto error = backtestSettingsError(settings)) {
+        prompts_.showError(this, fromCp1252(*error));
+        return;
+    }
+    std::optional<YahooData> yahoo;
+    if (settings.useYahoo) {
+        yahoo = chooseYahooFile();
+        if (!yahoo) return;
+    }
+    if (settings.clearResults) Memo1_->clear();
+    if (settings.type == BacktestType::UseSettings)
+        backtestUsingSettings(settings, std::move(yahoo));
+}
+
+// OpenDialog1, then the file read whole; nothing when the user cancels or the file cannot
+// be read (which the user is told).
+std::optional<YahooData> BacktestPage::chooseYahooFile() {
+    if (OpenDialog1_->exec() != QDialog::Accepted || OpenDialog1_->selectedFiles().isEmpty())
+        return std::nullopt;
+    YahooRead read =
+        loadYahooData(pathOf(OpenDialog1_->selectedFiles().front()), localeDecimalSeparator());
+    if (!read.data) prompts_.showError(this, fromCp1252(read.error));
+    return std::move(read.data);
+}
+
+void BacktestPage::backtestUsingSettings(const BacktestSettings& settings,
+                                         std::optional<YahooData> yahoo) {
+    if (yahoo) {
+        writeLines(backtestYahoo(std::move(*yahoo), settings).lines);
+    } else if (!document_.categoryAverageSelected()) {
+        writeLines(backtestShare(chartSubjectOf(document_.state()), settings).lines);
+    } else {
+        backtestAllShares(settings);
+    }
+}
+
+void BacktestPage::backtestAllShares(const BacktestSettings& settings) {
+    const QPoint questionAt = window()->pos() + QPoint(16, 222);
+    const bool details = prompts_.askYesNo(
+        this, QStringLiteral("Do you want to see trading details for each share?"), questionAt);
+    // The run reads its own copy of the prices, so that an update or a change of scope made
+    // meanwhile cannot change them under it.
+    auto store = std::make_shared<const PriceStore>(document_.store());
+    auto result = std::make_shared<AllSharesRun>();
+    const ScopeSettings scope = document_.state().scope;
+    setRunning(true);
+    connect(
+        backgroundRun_, &BackgroundRun::finished, this,
+        [this, result] {
+            writeLines(result->lines);
+            allSharesRunEnded();
+        },
+        Qt::SingleShotConnection);
+    backgroundRun_->start([store, result, scope, settings, details](RunProgress& progress) {
+        *result = sv::backtestAllShares(
+            *store, scope, settings, details,
+            [&progress](int index, int count, const std::string& name) {
+                progress.report(index, count, name);
+                return !progress.cancelled();
+            });
+    });
+}
+
+void BacktestPage::allSharesRunEnded() {
+    setRunning(false);
+    document_.selectCategoryAverage();
+}
+
+// While a run goes on Start is its Cancel, the settings cannot change and the window is told
+// to keep the share selection.
+void BacktestPage::setRunning(bool running) {
+    running_ = running;
+    btnGetResults_->setText(running ? tr("Cancel") : QStringLiteral("&Start"));
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             spnTestAv1_, spnTestAv2_, optTestSimple_, optTestExp_, chkBuyParallel_,
+             chkSellParallel_, chkSpreadBet_, spnMargin_, spnMaxBet_, lstShortLong_,
+             lstBacktestType_, chkClearResults_, chkUseYahoo_})
+        control->setEnabled(!running);
+    prgRun_->setVisible(running);
+    if (running) {
+        prgRun_->setRange(0, 0);
+        btnGetResults_->setEnabled(true);
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        emit runStarted();
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+        enableStart();
+        emit runFinished();
+    }
+}
+
+void BacktestPage::writeLines(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    std::string text = lines.front();
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        text += '\n' + lines[i];
+    Memo1_->appendPlainText(fromCp1252(text));
+}
+
+} // namespace sv
