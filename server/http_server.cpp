@@ -1,6 +1,7 @@
 #include "http_server.h"
 
 #include "answer_cache.h"
+#include "guarded_server.h"
 #include "request_log.h"
 
 #include <httplib.h>
@@ -14,10 +15,7 @@ namespace sv::server {
 
 namespace {
 
-constexpr std::size_t WorkerThreads = 8;
 constexpr std::size_t MaxPayload = 1024; // requests are GETs; a body is never needed
-constexpr time_t IoTimeoutSeconds = 5;
-constexpr std::size_t KeepAliveRequests = 100;
 constexpr const char* PricesPath = "/getPrices.php";
 
 // True when an If-None-Match value ("*" or a list of tags, weak ones included) names the tag.
@@ -57,15 +55,8 @@ void answerPrices(AnswerCache& cache, const httplib::Request& request,
     response.set_content(answer->body, "application/octet-stream");
 }
 
-void configure(httplib::Server& server, AnswerCache& cache, RequestLog& log) {
-    server.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
+void configure(GuardedServer& server, AnswerCache& cache, RequestLog& log) {
     server.set_payload_max_length(MaxPayload);
-    server.set_read_timeout(IoTimeoutSeconds, 0);
-    server.set_write_timeout(IoTimeoutSeconds, 0);
-    server.set_keep_alive_timeout(IoTimeoutSeconds);
-    server.set_keep_alive_max_count(KeepAliveRequests);
-    // Headers and body go out in separate writes; Nagle would hold the body for the ACK.
-    server.set_tcp_nodelay(true);
     // Without the library's SO_REUSEPORT: a second server on a port in use must fail.
     server.set_socket_options([](socket_t socket) {
         const int yes = 1;
@@ -90,7 +81,12 @@ void configure(httplib::Server& server, AnswerCache& cache, RequestLog& log) {
             }
         });
     server.set_logger([&log](const httplib::Request& request, const httplib::Response& response) {
-        log.request(request.remote_addr, request.method, request.target, response.status,
+        const DeadlineStream* stream = GuardedServer::currentStream();
+        if (stream && stream->fault() != 0) return; // logged as a rejection
+        // A request refused for its request line never had its address filled in.
+        const std::string& client =
+            request.remote_addr.empty() && stream ? stream->client() : request.remote_addr;
+        log.request(client, request.method, request.target, response.status,
                     response.body.size());
     });
 }
@@ -131,7 +127,7 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
     MarketDb db(options.database, false);
     AnswerCache cache(db);
     RequestLog requestLog(log);
-    httplib::Server server;
+    GuardedServer server(options.limits, requestLog);
     configure(server, cache, requestLog);
 
     SignalStopper stopper(server);
@@ -143,6 +139,7 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
             << "\n";
         return 1;
     }
+    server.widenBacklog();
     out << "listening on " << options.host << ":" << port << std::endl;
     const bool ended = server.listen_after_bind();
     requestLog.note("stopped");

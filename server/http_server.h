@@ -1,5 +1,7 @@
 #pragma once
 
+#include "serve_limits.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -10,9 +12,11 @@ struct ServeOptions {
     std::filesystem::path database;
     std::string host = "127.0.0.1";
     int port = 8750; // 0: any free port
+    ServeLimits limits;
 };
 
-// Answers GET /getPrices.php?s=N from the market database until SIGINT or SIGTERM.
+// Answers GET /getPrices.php?s=N from the market database until SIGINT or SIGTERM, within
+// the limits that keep slow, silent and oversized requests from starving other clients.
 // Prints "listening on HOST:PORT" to `out` once the port is bound and logs one line per
 // request to `log`. Returns the exit status (1 when the port cannot be bound).
 int serve(const ServeOptions& options, std::ostream& out, std::ostream& log);

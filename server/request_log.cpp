@@ -58,6 +58,12 @@ void RequestLog::request(std::string_view client, std::string_view method, std::
               timing);
 }
 
+void RequestLog::rejected(std::string_view client, int status, std::string_view reason) {
+    requestStart.reset();
+    writeLine(utcNow() + " " + printable(client) + " rejected " + std::to_string(status) + " " +
+              std::string(reason));
+}
+
 void RequestLog::note(std::string_view text) {
     writeLine(utcNow() + " " + std::string(text));
 }

@@ -19,6 +19,9 @@ class RequestLog {
 
     void request(std::string_view client, std::string_view method, std::string_view target,
                  int status, std::size_t bytes);
+    // A connection refused before a whole request came, with the status it was sent and why:
+    // "2026-03-02T17:04:11Z 10.1.2.3 rejected 408 request head not whole within 3000 ms".
+    void rejected(std::string_view client, int status, std::string_view reason);
     void note(std::string_view text);
 
   private:

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 namespace sv::server {
 namespace {
 
@@ -158,6 +162,44 @@ TEST(AnswerCacheBudget, HoldsNoMoreThanItsBudget) {
         EXPECT_LE(cache.heldBytes(), oneAnswer * 3);
     }
     EXPECT_GT(cache.heldBytes(), 0u);
+}
+
+TEST_F(SmallMarket, CachedAnswersGoOutWhileALongOneIsMade) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> made = 0;
+    AnswerCache cache(db, AnswerCache::DefaultBudget,
+                      [&](const std::vector<MarketDay>& days, PackedDate date) {
+                          ++made;
+                          if (date == march(2)) released.wait(); // the long one
+                          return buildAnswer(db, days, date);
+                      });
+    ASSERT_EQ(cache.answer(march(3))->dayCount, 1);
+
+    auto longOne = std::async(std::launch::async, [&] { return cache.answer(march(2)); });
+    while (made < 2) std::this_thread::yield();
+    auto cached = std::async(std::launch::async, [&] { return cache.answer(march(3)); });
+    EXPECT_EQ(cached.wait_for(std::chrono::seconds(2)), std::future_status::ready)
+        << "a cached answer waited for another to be made";
+    auto sameDate = std::async(std::launch::async, [&] { return cache.answer(march(2)); });
+    release.set_value();
+
+    const auto answer = longOne.get();
+    EXPECT_EQ(answer->dayCount, 2);
+    EXPECT_EQ(sameDate.get(), answer) << "a date asked for while it is made is made once";
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(SmallMarket, AnswerThatFailsToBeMadeIsNotKept) {
+    int made = 0;
+    AnswerCache cache(db, AnswerCache::DefaultBudget,
+                      [&](const std::vector<MarketDay>& days, PackedDate date) {
+                          if (++made == 1) throw DatabaseError("disk I/O error");
+                          return buildAnswer(db, days, date);
+                      });
+    EXPECT_THROW(cache.answer(march(2)), DatabaseError);
+    EXPECT_EQ(cache.answer(march(2))->dayCount, 2);
+    EXPECT_EQ(made, 2);
 }
 
 } // namespace

@@ -19,6 +19,7 @@ class ServerProcess {
 
     // The port it listens on; 0 when it did not announce one.
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
 
     // Sends SIGTERM and returns the exit status (-1 when it did not exit normally).
     int stop();

@@ -1,0 +1,88 @@
+#include "connection_pool.h"
+
+#include <algorithm>
+#include <poll.h>
+
+namespace sv::server {
+
+ConnectionPool::ConnectionPool(std::size_t workers, std::size_t maxConnections,
+                               std::chrono::milliseconds silentGrace, Serve serve, Refuse refuse)
+    : maxConnections_(maxConnections), silentGrace_(silentGrace), serve_(std::move(serve)),
+      refuse_(std::move(refuse)) {
+    threads_.reserve(workers);
+    for (std::size_t k = 0; k < workers; ++k) threads_.emplace_back([this] { work(); });
+}
+
+ConnectionPool::~ConnectionPool() { shutdown(); }
+
+void ConnectionPool::admit(socket_t socket) {
+    std::vector<socket_t> silent;
+    bool admitted = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!stopping_ && queue_.size() + busy_ >= maxConnections_) silent = dropSilent();
+        if (!stopping_ && queue_.size() + busy_ < maxConnections_) {
+            queue_.push_back({socket, Clock::now()});
+            waiting_.store(queue_.size(), std::memory_order_relaxed);
+            ready_.notify_one();
+            admitted = true;
+        }
+    }
+    for (const socket_t dropped : silent) refuse_(dropped, 408, "no request in time");
+    if (!admitted)
+        refuse_(socket, 503, "over " + std::to_string(maxConnections_) + " connections");
+}
+
+// Takes out of the queue the connections that have waited past the grace without a byte
+// to read: whoever sent a request keeps their place. Called with the lock held.
+std::vector<socket_t> ConnectionPool::dropSilent() {
+    const Clock::time_point oldEnough = Clock::now() - silentGrace_;
+    std::vector<pollfd> entries;
+    for (const Waiting& entry : queue_)
+        if (entry.accepted <= oldEnough) entries.push_back({entry.socket, POLLIN, 0});
+    std::vector<socket_t> silent;
+    if (entries.empty() || ::poll(entries.data(), entries.size(), 0) < 0) return silent;
+    for (const pollfd& entry : entries)
+        if (entry.revents == 0) silent.push_back(entry.fd);
+    std::sort(silent.begin(), silent.end());
+    std::erase_if(queue_, [&silent](const Waiting& entry) {
+        return std::binary_search(silent.begin(), silent.end(), entry.socket);
+    });
+    waiting_.store(queue_.size(), std::memory_order_relaxed);
+    return silent;
+}
+
+void ConnectionPool::shutdown() {
+    std::deque<Waiting> left;
+    {
+        const std::lock_guard lock(mutex_);
+        if (stopping_ && threads_.empty()) return;
+        stopping_ = true;
+        left.swap(queue_);
+        waiting_.store(0, std::memory_order_relaxed);
+    }
+    ready_.notify_all();
+    for (const Waiting& entry : left) refuse_(entry.socket, 503, "the server is stopping");
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+}
+
+void ConnectionPool::work() {
+    for (;;) {
+        Waiting next{};
+        {
+            std::unique_lock lock(mutex_);
+            ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            next = queue_.front();
+            queue_.pop_front();
+            waiting_.store(queue_.size(), std::memory_order_relaxed);
+            ++busy_;
+        }
+        serve_(next.socket, next.accepted);
+        const std::lock_guard lock(mutex_);
+        --busy_;
+    }
+}
+
+} // namespace sv::server

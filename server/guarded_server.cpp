@@ -1,0 +1,117 @@
+#include "guarded_server.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace sv::server {
+
+namespace {
+
+thread_local const DeadlineStream* servedStream = nullptr;
+
+const char* reasonPhrase(int status) {
+    switch (status) {
+    case 408: return "Request Timeout";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    default: return "Service Unavailable";
+    }
+}
+
+// Sends a bodiless refusal without waiting: a client that does not read gets nothing.
+void sendRefusal(socket_t socket, int status) {
+    const std::string text = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) +
+                             "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    ::send(socket, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+void closeConnection(socket_t socket) {
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
+}
+
+// An answer is sent whole: the library would otherwise answer a list of ranges with as
+// many copies of the parts.
+void withoutRanges(httplib::Request& request) { request.ranges.clear(); }
+
+} // namespace
+
+GuardedServer::GuardedServer(const ServeLimits& limits, RequestLog& log)
+    : limits_(limits), log_(log) {
+    new_task_queue = [this] {
+        pool_ = new ConnectionPool(
+            limits_.workers, limits_.maxConnections, limits_.pressedFirstByteWait,
+            [this](socket_t socket, ConnectionPool::Clock::time_point accepted) {
+                serve(socket, accepted);
+            },
+            [this](socket_t socket, int status, const std::string& reason) {
+                refuse(socket, status, reason);
+            });
+        return pool_;
+    };
+}
+
+void GuardedServer::widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
+const DeadlineStream* GuardedServer::currentStream() { return servedStream; }
+
+bool GuardedServer::pressed() const { return pool_ != nullptr && pool_->waiting() > 0; }
+
+// The library counts itself running until its workers are joined: the closed listening
+// socket is what tells a waiting worker that the server stops.
+bool GuardedServer::listening() const { return svr_sock_ != INVALID_SOCKET; }
+
+// Runs on the accepting thread: the connection joins the pool's queue or is refused.
+bool GuardedServer::process_and_close_socket(socket_t socket) {
+    // Headers and body go out in separate writes; Nagle would hold the body for the ACK.
+    const int yes = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    pool_->admit(socket);
+    return true;
+}
+
+void GuardedServer::serve(socket_t socket, ConnectionPool::Clock::time_point accepted) {
+    {
+        DeadlineStream stream(socket, limits_, [this] { return pressed(); });
+        serveRequests(stream, accepted);
+    }
+    closeConnection(socket);
+}
+
+void GuardedServer::serveRequests(DeadlineStream& stream,
+                                  ConnectionPool::Clock::time_point accepted) {
+    const auto running = [this] { return listening(); };
+    for (std::size_t served = 0; served < limits_.keepAliveRequests; ++served) {
+        const auto since = served == 0 ? std::optional(accepted) : std::nullopt;
+        const DeadlineStream::Wait wait = stream.awaitRequest(since, running);
+        if (wait == DeadlineStream::Wait::Silent && served == 0) {
+            sendRefusal(stream.socket(), 408);
+            log_.rejected(stream.client(), 408, "no request in time");
+        }
+        if (wait != DeadlineStream::Wait::Request) return;
+
+        // While others wait for a worker, a connection is not kept for its next request.
+        const bool last = served + 1 == limits_.keepAliveRequests || pressed() || !listening();
+        bool closedByClient = false;
+        stream.startRequest();
+        servedStream = &stream;
+        const bool answered = process_request(stream, last, closedByClient, withoutRanges);
+        servedStream = nullptr;
+        if (stream.fault() != 0) {
+            sendRefusal(stream.socket(), stream.fault());
+            log_.rejected(stream.client(), stream.fault(), stream.faultReason());
+            return;
+        }
+        if (!answered || last || closedByClient) return;
+    }
+}
+
+void GuardedServer::refuse(socket_t socket, int status, const std::string& reason) {
+    sendRefusal(socket, status);
+    log_.rejected(clientAddress(socket), status, reason);
+    closeConnection(socket);
+}
+
+} // namespace sv::server
