@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -41,21 +42,53 @@ bool writeAll(int fd, const unsigned char* bytes, std::size_t size) {
     return true;
 }
 
-// Reads a key file of exactly the key's size; false when missing, short, long or unreadable.
-bool readKey(const std::filesystem::path& keyFile, Key& key) {
-    const int fd = ::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+enum class KeyRead { Read, Missing, Refused };
+
+std::string refusal(const std::filesystem::path& keyFile, const std::string& why) {
+    return "The key file " + keyFile.string() + " is refused: " + why + ".";
+}
+
+// Returns why an open key file is not one to trust, or an empty string.
+std::string untrusted(int fd, const std::filesystem::path& keyFile, std::size_t keySize) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return refusal(keyFile, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return refusal(keyFile, "it is not a regular file");
+    if (info.st_uid != ::geteuid()) return refusal(keyFile, "it belongs to another user");
+    if ((info.st_mode & 07777) != 0600) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return refusal(keyFile, std::string("its mode is ") + mode + ", not 0600");
+    }
+    if (static_cast<std::size_t>(info.st_size) != keySize)
+        return refusal(keyFile, "it holds " + std::to_string(info.st_size) + " bytes, not " +
+                                    std::to_string(keySize) + " (damaged)");
+    return {};
+}
+
+// Reads the key from the key file, never through a symbolic link; says why when it cannot.
+KeyRead readKey(const std::filesystem::path& keyFile, Key& key, std::string& error) {
+    // O_NONBLOCK: a FIFO put in the key's place must not hang the program on open.
+    const int fd = ::open(keyFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int openError = errno;
+        if (openError == ENOENT) {
+            error = "The key file " + keyFile.string() + " does not exist.";
+            return KeyRead::Missing;
+        }
+        error = refusal(keyFile, openError == ELOOP ? "it is a symbolic link"
+                                                    : std::strerror(openError));
+        return KeyRead::Refused;
+    }
+    error = untrusted(fd, keyFile, key.bytes.size());
     std::size_t got = 0;
-    unsigned char extra = 0;
-    while (got < key.bytes.size()) {
+    while (error.empty() && got < key.bytes.size()) {
         const ssize_t n = ::read(fd, key.bytes.data() + got, key.bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
+        if (n <= 0) error = refusal(keyFile, "it cannot be read whole");
+        else got += static_cast<std::size_t>(n);
     }
-    const bool exact = got == key.bytes.size() && ::read(fd, &extra, 1) == 0;
     ::close(fd);
-    return exact;
+    return error.empty() ? KeyRead::Read : KeyRead::Refused;
 }
 
 // Makes a new key file: written whole under a temporary name (mode 0600, created
@@ -85,12 +118,13 @@ void createKeyFile(const std::filesystem::path& keyFile) {
 std::string protectSecret(std::string_view clear, const std::filesystem::path& keyFile) {
     initialiseSodium();
     Key key;
-    if (!readKey(keyFile, key)) {
-        if (std::filesystem::exists(keyFile))
-            throw std::runtime_error("The key file " + keyFile.string() + " is damaged");
+    std::string error;
+    KeyRead read = readKey(keyFile, key, error);
+    if (read == KeyRead::Missing) {
         createKeyFile(keyFile);
-        if (!readKey(keyFile, key)) throw keyFileError("Cannot read the key file", keyFile);
+        read = readKey(keyFile, key, error);
     }
+    if (read != KeyRead::Read) throw std::runtime_error(error);
 
     std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
                                       clear.size());
@@ -107,28 +141,30 @@ std::string protectSecret(std::string_view clear, const std::filesystem::path& k
     return std::string(SecretPrefix) + text;
 }
 
-std::optional<std::string> unprotectSecret(std::string_view stored,
-                                           const std::filesystem::path& keyFile) {
-    if (stored.substr(0, SecretPrefix.size()) != SecretPrefix) return std::string(stored);
+OpenedSecret unprotectSecret(std::string_view stored, const std::filesystem::path& keyFile) {
+    if (stored.substr(0, SecretPrefix.size()) != SecretPrefix) return {std::string(stored), {}};
     initialiseSodium();
     const std::string_view text = stored.substr(SecretPrefix.size());
+    const OpenedSecret damaged{std::nullopt,
+                               "The stored value is damaged or was sealed under another key."};
 
     std::vector<unsigned char> sealed(text.size());
     std::size_t sealedSize = 0;
     if (sodium_base642bin(sealed.data(), sealed.size(), text.data(), text.size(), nullptr,
                           &sealedSize, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0 ||
         sealedSize < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
-        return std::nullopt;
+        return damaged;
     Key key;
-    if (!readKey(keyFile, key)) return std::nullopt;
+    std::string error;
+    if (readKey(keyFile, key, error) != KeyRead::Read) return {std::nullopt, error};
 
     std::string clear(sealedSize - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(clear.data()),
                                    sealed.data() + crypto_secretbox_NONCEBYTES,
                                    sealedSize - crypto_secretbox_NONCEBYTES, sealed.data(),
                                    key.bytes.data()) != 0)
-        return std::nullopt;
-    return clear;
+        return damaged;
+    return {std::move(clear), {}};
 }
 
 } // namespace sv

@@ -10,16 +10,26 @@ namespace sv {
 // Marks a protected value; a stored value without it is legacy clear text.
 inline constexpr std::string_view SecretPrefix = "sv1:";
 
+// The key file holds the user's 32-byte key. It is used only when it is what this program
+// made: a regular file (never a symbolic link), owned by the user, with mode 0600. Anything
+// else is refused with a message saying why, since a key that others can read or replace
+// protects nothing.
+
 // Returns the protected form of a secret: SecretPrefix followed by the base64 of a random
 // nonce and the secret sealed with libsodium's crypto_secretbox under the user's key. The
 // key is read from keyFile, which is made (random key, mode 0600) when it does not exist.
-// Throws std::runtime_error when the key file cannot be made or read.
+// Throws std::runtime_error when the key file cannot be made or read, or is refused.
 std::string protectSecret(std::string_view clear, const std::filesystem::path& keyFile);
 
-// Returns the secret of a stored value: a value without SecretPrefix as it is (legacy clear
-// text); a protected one opened with the key in keyFile. Nothing when the value is damaged,
-// was sealed under another key, or the key file is missing or damaged.
-std::optional<std::string> unprotectSecret(std::string_view stored,
-                                           const std::filesystem::path& keyFile);
+// A stored value opened: its clear text, or why there is none.
+struct OpenedSecret {
+    std::optional<std::string> clear;
+    std::string error;
+};
+
+// Opens a stored value: a value without SecretPrefix as it is (legacy clear text); a
+// protected one with the key in keyFile. No clear text, with the reason, when the value is
+// damaged or sealed under another key, or the key file is missing, damaged or refused.
+OpenedSecret unprotectSecret(std::string_view stored, const std::filesystem::path& keyFile);
 
 } // namespace sv

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sv {
 namespace {
@@ -28,7 +31,7 @@ TEST_F(SecretTest, RoundTripsUnderTheUsersOwnKey) {
         if (clear.size() > 3) {
             EXPECT_EQ(stored.find(clear), std::string::npos) << "stored as clear text";
         }
-        EXPECT_EQ(unprotectSecret(stored, keyFile), clear);
+        EXPECT_EQ(unprotectSecret(stored, keyFile).clear, clear);
     }
     struct stat info {};
     ASSERT_EQ(stat(keyFile.c_str(), &info), 0);
@@ -42,13 +45,13 @@ TEST_F(SecretTest, KeepsTheKeyAndUsesAFreshNonceEachTime) {
     const std::string second = protectSecret("hunter2", keyFile);
     EXPECT_NE(first, second);
     EXPECT_EQ(readBytes(keyFile), key) << "an existing key is never replaced";
-    EXPECT_EQ(unprotectSecret(first, keyFile), "hunter2");
-    EXPECT_EQ(unprotectSecret(second, keyFile), "hunter2");
+    EXPECT_EQ(unprotectSecret(first, keyFile).clear, "hunter2");
+    EXPECT_EQ(unprotectSecret(second, keyFile).clear, "hunter2");
 }
 
 TEST_F(SecretTest, ValueWithoutPrefixIsLegacyClearText) {
     for (const std::string legacy : {"", "hunter2", "sv1", "SV1:abc", " sv1:abc"})
-        EXPECT_EQ(unprotectSecret(legacy, keyFile), legacy);
+        EXPECT_EQ(unprotectSecret(legacy, keyFile).clear, legacy);
     EXPECT_FALSE(std::filesystem::exists(keyFile)) << "reading clear text makes no key";
 }
 
@@ -65,17 +68,86 @@ TEST_F(SecretTest, DamagedValuesAndWrongKeysGiveNothing) {
         std::string(SecretPrefix) + "not base64 at all",
         std::string(SecretPrefix) + "AAAA",
     };
-    for (const std::string& value : damaged)
-        EXPECT_EQ(unprotectSecret(value, keyFile), std::nullopt) << value;
+    for (const std::string& value : damaged) {
+        const OpenedSecret opened = unprotectSecret(value, keyFile);
+        EXPECT_EQ(opened.clear, std::nullopt) << value;
+        EXPECT_EQ(opened.error, "The stored value is damaged or was sealed under another key.");
+    }
 
-    EXPECT_EQ(unprotectSecret(stored, folder / "other.key"), std::nullopt) << "missing key file";
+    const OpenedSecret missing = unprotectSecret(stored, folder / "other.key");
+    EXPECT_EQ(missing.clear, std::nullopt);
+    EXPECT_NE(missing.error.find("other.key does not exist"), std::string::npos) << missing.error;
     protectSecret("x", folder / "other.key");
-    EXPECT_EQ(unprotectSecret(stored, folder / "other.key"), std::nullopt) << "another user's key";
-    writeBytes(folder / "short.key", std::vector<unsigned char>(31, 7));
-    EXPECT_EQ(unprotectSecret(stored, folder / "short.key"), std::nullopt);
-    EXPECT_THROW(protectSecret("x", folder / "short.key"), std::runtime_error)
-        << "damaged key kept";
-    EXPECT_EQ(readBytes(folder / "short.key").size(), 31u);
+    EXPECT_EQ(unprotectSecret(stored, folder / "other.key").clear, std::nullopt)
+        << "another user's key";
+}
+
+// Returns the file's mode, owner and (for a regular file) bytes.
+std::string snapshot(const std::filesystem::path& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return "missing";
+    const auto bytes = S_ISREG(info.st_mode) ? readBytes(path) : std::vector<unsigned char>();
+    return std::to_string(info.st_mode) + ":" + std::to_string(info.st_uid) + ":" +
+           std::string(bytes.begin(), bytes.end());
+}
+
+bool copyKey(const std::vector<unsigned char>& key, const std::filesystem::path& path,
+             mode_t mode) {
+    writeBytes(path, key);
+    return chmod(path.c_str(), mode) == 0;
+}
+
+TEST_F(SecretTest, KeyFileThatIsNotTheUsersOwnPrivateFileIsRefused) {
+    const std::string stored = protectSecret("hunter2", keyFile);
+    const auto key = readBytes(keyFile);
+    const std::filesystem::path other = folder / "other.key";
+    const struct {
+        const char* label;
+        std::function<bool()> make; // makes `other`; false when this machine cannot
+        const char* reason;
+    } cases[] = {
+        {"symbolic link to the real key",
+         [&] {
+             std::filesystem::create_symlink(keyFile, other);
+             return true;
+         },
+         "it is a symbolic link"},
+        {"readable by the group", [&] { return copyKey(key, other, 0640); },
+         "its mode is 0640, not 0600"},
+        {"readable by everyone", [&] { return copyKey(key, other, 0644); },
+         "its mode is 0644, not 0600"},
+        {"a folder", [&] { return std::filesystem::create_directory(other); },
+         "it is not a regular file"},
+        {"a FIFO", [&] { return mkfifo(other.c_str(), 0600) == 0; }, "it is not a regular file"},
+        {"another user's file", // only root can give a file away
+         [&] {
+             return copyKey(key, other, 0600) &&
+                    chown(other.c_str(), geteuid() + 1, static_cast<gid_t>(-1)) == 0;
+         },
+         "it belongs to another user"},
+        {"damaged", [&] { return copyKey(std::vector<unsigned char>(31, 7), other, 0600); },
+         "it holds 31 bytes, not 32 (damaged)"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(other);
+        if (!c.make()) {
+            std::cout << "[ SKIPPED  ] " << c.label << ": cannot be made here\n";
+            continue;
+        }
+        const std::string before = snapshot(other);
+
+        const OpenedSecret opened = unprotectSecret(stored, other);
+        EXPECT_EQ(opened.clear, std::nullopt) << c.label;
+        EXPECT_EQ(opened.error, "The key file " + other.string() + " is refused: " + c.reason + ".")
+            << c.label;
+        try {
+            protectSecret("x", other);
+            ADD_FAILURE() << c.label << ": a secret was sealed";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), opened.error) << c.label;
+        }
+        EXPECT_EQ(snapshot(other), before) << c.label << ": the file was changed";
+    }
 }
 
 TEST_F(SecretTest, KeyFolderThatCannotBeMadeIsAnError) {

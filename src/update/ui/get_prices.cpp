@@ -72,7 +72,10 @@ void TGetPrices::refuse(const QString& what) {
 
 void TGetPrices::run() {
     QNetworkAccessManager client;
-    applyProxySettings(client, keyFolder_);
+    if (const QString problem = applyProxySettings(client, keyFolder_); !problem.isEmpty()) {
+        endWith(problem);
+        return;
+    }
     UpdateSummary summary;
     for (bool firstRound = true;; firstRound = false) {
         const Fetched fetched = fetchAnswer(client);

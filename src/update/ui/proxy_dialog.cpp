@@ -64,6 +64,7 @@ void TfrmProxy::FormCreate() {
     edtPassword->setText(settings.password);
     chkUseProxyClick();
     chkAuthorizationClick();
+    if (!settings.passwordProblem.isEmpty()) showError_(this, settings.passwordProblem);
 }
 
 void TfrmProxy::chkUseProxyClick() {
@@ -118,9 +119,10 @@ void TfrmProxy::btnOKClick() {
     settings.address = edtAddress->text();
     settings.username = edtUsername->text();
     settings.password = edtPassword->text();
+    // The address needs no key: a key file in trouble must not keep it from being saved.
+    setPriceServerAddress(server.isEmpty() ? DefaultPriceServer : server);
     try {
         writeProxySettings(settings, keyFolder_);
-        setPriceServerAddress(server.isEmpty() ? DefaultPriceServer : server);
     } catch (const std::exception& error) {
         showError_(this, QString::fromLocal8Bit(error.what()));
         return;

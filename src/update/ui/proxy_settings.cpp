@@ -2,12 +2,16 @@
 
 #include "update/secret.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sv {
 
@@ -18,6 +22,18 @@ constexpr const char* KeyFileName = "proxy.key";
 QSettings proxyStore() { return QSettings("Brackenly", "Proxy"); }
 
 std::filesystem::path keyFile(const std::filesystem::path& folder) { return folder / KeyFileName; }
+
+// Makes the settings file readable by the user alone: made empty with mode 0600 before the
+// first write (QSettings' atomic save keeps the mode of the file it replaces), and set to
+// 0600 afterwards in case it was made more open by something else.
+void keepPrivate(const QString& fileName) {
+    const QByteArray path = QFile::encodeName(fileName);
+    std::filesystem::create_directories(std::filesystem::path(path.toStdString()).parent_path());
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd >= 0) ::close(fd);
+    ::chmod(path.constData(), 0600);
+}
 
 } // namespace
 
@@ -41,8 +57,13 @@ ProxySettings readProxySettings(const std::filesystem::path& keyFolder) {
     settings.address = store.value("Address").toString();
     settings.username = store.value("Username").toString();
     const std::string stored = store.value("Password").toString().toStdString();
-    const std::optional<std::string> clear = unprotectSecret(stored, keyFile(keyFolder));
-    settings.password = clear ? QString::fromStdString(*clear) : QString();
+    const OpenedSecret opened = unprotectSecret(stored, keyFile(keyFolder));
+    if (opened.clear) {
+        settings.password = QString::fromStdString(*opened.clear);
+    } else {
+        settings.passwordProblem = QObject::tr("The stored proxy password cannot be read. %1")
+                                       .arg(QString::fromStdString(opened.error));
+    }
     return settings;
 }
 
@@ -51,6 +72,7 @@ void writeProxySettings(const ProxySettings& settings, const std::filesystem::pa
     const std::string protectedPassword =
         protectSecret(settings.password.toStdString(), keyFile(keyFolder));
     QSettings store = proxyStore();
+    keepPrivate(store.fileName());
     store.setValue("Address", settings.address);
     store.setValue("Options", proxyOptions(settings));
     store.setValue("Username", settings.username);
@@ -58,14 +80,17 @@ void writeProxySettings(const ProxySettings& settings, const std::filesystem::pa
     store.sync();
     if (store.status() != QSettings::NoError)
         throw std::runtime_error("The proxy settings could not be stored.");
+    keepPrivate(store.fileName());
 }
 
-void applyProxySettings(QNetworkAccessManager& client, const std::filesystem::path& keyFolder) {
+QString applyProxySettings(QNetworkAccessManager& client, const std::filesystem::path& keyFolder) {
     const ProxySettings settings = readProxySettings(keyFolder);
     if (!settings.hasOptions || !settings.useProxy) {
         client.setProxy(QNetworkProxy::NoProxy);
-        return;
+        return {};
     }
+    if (settings.authorization && !settings.passwordProblem.isEmpty())
+        return settings.passwordProblem;
     QNetworkProxy proxy(QNetworkProxy::HttpProxy, settings.address,
                         static_cast<quint16>(settings.port));
     if (settings.authorization) {
@@ -73,6 +98,7 @@ void applyProxySettings(QNetworkAccessManager& client, const std::filesystem::pa
         proxy.setPassword(settings.password);
     }
     client.setProxy(proxy);
+    return {};
 }
 
 QString priceServerAddress() {

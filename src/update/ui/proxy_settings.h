@@ -21,21 +21,27 @@ struct ProxySettings {
     QString username;
     QString password;
     bool hasOptions = false; // an "Options" value exists
+    // Why a stored password could not be read back (password is then empty), else empty.
+    QString passwordProblem;
 };
 
 // Returns the proxy settings as stored; a protected password is read back with the user's
 // key, a value without the protection mark is taken as legacy clear text.
 ProxySettings readProxySettings(const std::filesystem::path& keyFolder);
 
-// Stores the settings in the order Address, Options, Username, Password (protected).
-// Throws std::runtime_error when the password cannot be protected.
+// Stores the settings in the order Address, Options, Username, Password (protected), in a
+// settings file that only the user can read (mode 0600). Throws std::runtime_error when the
+// password cannot be protected (nothing is stored then) or the settings cannot be written.
 void writeProxySettings(const ProxySettings& settings, const std::filesystem::path& keyFolder);
 
 // Returns the "Options" value: bit 0 use proxy, bit 1 authorization, port from bit 2.
 std::uint32_t proxyOptions(const ProxySettings& settings);
 
-// Sets the proxy of the client from the stored settings, or no proxy.
-void applyProxySettings(QNetworkAccessManager& client, const std::filesystem::path& keyFolder);
+// Sets the proxy of the client from the stored settings, or no proxy. Returns why the
+// request cannot go through the proxy (its stored password cannot be read), else an empty
+// text: a proxy that needs a password is never sent an empty one in its place.
+[[nodiscard]] QString applyProxySettings(QNetworkAccessManager& client,
+                                         const std::filesystem::path& keyFolder);
 
 // Returns the price server's base address ("server" of the Stockvane settings).
 QString priceServerAddress();

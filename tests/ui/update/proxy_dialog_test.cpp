@@ -2,11 +2,14 @@
 #include "update/ui/proxy_dialog.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace sv {
 namespace {
@@ -125,6 +128,46 @@ TEST_F(ProxyDialogTest, PriceServerAddressIsValidatedAndStored) {
     EXPECT_EQ(errors.size(), 1);
     dialog->edtServer->setText("http://prices.example:9000");
     QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(priceServerAddress(), "http://prices.example:9000");
+}
+
+TEST_F(ProxyDialogTest, SettingsFileIsReadableByTheUserAlone) {
+    QSettings("Brackenly", "Proxy").setValue("Address", "left by an older version");
+    const QByteArray path = QFile::encodeName(QSettings("Brackenly", "Proxy").fileName());
+    ASSERT_EQ(chmod(path.constData(), 0644), 0);
+    open();
+    fill(true, true, "3128", "alice", "pw");
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+    struct stat info {};
+    ASSERT_EQ(stat(path.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(ProxyDialogTest, RefusedKeyFileIsReportedAndTheServerAddressIsStillSaved) {
+    open();
+    fill(true, true, "3128", "alice", "pw");
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    ASSERT_TRUE(errors.isEmpty());
+    const std::filesystem::path key = keys / "proxy.key";
+    ASSERT_EQ(chmod(key.c_str(), 0644), 0);
+    const std::string refusal =
+        "The key file " + key.string() + " is refused: its mode is 0644, not 0600.";
+
+    open();
+    EXPECT_EQ(errors, QStringList{"The stored proxy password cannot be read. " +
+                                  QString::fromStdString(refusal)});
+    EXPECT_EQ(dialog->edtPassword->text(), "");
+    QNetworkAccessManager client;
+    EXPECT_EQ(applyProxySettings(client, keys.path()),
+              "The stored proxy password cannot be read. " + QString::fromStdString(refusal))
+        << "a request is not sent with an empty password";
+
+    errors.clear();
+    dialog->edtServer->setText("http://prices.example:9000");
+    fill(true, true, "3128", "alice", "pw");
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList{QString::fromStdString(refusal)});
     EXPECT_EQ(priceServerAddress(), "http://prices.example:9000");
 }
 
