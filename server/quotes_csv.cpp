@@ -49,7 +49,17 @@ bool isHeader(std::string_view line) {
            trimmed(std::string_view(lower).substr(comma + 1)) == "price";
 }
 
-// Returns the name's Windows-1252 bytes, or why it cannot be a share name.
+// True for the C0 controls, DEL, and the five bytes that Windows-1252 leaves undefined,
+// which stand for C1 controls.
+bool isControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+           byte == 0x90 || byte == 0x9D;
+}
+
+// Returns the name's Windows-1252 bytes, or why it cannot be a share name. Names go into
+// comma-separated exports and log lines: they hold no commas (the line has only one),
+// quotes or controls.
 std::string nameBytes(std::string_view utf8, std::string& error) {
     if (utf8.empty()) {
         error = "the share name is empty";
@@ -58,10 +68,10 @@ std::string nameBytes(std::string_view utf8, std::string& error) {
     const std::string bytes = utf8ToCp1252(utf8);
     if (cp1252ToUtf8(bytes) != utf8) {
         error = "the name is not UTF-8 text or has a character that Windows-1252 lacks";
-    } else if (std::any_of(bytes.begin(), bytes.end(), [](char c) {
-                   return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-               })) {
+    } else if (std::any_of(bytes.begin(), bytes.end(), isControl)) {
         error = "the name has a control character";
+    } else if (bytes.find('"') != std::string::npos) {
+        error = "the name has a quote (\"), which a share name cannot hold";
     } else if (bytes.size() > static_cast<std::size_t>(NameWidth)) {
         error = "the name \"" + std::string(utf8) + "\" is longer than " +
                 std::to_string(NameWidth) + " bytes";
@@ -120,8 +130,9 @@ ParsedQuotes parseQuotesCsv(std::string_view text) {
         seenContent = true;
 
         const auto comma = line.find(',');
-        if (comma == std::string_view::npos || line.find(',', comma + 1) != std::string_view::npos)
-            return fail(lineNumber, "expected name,price");
+        if (comma == std::string_view::npos) return fail(lineNumber, "expected name,price");
+        if (line.find(',', comma + 1) != std::string_view::npos)
+            return fail(lineNumber, "expected name,price (a share name cannot hold a comma)");
         std::string error;
         const std::string bytes = nameBytes(trimmed(line.substr(0, comma)), error);
         if (!error.empty()) return fail(lineNumber, error);

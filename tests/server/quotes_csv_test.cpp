@@ -95,6 +95,12 @@ TEST(QuotesCsv, RefusesTheFirstBadLineByNumber) {
         {"A,1\r\n\xCE\xA9,10\r\n", 2, "Windows-1252 lacks"},
         {"\xFF,10\n", 1, "not UTF-8"},
         {"A\x01,10\n", 1, "control character"},
+        {"A,1\nB\x7F,10\n", 2, "control character"},
+        {"A,1\nB\xC2\x81,10\n", 2, "control character"}, // U+0081, byte 0x81
+        {"A,1\n\"B\",10\n", 2, "the name has a quote"},
+        {"A,1\nO\"NEIL,10\n", 2, "the name has a quote"},
+        {"A,1\n\"B,C\",10\n", 2, "a share name cannot hold a comma"},
+        {"A,1\nB,C,10\n", 2, "a share name cannot hold a comma"},
         {"A,1\nB,1\nA,2\n", 3, "listed twice (first on line 1)"},
         {"A,1\nA ,2\n", 2, "listed twice"},
         {"A,1\nname,price\n", 2, "is not a number of pence"},
