@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/share_mime.h"
+
 #include <QObject>
 #include <QPoint>
 
@@ -8,9 +10,6 @@
 class QListWidget;
 
 namespace sv {
-
-// MIME type of a share name dragged from the share list toward the portfolio grid.
-inline constexpr const char* ShareNameMimeType = "application/x-stockvane-share";
 
 // Starts a drag of the selected share once the mouse has moved past the system's drag
 // distance with the button held, and only while `allowed` says so; a plain click still

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include <map>
 
 namespace sv {
 

@@ -3,11 +3,13 @@
 #include "portfolio_table_model.h"
 #include "portfolio_title_header.h"
 #include "ui/qt_text.h"
+#include "ui/share_mime.h"
 
 #include <QAbstractButton>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -26,8 +28,10 @@ int fieldWidthOfColumn(const PortfolioGrid& grid, int column) {
     return 44;
 }
 
+// Any list box may be the source, and a share dragged from a share list always is.
 bool fromShareList(const QDropEvent* event) {
-    return qobject_cast<const QListWidget*>(event->source()) != nullptr;
+    return qobject_cast<const QListWidget*>(event->source()) != nullptr ||
+           (event->mimeData() && event->mimeData()->hasFormat(ShareNameMimeType));
 }
 
 } // namespace
@@ -128,17 +132,28 @@ bool PortfolioView::eventFilter(QObject* watched, QEvent* event) {
     return QTableView::eventFilter(watched, event);
 }
 
-void PortfolioView::keyPressEvent(QKeyEvent* event) {
+bool PortfolioView::ownsKey(const QKeyEvent* event) const {
     const bool onHolding = currentGridRow() >= 1 && currentGridRow() <= model_->grid().holdingCount();
-    if (state() != EditingState && onHolding) {
-        if (event->key() == Qt::Key_Delete) {
+    return state() != EditingState && onHolding &&
+           (event->key() == Qt::Key_Delete || event->matches(QKeySequence::Copy));
+}
+
+bool PortfolioView::event(QEvent* event) {
+    // Ctrl+C copies the holding's share here, not the window's share list item.
+    if (event->type() == QEvent::ShortcutOverride && ownsKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+void PortfolioView::keyPressEvent(QKeyEvent* event) {
+    if (ownsKey(event)) {
+        if (event->key() == Qt::Key_Delete)
             emit deletePressed();
-            return;
-        }
-        if (event->matches(QKeySequence::Copy)) {
+        else
             emit copyPressed();
-            return;
-        }
+        return;
     }
     QTableView::keyPressEvent(event);
 }

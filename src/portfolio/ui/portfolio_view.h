@@ -37,6 +37,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -46,6 +47,8 @@ private:
     void connectHeaders();
     void undoHeaderMove(QHeaderView* header, int from, int to);
     bool titleReleaseAt(QWidget* title, QEvent* event);
+    // Delete and Ctrl+C on a holding while no cell is being edited.
+    bool ownsKey(const QKeyEvent* event) const;
 
     PortfolioTableModel* model_;
     QWidget* corner_ = nullptr;

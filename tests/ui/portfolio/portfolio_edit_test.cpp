@@ -1,0 +1,293 @@
+#include "portfolio_window_fixture.h"
+
+#include "portfolio/portfolio_export.h"
+#include "portfolio/portfolio_valuation.h"
+#include "ui/hint_mode.h"
+#include "ui/qt_text.h"
+#include "ui/share_mime.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace sv {
+namespace {
+
+using testing::PortfolioWindowTest;
+using F = PortfolioField;
+
+class PortfolioEditTest : public PortfolioWindowTest {
+protected:
+    PortfolioView& view() { return *page().grdPortfolio(); }
+
+    QRect cellRect(int row, F field) {
+        const int column = grid().portfolioColumn()[static_cast<std::size_t>(fieldIndex(field))];
+        if (column == 0) return view().verticalHeader()->geometry();
+        const QModelIndex index = view().model()->index(row - 1, column - 1);
+        view().scrollTo(index);
+        return view().visualRect(index);
+    }
+    void clickCell(int row, F field, Qt::KeyboardModifiers keys = {}) {
+        QTest::mouseClick(view().viewport(), Qt::LeftButton, keys, cellRect(row, field).center());
+    }
+    // Types into the current cell as a user does: the first key opens the editor.
+    void typeIntoCell(const QString& text) {
+        QApplication::setActiveWindow(view().window());
+        view().setFocus();
+        QTest::keyClicks(&view(), text.left(1));
+        QWidget* editor = QApplication::focusWidget() ? QApplication::focusWidget() : &view();
+        if (editor != &view()) QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor hands its text over once back in the event loop.
+        QCoreApplication::processEvents();
+    }
+    QRect titleRect(F field) {
+        const int column = grid().portfolioColumn()[static_cast<std::size_t>(fieldIndex(field))];
+        QHeaderView* titles = view().horizontalHeader();
+        view().scrollTo(view().model()->index(0, column - 1));
+        return QRect(titles->sectionViewportPosition(column - 1), 0, titles->sectionSize(column - 1),
+                     titles->height());
+    }
+    // Presses on one point of a header, moves past the drag distance and releases on another.
+    static void drag(QWidget* on, QPoint from, QPoint to) {
+        QTest::mousePress(on, Qt::LeftButton, {}, from);
+        QTest::mouseMove(on, from + (to - from) / 4);
+        QTest::mouseMove(on, from + (to - from) / 2);
+        QTest::mouseMove(on, to);
+        QTest::mouseRelease(on, Qt::LeftButton, {}, to);
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (int row = 1; row <= grid().holdingCount(); ++row) out.push_back(grid().cell(0, row));
+        return out;
+    }
+};
+
+TEST_F(PortfolioEditTest, TypedPricesAreRoundedKeptOrRefusedAndOnlyEditableCellsTakeTyping) {
+    writePortfolio("Growth", {{0, 10}, {1, 20}});
+    TForm1& form = open();
+    const std::string before = grid().field(1, F::PricePaid);
+    const struct {
+        QString typed;
+        std::string shown;
+        bool marked;
+    } cases[] = {
+        {"0", before, false},
+        {"12.3", "12\xBC", true},
+        {QString::fromUtf8("13½"), "13\xBD", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        form.document().setPortfolioModified(false);
+        clickCell(1, F::PricePaid);
+        typeIntoCell(c.typed);
+        EXPECT_EQ(grid().field(1, F::PricePaid), c.shown);
+        EXPECT_EQ(form.btnSave()->isEnabled(), c.marked);
+    }
+    EXPECT_EQ(grid().field(1, F::TotalChange), "+641") << "the row was valued at the new price";
+
+    form.document().setPortfolioModified(false);
+    for (const F field : {F::PriceNow, F::ValueNow}) {
+        clickCell(1, field);
+        typeIntoCell("5");
+    }
+    clickCell(grid().lastRow(), F::PricePaid);
+    typeIntoCell("5");
+    EXPECT_EQ(grid().field(1, F::PriceNow), "100");
+    EXPECT_EQ(grid().rowCount(), 4) << "the empty last row stays empty";
+    EXPECT_FALSE(form.btnSave()->isEnabled());
+
+    clickCell(2, F::NoHeld);
+    typeIntoCell("2.5");
+    QTest::qWait(1);
+    EXPECT_EQ(grid().field(2, F::NoHeld), "20");
+    EXPECT_EQ(prompts.errors.size(), 1);
+    clickCell(2, F::NoHeld);
+    typeIntoCell("300");
+    EXPECT_EQ(grid().field(2, F::ValueNow), "150");
+    EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £160 (6% profit)"));
+}
+
+TEST_F(PortfolioEditTest, TheDatePickerStandsOverTheDateCellAndWritesThePickedDate) {
+    writePortfolio("Growth", {{0, 10}, {1, 20}});
+    TForm1& form = open();
+    QDateEdit* picker = page().DateTimePicker1();
+    clickCell(2, F::DateOfPurchase);
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->date(), QDate(2020, 2, 1));
+    EXPECT_EQ(picker->geometry().topLeft(),
+              view().viewport()->mapTo(&page(), cellRect(2, F::DateOfPurchase).topLeft()));
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Home);
+    QTest::keyClick(picker, Qt::Key_Up); // the day, the first part of the date
+    EXPECT_EQ(grid().field(2, F::DateOfPurchase), "2/2/2020");
+    EXPECT_TRUE(form.btnSave()->isEnabled());
+    clickCell(1, F::NoHeld);
+    EXPECT_FALSE(picker->isVisible());
+}
+
+TEST_F(PortfolioEditTest, DraggingTitlesAndNameCellsMovesColumnsAndRows) {
+    writePortfolio("Growth", {{0, 10}, {1, 20}, {2, 30}});
+    TForm1& form = open();
+    QTest::mouseClick(page().btnResize(), Qt::LeftButton); // every title in view
+    QHeaderView* titles = view().horizontalHeader();
+    drag(titles->viewport(), titleRect(F::NoHeld).center(), titleRect(F::TotalChange).center() - QPoint(5, 0));
+    EXPECT_EQ(grid().portfolioColumn()[fieldIndex(F::NoHeld)], 2);
+    EXPECT_EQ(view().model()->headerData(1, Qt::Horizontal).toString(), "No. Held");
+    EXPECT_EQ(view().columnWidth(1), 35) << "the column keeps its width";
+    EXPECT_TRUE(form.btnSave()->isEnabled());
+
+    // The empty last row dragged to the top changes nothing but still counts as a change.
+    form.document().setPortfolioModified(false);
+    QHeaderView* nameCells = view().verticalHeader();
+    const auto nameCell = [&](int row) {
+        return QPoint(10, nameCells->sectionViewportPosition(row - 1) + 8);
+    };
+    drag(nameCells->viewport(), nameCell(4), nameCell(1));
+    EXPECT_EQ(names(), (std::vector<std::string>{"ACME     ", "BETA     ", "CORP     "}));
+    EXPECT_TRUE(form.btnSave()->isEnabled());
+    // A holding dropped on the empty last row becomes the last holding.
+    drag(nameCells->viewport(), nameCell(1), nameCell(4));
+    EXPECT_EQ(names(), (std::vector<std::string>{"BETA     ", "CORP     ", "ACME     "}));
+    EXPECT_EQ(grid().rowCount(), 5);
+
+    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    closeWindow();
+    open();
+    EXPECT_EQ(grid().portfolioColumn()[fieldIndex(F::NoHeld)], 2) << "the order was saved";
+    EXPECT_EQ(names(), (std::vector<std::string>{"BETA     ", "CORP     ", "ACME     "}));
+}
+
+TEST_F(PortfolioEditTest, AReleaseOnATitleSortsAndShiftReverses) {
+    open();
+    QTest::mouseClick(view().horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      titleRect(F::PricePaid).center());
+    QTest::qWait(1);
+    EXPECT_TRUE(window->btnSave()->isEnabled()) << "even with nothing to sort";
+    closeWindow();
+
+    writePortfolio("Growth", {{2, 1}, {0, 2}, {1, 3}});
+    open();
+    QHeaderView* titles = view().horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, titleRect(F::PricePaid).center());
+    QTest::qWait(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"CORP     ", "BETA     ", "ACME     "}));
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::ShiftModifier, titleRect(F::PricePaid).center());
+    QTest::qWait(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"ACME     ", "BETA     ", "CORP     "}));
+}
+
+TEST_F(PortfolioEditTest, GridKeysCopyAndRemoveTheCurrentHolding) {
+    writePortfolio("Growth", {{0, 10}, {1, 20}});
+    TForm1& form = open();
+    QApplication::setActiveWindow(&form);
+    clickCell(2, F::NoHeld);
+    QApplication::clipboard()->setText("unchanged");
+    QTest::keyClick(&view(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "BETA");
+    QTest::keyClick(&view(), Qt::Key_Delete);
+    EXPECT_EQ(names(), (std::vector<std::string>{"ACME     "}));
+    EXPECT_TRUE(form.btnSave()->isEnabled());
+}
+
+TEST_F(PortfolioEditTest, SharesArriveByDropAndByTheListMenuAndTheGridFollowsTheSelection) {
+    writePortfolio("Growth", {{0, 10}, {1, 20}});
+    TForm1& form = open();
+    QApplication::setActiveWindow(&form);
+    // The share list selects CORP; the portfolio does not hold it.
+    QListWidget* list = form.lstAllShares();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->findItems("CORP", Qt::MatchStartsWith).front()).center());
+    QMimeData data;
+    data.setData(ShareNameMimeType, QByteArray("CORP     "));
+    const QPoint at = view().viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view().viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view().viewport(), &drop);
+    EXPECT_EQ(names().back(), "CORP     ");
+
+    // Ctrl+A on the share list adds its selected share too.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(grid().holdingCount(), 4);
+
+    // Picking a held share in the list makes its first holding current.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->findItems("BETA", Qt::MatchStartsWith).front()).center());
+    EXPECT_EQ(view().currentGridRow(), 2);
+    EXPECT_EQ(form.state().selectedShareName, "BETA     ");
+}
+
+TEST_F(PortfolioEditTest, HintModeOnTheGridShowsItsHelpAndNeitherSortsNorAdds) {
+    writePortfolio("Growth", {{2, 1}, {0, 2}});
+    TForm1& form = open();
+    std::vector<int> topics;
+    QObject::connect(&form.hintMode(), &HintMode::helpShown,
+                     [&](int topic, QWidget*, bool) { topics.push_back(topic); });
+    form.btnHint()->setChecked(true);
+    QTest::mouseClick(view().horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      titleRect(F::PricePaid).center());
+    QTest::mouseClick(page().btnAdd(), Qt::LeftButton);
+    QTest::qWait(1);
+    form.btnHint()->setChecked(false);
+    EXPECT_EQ(topics, (std::vector<int>{400, 420}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"CORP     ", "ACME     "}));
+    EXPECT_FALSE(form.btnSave()->isEnabled());
+}
+
+TEST_F(PortfolioEditTest, ExportAndPdfWriteTheGridAsShownAndAFailedExportSaysSo) {
+    writePortfolio("Growth", {{0, 10}, {1, 20}});
+    TForm1& form = open();
+    QApplication::setActiveWindow(&form);
+    view().setFocus();
+    prompts.savePath = QString::fromStdString((programFolder / "out.csv").string());
+    QTest::keyClick(&view(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(prompts.saveDialogs, QStringList{"Export Portfolio|Growth|csv (*.csv)|csv"});
+    EXPECT_EQ(fileBytes("out.csv"), portfolioExportBytes(grid()));
+
+    prompts.savePath = QString::fromStdString((programFolder / "missing" / "out.csv").string());
+    QTest::keyClick(&view(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(prompts.errors,
+              QStringList{"Could not save portfolio. Please check that the target file is not already open."});
+
+    prompts.savePath = QString::fromStdString((programFolder / "out.pdf").string());
+    for (QAction* action : page().PopupMenu2()->actions())
+        if (action->text() == "Export as PDF...") action->trigger();
+    const std::vector<unsigned char> pdf = fileBytes("out.pdf");
+    ASSERT_GT(pdf.size(), 4u);
+    EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 4), "%PDF");
+}
+
+TEST_F(PortfolioEditTest, WhatTheWindowSavesTheCommandLineShowsInTheSameOrder) {
+    writePortfolio("Growth", {{0, 10}});
+    TForm1& form = open();
+    addHolding("BETA");
+    clickCell(2, F::PricePaid);
+    typeIntoCell("45.5");
+    clickCell(2, F::NoHeld);
+    typeIntoCell("400");
+    clickCell(2, F::DateOfPurchase);
+    page().DateTimePicker1()->setFocus();
+    QTest::keyClick(page().DateTimePicker1(), Qt::Key_Home);
+    QTest::keyClick(page().DateTimePicker1(), Qt::Key_Down);
+    QTest::mouseClick(view().horizontalHeader()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      titleRect(F::ValueNow).center());
+    QTest::qWait(1);
+    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    ASSERT_EQ(names(), (std::vector<std::string>{"BETA     ", "ACME     "}));
+
+    PortfolioLoad saved = getPortfolioFile(programFolder.path(), "Growth", true, store,
+                                           ShortDateFormat{DateOrder::DayMonthYear, '/'});
+    ASSERT_TRUE(saved.ok());
+    updatePortfolioGrid(saved.grid, store, form.state().averages);
+    EXPECT_EQ(portfolioExportLines(saved.grid), portfolioExportLines(grid()));
+}
+
+} // namespace
+} // namespace sv
