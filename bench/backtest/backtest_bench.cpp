@@ -4,6 +4,7 @@
 // fresh graph with its value range and long double sums, about 28 ms CPU since the series is
 // filled in place and a share's simple sums are taken in float, exactly as before).
 #include "backtest/all_shares_run.h"
+#include "backtest/profit_search.h"
 #include "backtest/simulator.h"
 #include "market.h"
 
@@ -57,5 +58,27 @@ void BM_AllShares(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AllShares)->ArgName("details")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The optimisation map of one share of 750 days: the search over all 19,701 pairs of lengths,
+// its distinct averages computed once each (target: 5 ms with simple averages and the
+// overall profit, at most twice that with exponential averages or spread bets).
+void BM_FindProfits(benchmark::State& state) {
+    BacktestSettings settings;
+    settings.type = BacktestType::OptimiseOverallProfit;
+    settings.averages.simpleAverages = state.range(0) == 0;
+    settings.spreadBet = state.range(1) != 0;
+    const PriceRow& share = market().priceRows[std::size_t(market().delistedCount + 1)];
+    for (auto _ : state) {
+        const ProfitSearch search = findProfits(SeriesSource::share(share), settings);
+        benchmark::DoNotOptimize(search.best);
+    }
+}
+BENCHMARK(BM_FindProfits)
+    ->ArgNames({"exp", "spread"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

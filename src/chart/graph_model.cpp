@@ -15,14 +15,6 @@ float& slotRef(GraphPoint& point, int slot) {
 }
 
 void fillShareSeries(GraphModel& model, const PriceRow& prices) {
-    // A share is drawn from its first price; the scan stops at the last stored day.
-    while (model.firstSeriesDay < DayCount - 1 && prices[model.firstSeriesDay] == 0)
-        ++model.firstSeriesDay;
-    model.graphStart = std::max(model.graphStart, model.firstSeriesDay);
-    if (prices[model.firstSeriesDay] == 0) {
-        model.empty = true;
-        return;
-    }
     for (int d = model.firstSeriesDay; d < DayCount; ++d) {
         // A day without a price repeats the last known price.
         model.graphSeries[d].price =
@@ -54,8 +46,8 @@ GraphModel calculateGraph(const ChartSubject& subject, const AverageSettings& av
     return model;
 }
 
-void fillGraphSeries(GraphModel& model, SeriesSource source, const AverageSettings& averages,
-                     int months) {
+void setSeriesDays(GraphModel& model, SeriesSource source, const AverageSettings& averages,
+                   int months) {
     model.averages = averages;
     model.drawn = drawnAverages(averages);
     model.graphDays = graphDaysFor(months);
@@ -68,13 +60,25 @@ void fillGraphSeries(GraphModel& model, SeriesSource source, const AverageSettin
     const int longest = std::max(averages.averageDays2, 1);
     model.firstSeriesDay =
         averages.simpleAverages && model.graphStart > longest ? model.graphStart - longest + 1 : 0;
+    if (source.average) return;
+    // A share is drawn from its first price; the scan stops at the last stored day.
+    const PriceRow& prices = *source.prices;
+    while (model.firstSeriesDay < DayCount - 1 && prices[model.firstSeriesDay] == 0)
+        ++model.firstSeriesDay;
+    model.graphStart = std::max(model.graphStart, model.firstSeriesDay);
+    model.empty = prices[model.firstSeriesDay] == 0;
+}
+
+void fillGraphSeries(GraphModel& model, SeriesSource source, const AverageSettings& averages,
+                     int months) {
+    setSeriesDays(model, source, averages, months);
+    if (model.empty) return;
     if (source.average) {
         const DailyAverage& average = *source.average;
         for (int d = model.firstSeriesDay; d < DayCount; ++d)
             model.graphSeries[d].price = average[d];
     } else {
         fillShareSeries(model, *source.prices);
-        if (model.empty) return;
     }
     if (model.drawn == DrawnAverages::Two) {
         calcAverage(model, averages.averageDays1, 1);

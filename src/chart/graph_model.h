@@ -77,6 +77,11 @@ GraphModel calculateGraph(const ChartSubject& subject, const AverageSettings& av
 void fillGraphSeries(GraphModel& model, SeriesSource source, const AverageSettings& averages,
                      int months);
 
+// Sets the days of the source's series for the settings and months as fillGraphSeries does
+// (graphDays, windowStart, graphStart, firstSeriesDay, empty), without computing the series.
+void setSeriesDays(GraphModel& model, SeriesSource source, const AverageSettings& averages,
+                   int months);
+
 // Computes the n-day average of the model's prices into average1 (slot 1) or average2
 // (slot 2), simple or exponential as the model's settings say; nothing when too few days.
 void calcAverage(GraphModel& model, int n, int slot);

@@ -1,0 +1,141 @@
+#include "profit_search.h"
+
+#include "crossover_masks.h"
+#include "crossover_walk.h"
+#include "parallel_rows.h"
+
+#include <atomic>
+#include <stdexcept>
+
+namespace sv {
+
+namespace {
+
+// The signals of one pair of lines found a word of 64 days at a time: the days on which the
+// rule would buy or sell, from the comparison of the two lines and, when the rule waits for
+// both lines to move the same way, their own rises and falls.
+class MaskSignals {
+public:
+    MaskSignals(const SearchPlan& plan, const SearchLine& fast, const SearchLine& slow,
+                int startDay, const BacktestSettings& settings, std::vector<std::uint64_t>& buy,
+                std::vector<std::uint64_t>& sell)
+        : length_(plan.length), fast_(fast.days()), slow_(slow.days()),
+          price_(plan.lines[0].days()), buy_(buy.data()), sell_(sell.data()) {
+        const int first = startDay / DaysPerWord;
+        compareGreaterLess(fast_, slow_, first, plan.words, buy_, sell_);
+        for (int w = first; w < plan.words; ++w) {
+            const auto i = std::size_t(w);
+            if (settings.buyParallel) buy_[w] &= fast.rising[i] & slow.rising[i];
+            if (settings.sellParallel) sell_[w] &= fast.falling[i] & slow.falling[i];
+        }
+    }
+
+    int length() const { return length_; }
+    bool above(int d) const { return fast_[d] > slow_[d]; }
+    int nextSell(int from) const { return nextDay(sell_, from, length_); }
+    int nextBuy(int from) const { return nextDay(buy_, from, length_); }
+    float price(int d) const { return price_[d]; }
+
+private:
+    int length_;
+    const float* fast_;
+    const float* slow_;
+    const float* price_;
+    std::uint64_t* buy_;
+    std::uint64_t* sell_;
+};
+
+// The best value is the first met with the highest value, in the order of the search: first
+// lengths from the longest down, and for each the second lengths from the longest down.
+void findBest(ProfitSearch& search, const std::vector<int>& trades) {
+    const SearchBounds& b = search.bounds;
+    for (int a = b.maxFirst; a >= 1; --a) {
+        for (int s = b.maxSecond; s > a; --s) {
+            const int v = search.profitMap.at(a, s);
+            if (v > search.best) {
+                search.best = v;
+                search.bestFirst = a;
+                search.bestSecond = s;
+                search.bestTrades = trades[std::size_t(a * (b.maxSecond + 1) + s)];
+            } else if (v < search.lowest) {
+                search.lowest = v;
+            }
+        }
+    }
+}
+
+ProfitSearch searchPlan(const SearchPlan& plan, const BacktestSettings& settings,
+                        const SearchProgress& progress) {
+    ProfitSearch search;
+    search.bounds = plan.bounds;
+    search.perTrade = settings.type == BacktestType::OptimiseAverageProfit;
+    const int seconds = plan.bounds.maxSecond + 1;
+    const int rows = std::max(plan.bounds.maxFirst, 0);
+    std::vector<int> trades(std::size_t(rows + 1) * std::size_t(seconds), 0);
+    std::atomic<int> done{0};
+    std::atomic<bool> cancelled{false};
+    // Row a holds the pairs (a, b); each thread takes the next row, longest rows first.
+    parallelRows(rows, [&](int row) {
+        const int a = row + 1;
+        std::vector<std::uint64_t> buy(std::size_t(plan.words)), sell(std::size_t(plan.words));
+        for (int b = a + 1; b < seconds; ++b) {
+            const int start = plan.startDay[std::size_t(b)];
+            if (start >= plan.length) continue;
+            const SearchLine& fast = plan.lines[std::size_t(plan.fastOf(a, b))];
+            const SearchLine& slow = plan.lines[std::size_t(plan.slowLine[std::size_t(b)])];
+            const MaskSignals signals(plan, fast, slow, start, settings, buy, sell);
+            const TradeSummary summary =
+                walkCrossovers(signals, start, settings, [](const Trade&) {});
+            const SimulationOutcome outcome{summary.percent, summary.trades};
+            search.profitMap.set(a, b, searchValue(outcome, search.perTrade));
+            trades[std::size_t(a * seconds + b)] = outcome.trades;
+        }
+        if (progress && !progress(++done, rows)) cancelled = true;
+        return !cancelled;
+    });
+    search.cancelled = cancelled;
+    findBest(search, trades);
+    return search;
+}
+
+void refuseBadSettings(const BacktestSettings& settings) {
+    if (const auto error = searchSettingsError(settings)) throw std::invalid_argument(*error);
+}
+
+} // namespace
+
+int searchValue(SimulationOutcome outcome, bool perTrade) {
+    return perTrade && outcome.trades > 0 ? outcome.percent / outcome.trades : outcome.percent;
+}
+
+int ProfitMap::at(int a, int b) const {
+    if (a < 0 || b < 0 || a >= ProfitMapSize || b >= ProfitMapSize) return 0;
+    return cells_[std::size_t(a * ProfitMapSize + b)];
+}
+
+void ProfitMap::set(int a, int b, int value) {
+    cells_[std::size_t(a * ProfitMapSize + b)] = value;
+    cells_[std::size_t(b * ProfitMapSize + a)] = value;
+}
+
+std::optional<std::string> searchSettingsError(const BacktestSettings& settings) {
+    BacktestSettings anyPair = settings;
+    anyPair.averages.averageDays1 = 1;
+    anyPair.averages.averageDays2 = 2;
+    return backtestSettingsError(anyPair);
+}
+
+ProfitSearch findProfits(SeriesSource source, const BacktestSettings& settings,
+                         const SearchProgress& progress) {
+    refuseBadSettings(settings);
+    return searchPlan(storedSearchPlan(source, settings), settings, progress);
+}
+
+ProfitSearch findYahooProfits(std::span<const GraphPoint> series,
+                              const BacktestSettings& settings,
+                              const SearchProgress& progress) {
+    refuseBadSettings(settings);
+    return searchPlan(yahooSearchPlan(series, settings), settings, progress);
+}
+
+} // namespace sv
