@@ -1,6 +1,7 @@
 #include "cli_commands.h"
 
 #include "backtest_command.h"
+#include "optimise_command.h"
 #include "analysis/crossovers.h"
 #include "analysis/highs_lows.h"
 #include "analysis/movers.h"
@@ -142,6 +143,7 @@ CommandOptions commandOptions(const std::string& command) {
         return {{"file", "avg1", "avg2", "out", "sort"}, {"exp", "descending"}};
     if (command == "demo-portfolio") return {{"file", "holdings"}, {}};
     if (command == "backtest") return backtestOptions();
+    if (command == "optimise") return optimiseOptions();
     throw UsageError("unknown command '" + command + "'");
 }
 

@@ -1,6 +1,7 @@
 // stockvane-cli: the analysis lists of the window, for scripts, read from a prices file.
 #include "backtest_command.h"
 #include "cli_commands.h"
+#include "optimise_command.h"
 #include "store/prices_file.h"
 
 #include <ctime>
@@ -27,13 +28,19 @@ constexpr const char* Usage =
     "             [--avg1 N] [--avg2 N] [--exp] [--months M] [--buy-parallel]\n"
     "             [--sell-parallel] [--spread [--imr P] [--maxbet P]\n"
     "             [--direction long|short|both]]\n"
+    "  optimise   --measure avg|overall (--share NAME [--scope N --threshold T] | --yahoo CSV)\n"
+    "             [--exp] [--months M] [--buy-parallel] [--sell-parallel]\n"
+    "             [--spread [--imr P] [--maxbet P] [--direction long|short|both]] [--map PNG]\n"
     "--file and --format may also follow the command. The prices file defaults to\n"
     "./stockvane.dat; scope N is 0 (all shares) to 5. portfolio prints the export lines of\n"
     "FILE valued against the prices file, then its total; --out writes the export file\n"
     "(Windows-1252, CR LF) instead of printing the lines. demo-portfolio writes a new\n"
     "portfolio file of a dozen shares bought a year ago. backtest prints the report of a\n"
     "run on one share, on every share in scope (without --share, or with the category\n"
-    "average's name) or on a Yahoo price file; it defaults to averages 1 and 5 over 36 months.\n";
+    "average's name) or on a Yahoo price file; it defaults to averages 1 and 5 over 36 months.\n"
+    "optimise tries every pair of average lengths a < b up to 199 on the share (or the\n"
+    "category average's name) or the Yahoo file, prints the report of the best pair and one\n"
+    "line \"a b value\" per pair; --map writes the grey map of the values as a PNG file.\n";
 
 sv::CalendarDate localToday() {
     const std::time_t now = std::time(nullptr);
@@ -64,7 +71,7 @@ int run(const std::vector<std::string>& args) {
     const std::string format = options.value("format").value_or("text");
     if (format != "text" && format != "csv") throw UsageError("--format must be text or csv");
     const std::string path = options.value("file").value_or(sv::CurrentPricesFile);
-    if (line.command == "backtest") {
+    if (line.command == "backtest" || line.command == "optimise") {
         // A Yahoo run needs no prices file, so it is read only when the run asks for it.
         std::optional<sv::PriceStore> store;
         const auto loadStore = [&]() -> const sv::PriceStore& {
@@ -72,7 +79,8 @@ int run(const std::vector<std::string>& args) {
             if (!store) throw UsageError("cannot read the prices file " + path);
             return *store;
         };
-        writeLines(std::cout, backtestCommand(options, loadStore));
+        writeLines(std::cout, line.command == "backtest" ? backtestCommand(options, loadStore)
+                                                         : optimiseCommand(options, loadStore));
         return 0;
     }
     const auto store = sv::readPricesFile(path);

@@ -1,0 +1,95 @@
+#include "optimise_command.h"
+
+#include "analysis/new_delisted.h"
+#include "backtest/png_file.h"
+#include "backtest/profit_map_picture.h"
+#include "backtest/profit_report.h"
+#include "backtest/profit_search.h"
+#include "backtest/yahoo_file.h"
+#include "backtest_options.h"
+#include "text/cp1252.h"
+
+#include <stdexcept>
+
+namespace sv::cli {
+
+namespace {
+
+BacktestType measureFrom(const Options& options) {
+    const std::string measure = options.value("measure").value_or("");
+    if (measure == "avg") return BacktestType::OptimiseAverageProfit;
+    if (measure == "overall") return BacktestType::OptimiseOverallProfit;
+    throw UsageError("--measure must be avg or overall");
+}
+
+BacktestSettings settingsFrom(const Options& options) {
+    BacktestSettings settings = tradingSettingsFrom(options);
+    settings.averages.simpleAverages = !options.flag("exp");
+    settings.type = measureFrom(options);
+    if (const auto error = searchSettingsError(settings)) throw UsageError(cp1252ToUtf8(*error));
+    return settings;
+}
+
+struct Searched {
+    ProfitSearch search;
+    ReportSubject subject;
+};
+
+Searched yahooSearch(const Options& options, const BacktestSettings& settings) {
+    refuseStoreOptionsWithYahoo(options);
+    const YahooRead read = loadYahooData(*options.value("yahoo"));
+    if (!read.data) throw std::runtime_error(cp1252ToUtf8(read.error));
+    const TGraphArray& series = read.data->yahooSeries;
+    return {findYahooProfits(series, settings),
+            yahooReportSubject(static_cast<int>(series.size()), read.data->fileName)};
+}
+
+Searched storedSearch(const Options& options, const BacktestSettings& settings,
+                      const PriceStore& store) {
+    const auto name = options.value("share");
+    if (!name) throw UsageError("optimise needs --share NAME or --yahoo FILE");
+    const ScopeSettings scope = scopeOptionFrom(options);
+    const std::optional<std::string> share = pickedShare(store, scope, *name);
+    if (!share) {
+        const DailyAverage average = categoryAverage(store, scope);
+        return {findProfits(SeriesSource::categoryAverage(average), settings),
+                scopeReportSubject(scope)};
+    }
+    const int row = *slotRow(store, *share, 0, store.shareCount());
+    return {findProfits(SeriesSource::share(store.priceRows[std::size_t(row)]), settings),
+            shareReportSubject(*share)};
+}
+
+void appendPairs(std::vector<std::string>& lines, const ProfitSearch& search) {
+    for (int a = 1; a <= search.bounds.maxFirst; ++a)
+        for (int b = a + 1; b <= search.bounds.maxSecond; ++b)
+            lines.push_back(std::to_string(a) + " " + std::to_string(b) + " " +
+                            std::to_string(search.profitMap.at(a, b)));
+}
+
+} // namespace
+
+CommandOptions optimiseOptions() {
+    return {{"file", "format", "share", "measure", "months", "imr", "maxbet", "direction", "scope",
+             "threshold", "yahoo", "map"},
+            {"exp", "spread", "buy-parallel", "sell-parallel"}};
+}
+
+std::vector<std::string> optimiseCommand(const Options& options,
+                                         const std::function<const PriceStore&()>& loadStore) {
+    if (options.value("format").value_or("text") != "text")
+        throw UsageError("optimise writes its report as text only");
+    const BacktestSettings settings = settingsFrom(options);
+    const Searched searched = options.given("yahoo") ? yahooSearch(options, settings)
+                                                     : storedSearch(options, settings, loadStore());
+    if (const auto map = options.value("map")) {
+        const MapPicture picture = drawProfitMap(searched.search);
+        writePngFile(*map, MapPicture::Size, MapPicture::Size, picture.rgb());
+    }
+    std::vector<std::string> lines =
+        profitSearchReport(searched.search, settings, searched.subject);
+    appendPairs(lines, searched.search);
+    return lines;
+}
+
+} // namespace sv::cli
