@@ -94,7 +94,8 @@ ProfitSearch searchPlan(const SearchPlan& plan, const BacktestSettings& settings
         return !cancelled;
     });
     search.cancelled = cancelled;
-    findBest(search, trades);
+    // A search stopped half way has no best pair to offer.
+    if (!search.cancelled) findBest(search, trades);
     return search;
 }
 

@@ -46,6 +46,7 @@ struct ProfitSearch {
     int bestSecond = 0;
     int bestTrades = 0;
     bool cancelled = false; // stopped by the progress callback: the table is partly filled
+                            // and no best or lowest value is taken from it
 
     bool foundBest() const { return bestFirst != 0 || bestSecond != 0; }
 };

@@ -4,6 +4,7 @@
 #include "analysis/ui/page_controls.h"
 #include "background_run.h"
 #include "backtest_help_topics.h"
+#include "profit_map_view.h"
 #include "ui/help_topic.h"
 #include "ui/program_document.h"
 #include "ui/spin_edit.h"
@@ -17,8 +18,11 @@ namespace sv {
 
 namespace {
 
-// Memo1's top and what the page keeps under it, from the page's design.
+// What the page keeps above and below Memo1, without and with the map under it, and the
+// map's distance from Memo1's height.
 constexpr int MemoMargin = 219;
+constexpr int MemoMarginOverMap = 441;
+constexpr int MapBelowMemo = 220;
 
 } // namespace
 
@@ -43,6 +47,11 @@ void BacktestPage::connectHandlers() {
     connect(optTestSimple_, &QRadioButton::clicked, this, &BacktestPage::optTestSimpleClick);
     connect(optTestExp_, &QRadioButton::clicked, this, &BacktestPage::optTestExpClick);
     connect(btnGetResults_, &QPushButton::clicked, this, &BacktestPage::btnGetResultsClick);
+    connect(Image1_, &ProfitMapView::gaugeMoved, this, &BacktestPage::updateGauge);
+    connect(Image1_, &ProfitMapView::tipHidden, lblContourTip_, &QWidget::hide);
+    connect(Image1_, &ProfitMapView::helpRequested, this,
+            [this] { emit helpRequested(ProfitMapTopic, Image1_); });
+    connect(Image1_, &ProfitMapView::saveRequested, this, &BacktestPage::saveMap);
     connect(backgroundRun_, &BackgroundRun::progressed, this,
             [this](int done, int total, const QString& name) {
                 prgRun_->setRange(0, total);
@@ -97,6 +106,13 @@ void BacktestPage::lengthChanged(QSpinBox* spin) {
     if (pageIsActive()) changeSpinValues();
 }
 
+// A spin box set by the program does not report the change of its text: its handler is
+// called here, as the user's typing would call it.
+void BacktestPage::setLength(QSpinBox* spin, int days) {
+    spin->setValue(days);
+    lengthChanged(spin);
+}
+
 void BacktestPage::spnTestAv1Change() {
     lengthChanged(spnTestAv1_);
 }
@@ -116,7 +132,11 @@ void BacktestPage::optTestExpClick() {
 }
 
 void BacktestPage::resizeForPageHeight(int pageHeight) {
-    Memo1_->resize(Memo1_->width(), std::max(0, pageHeight - MemoMargin));
+    const bool mapShown = !Image1_->isHidden();
+    const int memoHeight =
+        std::max(0, pageHeight - (mapShown ? MemoMarginOverMap : MemoMargin));
+    Memo1_->resize(Memo1_->width(), memoHeight);
+    if (mapShown) Image1_->move(Image1_->x(), memoHeight + MapBelowMemo);
 }
 
 void BacktestPage::resizeEvent(QResizeEvent* event) {

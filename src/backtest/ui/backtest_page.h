@@ -2,6 +2,9 @@
 
 #include "backtest/all_shares_run.h"
 #include "backtest/backtest_settings.h"
+#include "backtest/profit_map_picture.h"
+#include "backtest/profit_search.h"
+#include "backtest/settings_line.h"
 #include "backtest/yahoo_file.h"
 
 #include <QCheckBox>
@@ -23,14 +26,18 @@
 namespace sv {
 
 class BackgroundRun;
+class ProfitMapView;
 class ProgramDocument;
 class UserPrompts;
 
 // The Backtest page: the settings of a crossover backtest, Start, and the results pane. A run
 // trades the rule over the selected share's graph series, over every share in scope (when the
 // category average is selected) or over a Yahoo price file, and writes its report into Memo1.
-// While the page is the active one its lengths and kind are the document's averages, so the
-// graph shows the averages under test.
+// The two optimising types try every pair of lengths on the selected series instead, draw the
+// results as a grey map (Image1) and make the best pair the page's lengths; holding the
+// mouse on the map shows a pair's value in lblContourTip and makes it the lengths. While the
+// page is the active one its lengths and kind are the document's averages, so the graph shows
+// the averages under test.
 class BacktestPage final : public QWidget {
     Q_OBJECT
 public:
@@ -79,6 +86,14 @@ public:
     QPlainTextEdit* Memo1() const { return Memo1_; }
     QProgressBar* prgRun() const { return prgRun_; }
     QFileDialog* OpenDialog1() const { return OpenDialog1_; }
+    ProfitMapView* Image1() const { return Image1_; }
+    QLabel* lblContourTip() const { return lblContourTip_; }
+    // The values of the last search, as the tip reads them.
+    const ProfitMap& profitMap() const { return profitMap_; }
+
+    // How long Start may hold the window while a search runs before the search shows its
+    // progress and Cancel and lets the window take input again.
+    void setSearchPatience(int milliseconds) { searchPatience_ = milliseconds; }
 
 signals:
     // The share an all-shares run is at, at most every 100 ms: the window selects its item
@@ -88,6 +103,9 @@ signals:
     // keeps the share selection as it is.
     void runStarted();
     void runFinished();
+    // The control asks for its help topic to be shown as a pop-up (a press on the map with
+    // another button than the left one).
+    void helpRequested(int topic, QWidget* control);
 
 public slots:
     void btnGetResultsClick();
@@ -95,6 +113,8 @@ public slots:
     void spnTestAv2Change();
     void optTestSimpleClick();
     void optTestExpClick();
+    // Shows the tip for the point of the map and makes its pair the page's lengths.
+    void updateGauge(QPoint at);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -102,8 +122,10 @@ protected:
 private:
     void createControls();
     void createRunControls();
+    void createMapControls();
     void connectHandlers();
     void lengthChanged(QSpinBox* spin);
+    void setLength(QSpinBox* spin, int days);
     void enableStart();
     bool pageIsActive() const;
 
@@ -112,6 +134,12 @@ private:
     void backtestUsingSettings(const BacktestSettings& settings, std::optional<YahooData> yahoo);
     void backtestAllShares(const BacktestSettings& settings);
     void allSharesRunEnded();
+    void findProfits(const BacktestSettings& settings, std::optional<YahooData> yahoo);
+    void searchEnded(const ProfitSearch& search, const BacktestSettings& settings,
+                     const ReportSubject& subject);
+    void showMap(const ProfitSearch& search);
+    void hideMap();
+    void saveMap();
     void setRunning(bool running);
     void writeLines(const std::vector<std::string>& lines);
 
@@ -121,7 +149,9 @@ private:
     bool simpleAverages_ = true;
     bool running_ = false;
     BackgroundRun* backgroundRun_;
-    std::optional<AllSharesRun> allSharesRun_; // written by the worker, read once it ended
+    int searchPatience_ = 250;
+    ProfitMap profitMap_;
+    MapPicture mapPicture_;
 
     QLabel* lblTestAv1_ = nullptr;
     QSpinBox* spnTestAv1_ = nullptr;
@@ -146,6 +176,8 @@ private:
     QPlainTextEdit* Memo1_ = nullptr;
     QProgressBar* prgRun_ = nullptr;
     QFileDialog* OpenDialog1_ = nullptr;
+    ProfitMapView* Image1_ = nullptr;
+    QLabel* lblContourTip_ = nullptr;
 };
 
 } // namespace sv

@@ -2,6 +2,7 @@
 #include "backtest_page.h"
 
 #include "backtest_help_topics.h"
+#include "profit_map_view.h"
 #include "ui/help_topic.h"
 #include "ui/place_control.h"
 #include "ui/spin_edit.h"
@@ -62,6 +63,7 @@ void BacktestPage::createControls() {
     lstShortLong_->setCurrentIndex(static_cast<int>(TradeDirection::LongAndShort));
 
     createRunControls();
+    createMapControls();
 
     setBuddies({{lblTestAv1_, spnTestAv1_}, {lblTestAv2_, spnTestAv2_},
                 {lblTestType_, optTestSimple_}, {lblLimit_, spnMaxBet_},
@@ -104,6 +106,23 @@ void BacktestPage::createRunControls() {
     OpenDialog1_->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1_->setNameFilter(QStringLiteral("csv (*.csv)"));
     OpenDialog1_->setDefaultSuffix(QStringLiteral("csv"));
+}
+
+void BacktestPage::createMapControls() {
+    Image1_ = new ProfitMapView(this);
+    Image1_->move(0, 220);
+    Image1_->hide();
+    setHelpTopic(Image1_, ProfitMapTopic);
+    lblContourTip_ = place(new QLabel(QStringLiteral("500% (100,100)"), this), "lblContourTip",
+                           0, 0, 90, 28);
+    lblContourTip_->setAlignment(Qt::AlignCenter);
+    lblContourTip_->setWordWrap(true);
+    lblContourTip_->setAutoFillBackground(true);
+    QPalette yellow = lblContourTip_->palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    yellow.setColor(QPalette::WindowText, Qt::black);
+    lblContourTip_->setPalette(yellow);
+    lblContourTip_->hide();
 }
 
 } // namespace sv

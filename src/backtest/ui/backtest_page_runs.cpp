@@ -37,8 +37,11 @@ void BacktestPage::btnGetResultsClick() {
         return;
     }
     const BacktestSettings settings = settingsFromControls();
-    // Refused before anything happens, so that the pane keeps what it shows.
-    if (const auto error = backtestSettingsError(settings)) {
+    // Refused before anything happens, so that the pane keeps what it shows. A search tries
+    // every pair of lengths: the page's own two play no part in it.
+    const auto error = settings.type == BacktestType::UseSettings ? backtestSettingsError(settings)
+                                                                 : searchSettingsError(settings);
+    if (error) {
         prompts_.showError(this, fromCp1252(*error));
         return;
     }
@@ -50,6 +53,8 @@ void BacktestPage::btnGetResultsClick() {
     if (settings.clearResults) Memo1_->clear();
     if (settings.type == BacktestType::UseSettings)
         backtestUsingSettings(settings, std::move(yahoo));
+    else
+        findProfits(settings, std::move(yahoo));
 }
 
 // OpenDialog1, then the file read whole; nothing when the user cancels or the file cannot
@@ -65,6 +70,8 @@ std::optional<YahooData> BacktestPage::chooseYahooFile() {
 
 void BacktestPage::backtestUsingSettings(const BacktestSettings& settings,
                                          std::optional<YahooData> yahoo) {
+    // The results pane takes the map's place.
+    hideMap();
     if (yahoo) {
         writeLines(backtestYahoo(std::move(*yahoo), settings).lines);
     } else if (!document_.categoryAverageSelected()) {

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,11 @@ protected:
     FakePrompts prompts;
     BacktestPage page{harness.document, prompts};
 };
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // Returns the report lines as the pane shows them.
 inline QStringList linesOf(const std::vector<std::string>& lines) {

@@ -1,0 +1,141 @@
+// The two optimising types of Start: the search over every pair of lengths, its map and the
+// tip that reads the map.
+#include "backtest_page.h"
+
+#include "analysis/ui/page_controls.h"
+#include "background_run.h"
+#include "backtest/png_file.h"
+#include "backtest/profit_report.h"
+#include "profit_map_view.h"
+#include "ui/program_document.h"
+#include "ui/qt_text.h"
+#include "ui/user_prompts.h"
+
+#include <QGuiApplication>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace sv {
+
+namespace {
+
+using Search = std::function<ProfitSearch(const SearchProgress&)>;
+
+// What a search runs on, copied so that the worker thread needs nothing of the document.
+struct SearchSubject {
+    Search search;
+    ReportSubject report;
+};
+
+SearchSubject searchSubject(const ProgramDocument& document, const BacktestSettings& settings,
+                            std::optional<YahooData> yahoo) {
+    if (yahoo) {
+        auto data = std::make_shared<const YahooData>(std::move(*yahoo));
+        return {[data, settings](const SearchProgress& progress) {
+                    return findYahooProfits(data->yahooSeries, settings, progress);
+                },
+                yahooReportSubject(static_cast<int>(data->yahooSeries.size()), data->fileName)};
+    }
+    const ProgramState& state = document.state();
+    if (document.categoryAverageSelected()) {
+        auto average = std::make_shared<const DailyAverage>(state.categoryAverage);
+        return {[average, settings](const SearchProgress& progress) {
+                    return findProfits(SeriesSource::categoryAverage(*average), settings, progress);
+                },
+                scopeReportSubject(state.scope)};
+    }
+    const auto row = static_cast<std::size_t>(state.selectedShare);
+    auto prices = std::make_shared<const PriceRow>(
+        row < state.store.priceRows.size() ? state.store.priceRows[row] : PriceRow{});
+    return {[prices, settings](const SearchProgress& progress) {
+                return findProfits(SeriesSource::share(*prices), settings, progress);
+            },
+            shareReportSubject(state.selectedShareName)};
+}
+
+} // namespace
+
+void BacktestPage::findProfits(const BacktestSettings& settings, std::optional<YahooData> yahoo) {
+    const SearchSubject subject = searchSubject(document_, settings, std::move(yahoo));
+    auto result = std::make_shared<ProfitSearch>();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    connect(
+        backgroundRun_, &BackgroundRun::finished, this,
+        [this, result, settings, report = subject.report] {
+            if (running_) setRunning(false);
+            QGuiApplication::restoreOverrideCursor();
+            searchEnded(*result, settings, report);
+        },
+        Qt::SingleShotConnection);
+    backgroundRun_->start([result, search = subject.search](RunProgress& progress) {
+        *result = search([&progress](int done, int total) {
+            progress.report(done, total, {});
+            return !progress.cancelled();
+        });
+    });
+    // The window takes no input while a search runs; one that takes longer than a moment
+    // shows its progress and lets Cancel stop it rather than leaving the window frozen.
+    if (!backgroundRun_->waitFor(searchPatience_)) setRunning(true);
+}
+
+void BacktestPage::searchEnded(const ProfitSearch& search, const BacktestSettings& settings,
+                               const ReportSubject& subject) {
+    if (!search.cancelled) showMap(search);
+    writeLines(profitSearchReport(search, settings, subject));
+    if (search.foundBest()) {
+        setLength(spnTestAv1_, search.bestFirst);
+        setLength(spnTestAv2_, search.bestSecond);
+    }
+    if (pageIsActive())
+        changeSpinValues();
+    else
+        enableStart();
+}
+
+void BacktestPage::showMap(const ProfitSearch& search) {
+    profitMap_ = search.profitMap;
+    mapPicture_ = drawProfitMap(search);
+    std::optional<QPoint> best;
+    if (search.foundBest()) best = QPoint(search.bestFirst, search.bestSecond);
+    Image1_->setPicture(mapPicture_, best);
+    Image1_->show();
+    resizeForPageHeight(height());
+}
+
+void BacktestPage::hideMap() {
+    Image1_->hide();
+    lblContourTip_->hide();
+    resizeForPageHeight(height());
+}
+
+void BacktestPage::updateGauge(QPoint at) {
+    const int b = secondLengthAt(at.x());
+    const int a = firstLengthAt(at.y());
+    lblContourTip_->setText(
+        QStringLiteral("%1% (%2,%3)").arg(profitMap_.at(a, b)).arg(b).arg(a));
+    // Centred on the pointer, above it, or below it near the top of the map.
+    const int left = at.x() + Image1_->x() - lblContourTip_->width() / 2;
+    const int top = at.y() <= 30 ? at.y() + Image1_->y() + 10 : at.y() + Image1_->y() - 35;
+    lblContourTip_->move(left, top);
+    lblContourTip_->show();
+    lblContourTip_->raise();
+    // Their change handlers order the lengths and move the graph's averages.
+    if (spinValue(spnTestAv2_) != b) setLength(spnTestAv2_, b);
+    if (spinValue(spnTestAv1_) != a) setLength(spnTestAv1_, a);
+}
+
+void BacktestPage::saveMap() {
+    const QString path = prompts_.askSaveFile(this, tr("Save Map as PNG"), QStringLiteral("map.png"),
+                                              QStringLiteral("png (*.png)"), QStringLiteral("png"));
+    if (path.isEmpty()) return;
+    try {
+        writePngFile(std::filesystem::path(path.toStdU16String()), MapPicture::Size,
+                     MapPicture::Size, mapPicture_.rgb());
+    } catch (const std::exception& error) {
+        prompts_.showError(this, QString::fromStdString(error.what()));
+    }
+}
+
+} // namespace sv
