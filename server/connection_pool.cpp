@@ -23,7 +23,7 @@ void ConnectionPool::admit(socket_t socket) {
         if (!stopping_ && queue_.size() + busy_ >= maxConnections_) silent = dropSilent();
         if (!stopping_ && queue_.size() + busy_ < maxConnections_) {
             queue_.push_back({socket, Clock::now()});
-            waiting_.store(queue_.size(), std::memory_order_relaxed);
+            queueChanged();
             ready_.notify_one();
             admitted = true;
         }
@@ -48,8 +48,19 @@ std::vector<socket_t> ConnectionPool::dropSilent() {
     std::erase_if(queue_, [&silent](const Waiting& entry) {
         return std::binary_search(silent.begin(), silent.end(), entry.socket);
     });
-    waiting_.store(queue_.size(), std::memory_order_relaxed);
+    queueChanged();
     return silent;
+}
+
+bool ConnectionPool::waitedLongerThan(std::chrono::milliseconds delay) const {
+    const Clock::rep oldest = oldestAccepted_.load(std::memory_order_relaxed);
+    return oldest != 0 && Clock::now() - Clock::time_point(Clock::duration(oldest)) >= delay;
+}
+
+// Publishes when the oldest waiting connection came, for the workers. Called with the lock held.
+void ConnectionPool::queueChanged() {
+    oldestAccepted_.store(queue_.empty() ? 0 : queue_.front().accepted.time_since_epoch().count(),
+                          std::memory_order_relaxed);
 }
 
 void ConnectionPool::shutdown() {
@@ -59,7 +70,7 @@ void ConnectionPool::shutdown() {
         if (stopping_ && threads_.empty()) return;
         stopping_ = true;
         left.swap(queue_);
-        waiting_.store(0, std::memory_order_relaxed);
+        queueChanged();
     }
     ready_.notify_all();
     for (const Waiting& entry : left) refuse_(entry.socket, 503, "the server is stopping");
@@ -76,7 +87,7 @@ void ConnectionPool::work() {
             if (queue_.empty()) return;
             next = queue_.front();
             queue_.pop_front();
-            waiting_.store(queue_.size(), std::memory_order_relaxed);
+            queueChanged();
             ++busy_;
         }
         serve_(next.socket, next.accepted);

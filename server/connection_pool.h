@@ -20,6 +20,7 @@ namespace sv::server {
 // thread, and the job calls admit), so that the pool sees every waiting socket: when it
 // holds `maxConnections`, served or waiting, it first drops the waiting ones that have sent
 // nothing for a while (a flood of silent connections) and only then refuses the newcomer.
+// waitedLongerThan tells the workers that others are kept waiting.
 class ConnectionPool final : public httplib::TaskQueue {
   public:
     using Clock = std::chrono::steady_clock;
@@ -41,8 +42,8 @@ class ConnectionPool final : public httplib::TaskQueue {
     // Takes an accepted connection into the queue, or refuses it.
     void admit(socket_t socket);
 
-    // Connections accepted and not yet taken up by a worker.
-    std::size_t waiting() const { return waiting_.load(std::memory_order_relaxed); }
+    // True when a connection has waited at least `delay` for a worker.
+    bool waitedLongerThan(std::chrono::milliseconds delay) const;
 
   private:
     struct Waiting {
@@ -51,6 +52,7 @@ class ConnectionPool final : public httplib::TaskQueue {
     };
 
     std::vector<socket_t> dropSilent();
+    void queueChanged();
     void work();
 
     const std::size_t maxConnections_;
@@ -61,7 +63,7 @@ class ConnectionPool final : public httplib::TaskQueue {
     std::condition_variable ready_;
     std::deque<Waiting> queue_;
     std::size_t busy_ = 0;
-    std::atomic<std::size_t> waiting_{0};
+    std::atomic<Clock::rep> oldestAccepted_{0}; // of the first waiting connection, 0: none
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -57,7 +57,9 @@ void GuardedServer::widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
 const DeadlineStream* GuardedServer::currentStream() { return servedStream; }
 
-bool GuardedServer::pressed() const { return pool_ != nullptr && pool_->waiting() > 0; }
+bool GuardedServer::pressed() const {
+    return pool_ != nullptr && pool_->waitedLongerThan(limits_.pressureDelay);
+}
 
 // The library counts itself running until its workers are joined: the closed listening
 // socket is what tells a waiting worker that the server stops.

@@ -7,7 +7,7 @@ namespace sv::server {
 
 // How much of the server one client may hold, and for how long. A worker thread serves one
 // connection at a time, so every wait below is a worker that others cannot have: the waits
-// are short, and shorter still while accepted connections queue for a worker ("pressed").
+// are short, and shorter still while accepted connections wait for a worker ("pressed").
 struct ServeLimits {
     using Duration = std::chrono::milliseconds;
 
@@ -18,6 +18,9 @@ struct ServeLimits {
     std::size_t maxConnections = 512;
     // Requests one connection may send before the server closes it.
     std::size_t keepAliveRequests = 100;
+    // The server counts as pressed once a connection has waited this long for a worker: a
+    // queue that empties at once is just a busy moment, not clients shut out.
+    Duration pressureDelay{50};
 
     // A new connection's first byte, and a kept-alive connection's next request.
     Duration firstByteWait{5000};
