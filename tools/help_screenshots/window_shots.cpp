@@ -1,0 +1,250 @@
+#include "window_shots.h"
+
+#include "picture_file.h"
+
+#include "analysis/ui/averages_page.h"
+#include "analysis/ui/delisted_page.h"
+#include "analysis/ui/highs_lows_page.h"
+#include "analysis/ui/movers_page.h"
+#include "app/help_viewer.h"
+#include "app/main_window.h"
+#include "app/window_font.h"
+#include "chart/graph_model.h"
+#include "chart/ui/chart_selection.h"
+#include "chart/ui/graph_legend.h"
+#include "chart/ui/graph_view.h"
+#include "chart/ui/price_grid.h"
+#include "ui/user_prompts.h"
+#include "update/ui/proxy_dialog.h"
+#include "update/ui/proxy_settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTextStream>
+
+namespace sv::screenshots {
+
+namespace {
+
+// The widths the help shows the large pictures at, so that they fit its page pane.
+constexpr int OverviewWidth = 660;
+constexpr int HelpWindowWidth = 600;
+
+QRect areaOf(const QWidget* control, const QWidget* window) {
+    return QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+}
+
+QPoint rightOf(const QWidget* control, const QWidget* window, int gap) {
+    const QRect area = areaOf(control, window);
+    return {area.right() + gap, area.center().y()};
+}
+
+// True when the graph of the selection shows the shorter average above the longer one on the
+// latest day and below it within the week before.
+bool graphCrossedUp(const ProgramState& state) {
+    const GraphModel model = calculateGraph(chartSubjectOf(state), state.averages, 12);
+    if (model.drawn != DrawnAverages::Two) return false;
+    const TGraphArray& days = model.graphSeries;
+    const GraphPoint& last = days[DayCount - 1];
+    if (last.average1 <= last.average2) return false;
+    for (int back = 1; back <= 5; ++back)
+        if (days[DayCount - 1 - back].average1 <= days[DayCount - 1 - back].average2) return true;
+    return false;
+}
+
+} // namespace
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(30);
+    }
+}
+
+bool clickItem(QListWidget* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    if (!item) return false;
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    settle();
+    return true;
+}
+
+void typeInto(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    settle();
+}
+
+QImage grabArea(QWidget* window, const QRect& area) {
+    settle();
+    return window->grab(area).toImage();
+}
+
+void WindowShots::save(const QImage& picture, const char* name) {
+    const QString path = QDir(folder_).filePath(QString::fromLatin1(name));
+    if (picture.isNull() || !savePicture(picture, path)) {
+        QTextStream(stderr) << "could not take " << name << '\n';
+        ok_ = false;
+        return;
+    }
+    QTextStream(stdout) << path << '\n';
+}
+
+bool WindowShots::window(const QString& home, const QString& server) {
+    useWindowFont();
+    if (!server.isEmpty()) setPriceServerAddress(server);
+    const std::filesystem::path folder = home.toStdString();
+    TForm1 form(AppPaths{folder, folder}, messageBoxPrompts());
+    if (!form.startedOk()) {
+        QTextStream(stderr) << "no prices file in " << home << '\n';
+        return false;
+    }
+    form.show();
+    settle();
+    if (!server.isEmpty()) update(form);
+    overview(form);
+    const std::string share = averagesAndGraph(form);
+    otherPages(form);
+    serverSettings(form);
+    backtest(form, share);
+    return ok_;
+}
+
+// The update window as an update from the server leaves it: what the update brought.
+void WindowShots::update(TForm1& form) {
+    form.btnUpdate()->click();
+    QDialog* dialog = nullptr;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            dialog = form.findChild<QDialog*>(QStringLiteral("UpdateProgressDialog"));
+            auto* button = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))
+                                  : nullptr;
+            return button && button->text() == QStringLiteral("&Close");
+        },
+        120000);
+    if (!done || !dialog) {
+        save({}, "update-done.png");
+        return;
+    }
+    settle();
+    save(dialog->grab().toImage(), "update-done.png");
+    dialog->close();
+    settle();
+}
+
+// The whole window as it opens, with the numbers Getting started explains.
+void WindowShots::overview(TForm1& form) {
+    const QImage picture = form.grab().toImage();
+    const QList<Callout> callouts = {
+        {1, rightOf(form.btnExit(), &form, 14)},
+        {2, areaOf(form.PageControl2(), &form).topRight() + QPoint(-12, -8)},
+        {3, rightOf(form.lblScope(), &form, 14)},
+        {4, rightOf(form.lblAllShares(), &form, 14)},
+        {5, areaOf(form.lblGraphTitle(), &form).topRight() + QPoint(-14, 10)},
+        {6, areaOf(form.Graph(), &form).topLeft() + QPoint(80, 24)},
+        {7, rightOf(form.legend()->lblAvg2, &form, 14)},
+    };
+    save(scaledWithCallouts(picture, OverviewWidth, callouts), "window.png");
+}
+
+// The Averages page with a share whose averages crossed lately, and that share's graph with
+// the tip of a day; returns the share's name slot.
+std::string WindowShots::averagesAndGraph(TForm1& form) {
+    form.PageControl2()->setCurrentIndex(0);
+    AveragesPage* page = form.averagesSheet();
+    settle();
+    // A quiet day of the demo market may bring few crossings: look back a week then.
+    if (page->lstMovingUp()->count() + page->lstMovingDown()->count() < 4)
+        page->spnCrossing()->setValue(5);
+    settle();
+    // A share whose graph shows the upward crossing too (the lists count a day without a
+    // price as 0, the graph repeats the price before it, so a few differ).
+    bool crossed = false;
+    for (int row = 0; row < std::min(page->lstMovingUp()->count(), 60) && !crossed; ++row) {
+        clickItem(page->lstMovingUp(), row);
+        crossed = graphCrossedUp(form.state());
+    }
+    if (!crossed && !clickItem(page->lstMovingUp(), 0)) clickItem(page->lstMovingDown(), 0);
+    const std::string share = form.state().selectedShareName;
+    save(grabArea(&form, areaOf(form.PageControl2(), &form)), "averages-page.png");
+
+    // A year shows the crossing plainly; the tip reads a day near it.
+    typeInto(form.legend()->spnMonths->findChild<QLineEdit*>(), QStringLiteral("12"));
+    GraphView* graph = form.Graph();
+    const QPoint day(graph->width() * 8 / 10, graph->height() / 2);
+    QTest::mousePress(graph, Qt::LeftButton, {}, day);
+    const QRect area = areaOf(form.lblGraphTitle(), &form)
+                           .united(areaOf(graph, &form))
+                           .united(areaOf(form.legend(), &form))
+                           .adjusted(-2, -2, 2, 2);
+    save(grabArea(&form, area), "graph.png");
+    QTest::mouseRelease(graph, Qt::LeftButton, {}, day);
+    typeInto(form.legend()->spnMonths->findChild<QLineEdit*>(), QStringLiteral("36"));
+    return share;
+}
+
+void WindowShots::otherPages(TForm1& form) {
+    const QRect pages = areaOf(form.PageControl2(), &form);
+    form.PageControl2()->setCurrentIndex(1);
+    settle();
+    clickItem(form.moversSheet()->lstRisers(), 0);
+    save(grabArea(&form, pages), "movers-page.png");
+
+    form.PageControl2()->setCurrentIndex(2);
+    settle();
+    clickItem(form.delistedSheet()->lstDelisted(), 0);
+    save(grabArea(&form, pages), "delisted-page.png");
+
+    form.PageControl2()->setCurrentIndex(4);
+    form.highLowSheet()->spnHighLow()->setValue(5);
+    settle();
+    clickItem(form.highLowSheet()->lstNearHigh(), 0);
+    save(grabArea(&form, pages), "highs-lows-page.png");
+
+    form.PageControl2()->setCurrentIndex(3);
+    settle();
+    form.setPortfolioWide(true);
+    save(grabArea(&form, areaOf(form.PageControl2(), &form)), "portfolio-page.png");
+    form.setPortfolioWide(false);
+    settle();
+}
+
+// The server and proxy settings filled in as the topic's example has them; nothing is kept.
+void WindowShots::serverSettings(TForm1& form) {
+    auto* dialog = new TfrmProxy(
+        defaultKeyFolder(), [](QWidget*, const QString& text) { QTextStream(stderr) << text << '\n'; },
+        &form);
+    auto edit = [dialog](const char* name, const QString& text) {
+        if (auto* field = dialog->findChild<QLineEdit*>(QString::fromLatin1(name)))
+            field->setText(text);
+    };
+    auto tick = [dialog](const char* name) {
+        if (auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(name)))
+            if (!box->isChecked()) box->click();
+    };
+    edit("edtServer", QStringLiteral("https://prices.example.com"));
+    tick("chkUseProxy");
+    edit("edtAddress", QStringLiteral("proxy.example.com"));
+    edit("edtPort", QStringLiteral("8080"));
+    tick("chkAuthorization");
+    edit("edtUsername", QStringLiteral("jsmith"));
+    edit("edtPassword", QStringLiteral("secret"));
+    dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->setFocus();
+    settle();
+    save(dialog->grab().toImage(), "server-settings.png");
+    dialog->close();
+    settle();
+}
+
+bool WindowShots::helpWindow() {
+    useWindowFont();
+    HelpViewer viewer;
+    viewer.showContents();
+    settle();
+    save(scaledWithCallouts(viewer.grab().toImage(), HelpWindowWidth, {}), "help-window.png");
+    return ok_;
+}
+
+} // namespace sv::screenshots

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+namespace sv {
+class TForm1;
+}
+
+namespace sv::screenshots {
+
+// Sets the real window into each state a help topic pictures and saves the pictures, named
+// as the topics name them, into one folder.
+class WindowShots {
+public:
+    explicit WindowShots(QString folder) : folder_(std::move(folder)) {}
+
+    // The window on the Stockvane folder, updated first from the server when one is given.
+    // Returns false when a picture the topics need could not be taken.
+    bool window(const QString& home, const QString& server);
+    // The help window on its first page.
+    bool helpWindow();
+
+private:
+    void save(const QImage& picture, const char* name);
+    void update(TForm1& form);
+    void overview(TForm1& form);
+    std::string averagesAndGraph(TForm1& form);
+    void otherPages(TForm1& form);
+    void serverSettings(TForm1& form);
+    void backtest(TForm1& form, const std::string& share);
+
+    QString folder_;
+    bool ok_ = true;
+};
+
+// Clicks the item of the list in the given row, as the user would; false when there is none.
+bool clickItem(QListWidget* list, int row);
+// Types the text over the whole text of the field, as the user would.
+void typeInto(QLineEdit* edit, const QString& text);
+// Returns the part of the window's picture that the rectangle (window coordinates) covers.
+QImage grabArea(QWidget* window, const QRect& area);
+// Lets the window handle what is pending, paints included.
+void settle();
+
+} // namespace sv::screenshots
