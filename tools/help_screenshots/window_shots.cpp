@@ -10,6 +10,8 @@
 #include "app/main_window.h"
 #include "app/window_font.h"
 #include "chart/graph_model.h"
+#include "store/constants.h"
+#include "store/packed.h"
 #include "chart/ui/chart_selection.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
@@ -189,7 +191,15 @@ void WindowShots::otherPages(TForm1& form) {
     const QRect pages = areaOf(form.PageControl2(), &form);
     form.PageControl2()->setCurrentIndex(1);
     settle();
-    clickItem(form.moversSheet()->lstRisers(), 0);
+    // The market's last day rather than today's date, so that the picture stays the same.
+    MoversPage* movers = form.moversSheet();
+    const DateParts last = unpackDate(form.document().store().marketDates[DayCount - 1]);
+    movers->pickerTo()->setDate(QDate(last.yearField + MarketYearBase, last.month, last.day));
+    movers->comboPeriod()->setCurrentIndex(2);
+    movers->comboPeriod()->setFocus();
+    QTest::keyClick(movers->comboPeriod(), Qt::Key_Up); // "Day", as the user picks it
+    settle();
+    clickItem(movers->lstRisers(), 0);
     save(grabArea(&form, pages), "movers-page.png");
 
     form.PageControl2()->setCurrentIndex(2);
