@@ -143,6 +143,14 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << Usage;
         return 2;
     }
+    if (args[0] == "--help" || args[0] == "-h") {
+        out << Usage;
+        return 0;
+    }
+    if (args[0] == "--version") {
+        out << "stockvane-priceserver " << STOCKVANE_VERSION << "\n";
+        return 0;
+    }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
         if (args[0] == "demo") return demoCommand(rest, out);

@@ -1,26 +1,94 @@
 // Stockvane: the program entry.
+#include "demo_home.h"
 #include "main_window.h"
+#include "settings/stockvane_folder.h"
 #include "ui/hint_mode.h"
 #include "window_font.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
+#include <QFileDialog>
+#include <QIcon>
+#include <QMessageBox>
+#include <QSettings>
+
+#include <optional>
+
+namespace {
+
+std::optional<std::filesystem::path> pathOrNone(const QString& text) {
+    if (text.isEmpty()) return std::nullopt;
+    return std::filesystem::path(text.toStdString());
+}
+
+// The Stockvane folder of this run: from --folder, $STOCKVANE_HOME, the last folder used,
+// the working folder or ~/Stockvane.
+QString startFolder(const QCommandLineParser& options) {
+    QSettings settings;
+    const sv::FolderSources sources{
+        pathOrNone(options.value(QStringLiteral("folder"))),
+        pathOrNone(qEnvironmentVariable("STOCKVANE_HOME")),
+        pathOrNone(settings.value(QStringLiteral("folder")).toString()),
+        QDir::currentPath().toStdString(), QDir::homePath().toStdString()};
+    return QDir(QString::fromStdString(sv::stockvaneFolder(sources).string())).absolutePath();
+}
+
+// Runs the window on the folder; returns the next folder to try, or nothing to end with
+// `status`.
+std::optional<QString> runWindow(const QString& folder, int& status) {
+    const std::filesystem::path path = folder.toStdString();
+    sv::TForm1 window(sv::AppPaths{path, path}, sv::messageBoxPrompts());
+    if (window.startedOk()) {
+        QSettings().setValue(QStringLiteral("folder"), folder);
+        window.startMaximized() ? window.showMaximized() : window.show();
+        status = QApplication::exec();
+        return std::nullopt;
+    }
+    status = 1;
+    switch (window.startChoice()) {
+    case sv::TForm1::StartChoice::ChooseFolder: {
+        const QString chosen = QFileDialog::getExistingDirectory(nullptr, QObject::tr("Stockvane Folder"), folder);
+        if (chosen.isEmpty()) return std::nullopt;
+        return chosen;
+    }
+    case sv::TForm1::StartChoice::CreateDemo:
+        if (const QString problem = sv::createDemoHome(folder, QCoreApplication::applicationDirPath());
+            !problem.isEmpty()) {
+            QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), problem);
+            return std::nullopt;
+        }
+        return folder;
+    case sv::TForm1::StartChoice::Quit:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Stockvane");
     QApplication::setApplicationDisplayName("Stockvane");
+    QApplication::setApplicationVersion(QStringLiteral(STOCKVANE_VERSION));
     QApplication::setOrganizationName("Brackenly");
+    QGuiApplication::setDesktopFileName(QStringLiteral("stockvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stockvane.png")));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QObject::tr("Share prices, lists, portfolios and backtests."));
+    options.addHelpOption();
+    options.addVersionOption();
+    options.addOption({QStringLiteral("folder"),
+                       QObject::tr("The Stockvane folder with the prices and portfolio files."),
+                       QObject::tr("DIR")});
+    options.process(app);
+
     sv::useWindowFont();
     app.installEventFilter(new sv::TooltipBlocker(&app));
-
-    const sv::AppPaths paths{QDir::currentPath().toStdString(),
-                             QCoreApplication::applicationDirPath().toStdString()};
-    sv::TForm1 window(paths, sv::messageBoxPrompts());
-    if (!window.startedOk()) return 1;
-    if (window.startMaximized())
-        window.showMaximized();
-    else
-        window.show();
-    return app.exec();
+    int status = 0;
+    std::optional<QString> folder = startFolder(options);
+    while (folder) folder = runWindow(*folder, status);
+    return status;
 }

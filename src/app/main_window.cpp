@@ -45,6 +45,7 @@ TForm1::TForm1(const AppPaths& paths, UserPrompts& prompts, QWidget* parent)
     connectDocument();
     createHintMode();
     createKeys();
+    createServerSettingsEntry();
     placeOnScreen(QSize(DesignWidth, DesignHeight));
     FormCreate();
 }
@@ -56,8 +57,7 @@ void TForm1::FormCreate() {
         // Nothing is shown until the settings are in: one refresh at the end builds it all.
         const QSignalBlocker quiet(document_);
         if (!document_->loadAtStart()) {
-            prompts_.showError(this, NoPricesText);
-            QCoreApplication::exit(1);
+            askWhereThePricesAre();
             return;
         }
         startedOk_ = true;
@@ -85,6 +85,20 @@ void TForm1::applySettings(const StoredSettings& stored) {
     legend_->restoreSettings(main.defaults, main.flags, colours);
     Graph_->setShowGrid(main.flags.showGrid);
     if (colours) spnThreshold_->setValue(colours->pennyThreshold);
+}
+
+// Tells where the prices file was looked for and lets the user pick another folder or make
+// a demo market there, rather than only ending.
+void TForm1::askWhereThePricesAre() {
+    const QString text =
+        QString::fromLatin1(NoPricesText) + "\n\n" +
+        tr("Stockvane looked for stockvane.dat and stockvane.bak in %1.")
+            .arg(QString::fromStdString(paths_.dataFolder.string()));
+    const int choice = prompts_.askChoice(
+        this, text, {tr("Choose Folder..."), tr("Create Demo Market Here"), tr("Quit")});
+    startChoice_ = choice == 0   ? StartChoice::ChooseFolder
+                   : choice == 1 ? StartChoice::CreateDemo
+                                 : StartChoice::Quit;
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -47,6 +47,9 @@ public:
     bool startedOk() const { return startedOk_; }
     // True when the stored settings ask for a maximized window.
     bool startMaximized() const { return startMaximized_; }
+    // What the user chose when no prices file could be loaded.
+    enum class StartChoice { Quit, ChooseFolder, CreateDemo };
+    StartChoice startChoice() const { return startChoice_; }
 
     ProgramDocument& document() { return *document_; }
     const ProgramState& state() const { return document_->state(); }
@@ -84,6 +87,7 @@ public:
     QMenu* PopupMenu1() const { return PopupMenu1_; }
     QAction* AddtoPortfolio1() const { return AddtoPortfolio1_; }
     QAction* Copytoclipboard1() const { return Copytoclipboard1_; }
+    QAction* ServerSettings1() const { return ServerSettings1_; }
     AveragesPage* averagesSheet() const { return averagesSheet_; }
     MoversPage* moversSheet() const { return moversSheet_; }
     DelistedPage* delistedSheet() const { return delistedSheet_; }
@@ -122,12 +126,14 @@ private:
     void connectHandlers();
     void connectDocument();
     void FormCreate();
+    void askWhereThePricesAre();
     void applySettings(const StoredSettings& stored);
     void placeOnScreen(QSize size);
     bool FormCloseQuery();
     void FormClose();
     bool saveModified();
     void openProxyDialog();
+    void createServerSettingsEntry();
     void refillShareList();
     void showSelection();
     void populatePriceGrid();
@@ -144,6 +150,7 @@ private:
     HelpViewer* helpViewer_ = nullptr;
     QWidget* popupMenuOwner_ = nullptr; // the list on which the pop-up menu was last opened
     bool startedOk_ = false;
+    StartChoice startChoice_ = StartChoice::Quit;
     bool startMaximized_ = false;
     bool placed_ = false; // placed again once shown, when the window frame's size is known
     QPushButton* btnUpdate_ = nullptr;
@@ -168,6 +175,7 @@ private:
     QMenu* PopupMenu1_ = nullptr;
     QAction* AddtoPortfolio1_ = nullptr;
     QAction* Copytoclipboard1_ = nullptr;
+    QAction* ServerSettings1_ = nullptr;
     AveragesPage* averagesSheet_ = nullptr;
     MoversPage* moversSheet_ = nullptr;
     DelistedPage* delistedSheet_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include "store/packed.h"
 #include "update/ui/proxy_dialog.h"
+
+#include <QMenu>
 #include "update/ui/proxy_settings.h"
 #include "update/ui/update_progress_dialog.h"
 
@@ -42,6 +44,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The server and proxy dialog is also a menu entry of the Help button and a key, since some
+// desktops take Alt with a press for moving windows.
+void TForm1::createServerSettingsEntry() {
+    auto* menu = new QMenu(btnHelp_);
+    menu->setObjectName(QStringLiteral("HelpMenu"));
+    menu->addAction(tr("Contents"), this, &TForm1::btnHelpClick);
+    ServerSettings1_ = menu->addAction(tr("Server settings\u2026"), this, &TForm1::openProxyDialog);
+    ServerSettings1_->setObjectName(QStringLiteral("ServerSettings1"));
+    ServerSettings1_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    ServerSettings1_->setShortcutContext(Qt::WindowShortcut);
+    addAction(ServerSettings1_);
+    btnHelp_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnHelp_, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(btnHelp_->mapToGlobal(at)); });
 }
 
 void TForm1::openProxyDialog() {

@@ -63,6 +63,10 @@ int run(const std::vector<std::string>& args) {
         std::cout << Usage;
         return 0;
     }
+    if (!args.empty() && args[0] == "--version") {
+        std::cout << "stockvane-cli " << STOCKVANE_VERSION << "\n";
+        return 0;
+    }
     CommandLine line = splitCommandLine(args);
     std::string portfolio;
     if (line.command == "portfolio" || line.command == "demo-portfolio")

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace sv {
 
@@ -30,6 +31,14 @@ public:
         box.setEscapeButton(QMessageBox::No);
         if (at) box.move(*at);
         return box.exec() == QMessageBox::Yes;
+    }
+    int askChoice(QWidget* parent, const QString& text, const QStringList& buttons) override {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                        QMessageBox::NoButton, parent);
+        QList<QAbstractButton*> added;
+        for (const QString& caption : buttons) added.append(box.addButton(caption, QMessageBox::AcceptRole));
+        box.exec();
+        return static_cast<int>(added.indexOf(box.clickedButton()));
     }
     QString askSaveFile(QWidget* parent, const QString& title, const QString& name,
                         const QString& filter, const QString& suffix) override {

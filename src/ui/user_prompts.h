@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,9 @@ public:
     // is given; closing the box counts as No.
     virtual bool askYesNo(QWidget* parent, const QString& text,
                           std::optional<QPoint> at = std::nullopt) = 0;
+    // A message box with the text and one button per caption; returns the index of the
+    // button pressed, or -1 when the box was closed.
+    virtual int askChoice(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
     // A save dialog with the title, the file name it starts from, one filter ("csv (*.csv)")
     // and the suffix added to a name typed without one; it asks before replacing a file.
     // Returns the chosen path, or an empty text when the user cancelled.

@@ -30,6 +30,13 @@ public:
         lastQuestionAt = at;
         return yes;
     }
+    int choice = -1; // the button a choice box answers with
+    int askChoice(QWidget*, const QString& text, const QStringList& buttons) override {
+        errors.append(text);
+        choices.append(buttons);
+        return choice;
+    }
+    QStringList choices; // the buttons of each choice box shown
     QString askSaveFile(QWidget*, const QString& title, const QString& name,
                         const QString& filter, const QString& suffix) override {
         saveDialogs.append(title + "|" + name + "|" + filter + "|" + suffix);

@@ -116,9 +116,13 @@ TEST_F(MainWindowTest, WithoutAPricesFileTheProgramEndsAndWritesNoSettings) {
     TForm1& form = open();
     EXPECT_FALSE(form.startedOk());
     ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_EQ(prompts.errors[0],
-              "The Stockvane prices file is damaged or cannot be found. If you do not have a copy "
-              "of the file, please reinstall the Stockvane software.");
+    EXPECT_TRUE(prompts.errors[0].startsWith(
+        "The Stockvane prices file is damaged or cannot be found. If you do not have a copy "
+        "of the file, please reinstall the Stockvane software.\n\n"));
+    EXPECT_TRUE(prompts.errors[0].contains(QString::fromStdString(folder.path().string())))
+        << "the message names the folder it looked in";
+    EXPECT_EQ(prompts.choices.size(), 3);
+    EXPECT_EQ(form.startChoice(), TForm1::StartChoice::Quit);
     closeWindow();
     EXPECT_TRUE(storedSettings().allKeys().isEmpty());
 }

@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionComboBox>
@@ -161,6 +163,29 @@ TEST_F(MainWindowTest, ScreenReadersNameFieldsByTheirLabels) {
             if (relation & QAccessible::Label) labels << other->text(QAccessible::Name);
         EXPECT_EQ(labels, QStringList{label});
     }
+}
+
+TEST_F(MainWindowTest, ServerSettingsOpenFromTheHelpMenuTheKeyAndAltPress) {
+    writePrices({"A"});
+    TForm1& form = open();
+    QApplication::setActiveWindow(&form);
+    const auto dialogs = [&] { return form.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(); };
+    const qsizetype before = dialogs();
+
+    // A right click reaches a widget as a context menu event.
+    const QPoint at = form.btnHelp()->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, form.btnHelp()->mapToGlobal(at));
+    QApplication::sendEvent(form.btnHelp(), &rightClick);
+    auto* menu = form.btnHelp()->findChild<QMenu*>("HelpMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible()) << "a right click on Help opens its menu";
+    EXPECT_TRUE(menu->actions().contains(form.ServerSettings1()));
+    menu->hide();
+
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialogs(), before + 1);
+    QTest::mouseClick(form.btnHelp(), Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(dialogs(), before + 2);
 }
 
 } // namespace
