@@ -16,6 +16,12 @@ namespace sv {
 
 namespace {
 
+// Characters of the shortest protected value: the base64 of a nonce and a tag.
+constexpr std::size_t ShortestSealedText =
+    sodium_base64_ENCODED_LEN(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES,
+                              sodium_base64_VARIANT_ORIGINAL) -
+    1;
+
 // Wiped when it goes out of scope.
 struct Key {
     std::array<unsigned char, crypto_secretbox_KEYBYTES> bytes{};
@@ -148,6 +154,8 @@ OpenedSecret unprotectSecret(std::string_view stored, const std::filesystem::pat
     const OpenedSecret damaged{std::nullopt,
                                "The stored value is damaged or was sealed under another key."};
 
+    // Checked first: an empty text would hand libsodium a null buffer.
+    if (text.size() < ShortestSealedText) return damaged;
     std::vector<unsigned char> sealed(text.size());
     std::size_t sealedSize = 0;
     if (sodium_base642bin(sealed.data(), sealed.size(), text.data(), text.size(), nullptr,

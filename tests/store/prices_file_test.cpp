@@ -27,6 +27,10 @@ TEST(PricesFile, EmptyStoreIsHeaderAndDatesOnly) {
     ASSERT_TRUE(getPricesFile(folder.path(), true, loaded));
     EXPECT_EQ(loaded.shareCount(), 0);
     EXPECT_TRUE(sameStore(loaded, empty));
+    // From bytes too (the server's stored state), with nothing to copy into the rows.
+    const std::optional<PriceStore> parsed = parsePrices(serialisePrices(empty));
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(sameStore(*parsed, empty));
 }
 
 TEST(PricesFile, LayoutOfTwoSharesFirstDelisted) {

@@ -1,0 +1,19 @@
+// Reads any bytes as an ingest file of closing prices; every name it accepts must be a whole
+// name slot without the bytes that names may not hold, and every line a line of the file.
+#include "quotes_csv.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const sv::server::ParsedQuotes parsed = sv::server::parseQuotesCsv(text);
+    if (!parsed.error.empty() && !parsed.quotes.empty()) std::abort();
+    for (const sv::server::QuoteLine& quote : parsed.quotes) {
+        if (quote.name.size() != static_cast<std::size_t>(sv::NameWidth)) std::abort();
+        if (quote.name.find_first_of("\",\r\n") != std::string::npos) std::abort();
+        if (quote.line < 1 || static_cast<std::size_t>(quote.line) > size) std::abort();
+    }
+    return 0;
+}
