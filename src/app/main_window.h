@@ -23,6 +23,7 @@
 namespace sv {
 
 class AveragesPage;
+class BacktestPage;
 class DelistedPage;
 class GraphLegend;
 class HighsLowsPage;
@@ -93,7 +94,7 @@ public:
     DelistedPage* delistedSheet() const { return delistedSheet_; }
     PortfolioPage* portfolioSheet() const { return portfolioSheet_; }
     HighsLowsPage* highLowSheet() const { return highLowSheet_; }
-    QWidget* backtestSheet() const { return backtestSheet_; }
+    BacktestPage* backtestSheet() const { return backtestSheet_; }
 
 public slots:
     void btnUpdateClick();
@@ -142,6 +143,8 @@ private:
     void updateActions();
     void showHelpOfFocus();
     void attachPopupMenu(QListWidget* list);
+    void connectBacktestPage();
+    void followBacktestRun(const QString& nameSlot);
 
     AppPaths paths_;
     UserPrompts& prompts_;
@@ -181,7 +184,7 @@ private:
     DelistedPage* delistedSheet_ = nullptr;
     PortfolioPage* portfolioSheet_ = nullptr;
     HighsLowsPage* highLowSheet_ = nullptr;
-    QWidget* backtestSheet_ = nullptr;
+    BacktestPage* backtestSheet_ = nullptr;
 };
 
 } // namespace sv

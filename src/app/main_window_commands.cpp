@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "analysis/ui/averages_page.h"
+#include "backtest/ui/backtest_page.h"
 #include "chart/graph_model.h"
 #include "chart/ui/chart_selection.h"
 #include "chart/ui/graph_legend.h"
@@ -73,9 +74,14 @@ void TForm1::spnThresholdChange() {
         document_->setPennyThreshold(*threshold);
 }
 
-// Takes the average lengths and kind from the Averages page (the only page that sets them
-// until the backtester arrives).
-void TForm1::changeSpinValues() { averagesSheet_->changeSpinValues(); }
+// The graph's average lengths and kind come from the Backtest page while it is active and
+// from the Averages page otherwise.
+void TForm1::changeSpinValues() {
+    if (PageControl2_->currentPage() == backtestSheet_)
+        backtestSheet_->changeSpinValues();
+    else
+        averagesSheet_->changeSpinValues();
+}
 
 void TForm1::populatePriceGrid() {
     const ChartSubject subject = chartSubjectOf(document_->state());

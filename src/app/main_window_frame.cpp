@@ -4,6 +4,7 @@
 #include "analysis/ui/delisted_page.h"
 #include "analysis/ui/highs_lows_page.h"
 #include "analysis/ui/movers_page.h"
+#include "backtest/ui/backtest_page.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_title_label.h"
 #include "chart/ui/graph_view.h"
@@ -118,13 +119,13 @@ void TForm1::createPages() {
     delistedSheet_ = new DelistedPage(*document_);
     highLowSheet_ = new HighsLowsPage(*document_);
     portfolioSheet_ = new PortfolioPage(*document_, prompts_, paths_.programFolder);
+    backtestSheet_ = new BacktestPage(*document_, prompts_);
     addPage(averagesSheet_, "averagesSheet", "Averages");
     addPage(moversSheet_, "moversSheet", "Risers && Fallers");
     addPage(delistedSheet_, "delistedSheet", "New && Delisted");
     addPage(portfolioSheet_, "portfolioSheet", "Portfolios");
-    // The Backtest page holds only what the window itself needs so far.
     addPage(highLowSheet_, "highLowSheet", "Highs && Lows");
-    backtestSheet_ = addPage(new QWidget, "backtestSheet", "Backtest");
+    addPage(backtestSheet_, "backtestSheet", "Backtest");
     const int topics[] = {180, 260, 340, 390, 430, 520};
     for (int i = 0; i < PageControl2_->count(); ++i) setHelpTopic(PageControl2_->page(i), topics[i]);
     delistedSheet_->setPortfolioHook(portfolioSheet_);
@@ -177,6 +178,7 @@ void TForm1::connectHandlers() {
     connect(legend_, &GraphLegend::monthsChanged, this, [this] { refreshGraph(); });
     connect(legend_, &GraphLegend::showGridClicked, this, [this] { refreshGraph(); });
     connect(portfolioSheet_, &PortfolioPage::wideRequested, this, &TForm1::setPortfolioWide);
+    connectBacktestPage();
     connect(grdPrice_, &PriceGrid::priceCorrected, this,
             [this](const std::string& slot, int day, quint16 cell) {
                 document_->correctPrice(slot, day, cell);

@@ -5,6 +5,7 @@
 #include "analysis/ui/delisted_page.h"
 #include "analysis/ui/highs_lows_page.h"
 #include "analysis/ui/movers_page.h"
+#include "backtest/ui/backtest_page.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
@@ -46,6 +47,7 @@ void TForm1::FormResize() {
     delistedSheet_->resizeForPageHeight(P);
     highLowSheet_->resizeForPageHeight(P);
     portfolioSheet_->resizeForPageHeight(P);
+    backtestSheet_->resizeForPageHeight(backtestSheet_->height());
     setHeight(Graph_, H - 156);
     populatePriceGrid();
 }

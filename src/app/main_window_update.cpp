@@ -2,6 +2,9 @@
 #include "main_window.h"
 
 #include "store/packed.h"
+#include "backtest/ui/backtest_page.h"
+#include "chart/ui/graph_legend.h"
+#include "ui/list_choice.h"
 #include "update/ui/proxy_dialog.h"
 
 #include <QMenu>
@@ -44,6 +47,26 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// While a run goes over every share, the share list shows the share being run and takes no
+// choice of its own, so the selection cannot change under the run.
+void TForm1::connectBacktestPage() {
+    backtestSheet_->setMonthsSource([this] { return legend_->months(); });
+    connect(backtestSheet_, &BacktestPage::runningShare, this, &TForm1::followBacktestRun);
+    connect(backtestSheet_, &BacktestPage::runStarted, this, [this] { lstAllShares_->setEnabled(false); });
+    connect(backtestSheet_, &BacktestPage::runFinished, this, [this] { lstAllShares_->setEnabled(true); });
+    connect(backtestSheet_, &BacktestPage::helpRequested, this, [](int topic, QWidget* control) {
+        HelpViewer::showPopupTopic(topic, QCursor::pos(), control);
+    });
+}
+
+void TForm1::followBacktestRun(const QString& nameSlot) {
+    const QList<QListWidgetItem*> found = lstAllShares_->findItems(nameSlot, Qt::MatchFixedString);
+    if (found.isEmpty()) return;
+    const ProgramSelection quiet(lstAllShares_);
+    lstAllShares_->setCurrentItem(found.front());
+    lstAllShares_->scrollToItem(found.front());
 }
 
 // The server and proxy dialog is also a menu entry of the Help button and a key, since some
