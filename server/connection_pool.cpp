@@ -33,17 +33,22 @@ void ConnectionPool::admit(socket_t socket) {
         refuse_(socket, 503, "over " + std::to_string(maxConnections_) + " connections");
 }
 
-// Takes out of the queue the connections that have waited past the grace without a byte
-// to read: whoever sent a request keeps their place. Called with the lock held.
+// Takes out of the queue the connections without a byte to read that have waited past the
+// grace, or else the oldest one without a byte: whoever sent a request keeps their place,
+// and a flood of silent connections gives way to newcomers. Called with the lock held.
 std::vector<socket_t> ConnectionPool::dropSilent() {
-    const Clock::time_point oldEnough = Clock::now() - silentGrace_;
     std::vector<pollfd> entries;
-    for (const Waiting& entry : queue_)
-        if (entry.accepted <= oldEnough) entries.push_back({entry.socket, POLLIN, 0});
+    for (const Waiting& entry : queue_) entries.push_back({entry.socket, POLLIN, 0});
     std::vector<socket_t> silent;
     if (entries.empty() || ::poll(entries.data(), entries.size(), 0) < 0) return silent;
-    for (const pollfd& entry : entries)
-        if (entry.revents == 0) silent.push_back(entry.fd);
+    const Clock::time_point oldEnough = Clock::now() - silentGrace_;
+    socket_t oldestSilent = INVALID_SOCKET; // the queue is in the order of arrival
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        if (entries[k].revents != 0) continue;
+        if (oldestSilent == INVALID_SOCKET) oldestSilent = entries[k].fd;
+        if (queue_[k].accepted <= oldEnough) silent.push_back(entries[k].fd);
+    }
+    if (silent.empty() && oldestSilent != INVALID_SOCKET) silent.push_back(oldestSilent);
     std::sort(silent.begin(), silent.end());
     std::erase_if(queue_, [&silent](const Waiting& entry) {
         return std::binary_search(silent.begin(), silent.end(), entry.socket);

@@ -18,8 +18,9 @@ namespace sv::server {
 // The server's worker threads and the accepted connections waiting for one. The library
 // hands each accepted connection over at once (enqueue runs its job on the accepting
 // thread, and the job calls admit), so that the pool sees every waiting socket: when it
-// holds `maxConnections`, served or waiting, it first drops the waiting ones that have sent
-// nothing for a while (a flood of silent connections) and only then refuses the newcomer.
+// holds `maxConnections`, served or waiting, it drops waiting ones that have sent nothing
+// (a flood of silent connections) to make room, and refuses the newcomer only when every
+// waiting connection has sent something.
 // waitedLongerThan tells the workers that others are kept waiting.
 class ConnectionPool final : public httplib::TaskQueue {
   public:

@@ -88,8 +88,8 @@ DeadlineStream::Wait DeadlineStream::awaitRequest(std::optional<Clock::time_poin
     return Wait::Request;
 }
 
-void DeadlineStream::startRequest() {
-    requestStart_ = Clock::now();
+void DeadlineStream::startRequest(Clock::time_point since) {
+    requestStart_ = since;
     inHead_ = true;
     headBytes_ = headLines_ = lineLength_ = bodyBytes_ = 0;
     lastWasCr_ = false;

@@ -29,8 +29,9 @@ class DeadlineStream final : public httplib::Stream {
     // `running` is asked now and then, so that a stopping server does not wait in vain.
     Wait awaitRequest(std::optional<Clock::time_point> since, const std::function<bool()>& running);
 
-    // Starts the clock and the byte counts of a new request.
-    void startRequest();
+    // Starts the byte counts of a new request and its clock at `since`: when its
+    // connection was accepted for a first request, which may have waited for a worker.
+    void startRequest(Clock::time_point since);
 
     // The HTTP status of the fault that cut the request short (408, 413, 431), or 0, and
     // what it was.

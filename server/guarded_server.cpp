@@ -97,7 +97,7 @@ void GuardedServer::serveRequests(DeadlineStream& stream,
         // While others wait for a worker, a connection is not kept for its next request.
         const bool last = served + 1 == limits_.keepAliveRequests || pressed() || !listening();
         bool closedByClient = false;
-        stream.startRequest();
+        stream.startRequest(since.value_or(DeadlineStream::Clock::now()));
         servedStream = &stream;
         const bool answered = process_request(stream, last, closedByClient, withoutRanges);
         servedStream = nullptr;

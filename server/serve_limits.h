@@ -25,9 +25,10 @@ struct ServeLimits {
     // A new connection's first byte, and a kept-alive connection's next request.
     Duration firstByteWait{5000};
     Duration idleWait{5000};
-    // The same while others queue: a client that has sent nothing yet gives way.
-    Duration pressedFirstByteWait{20};
-    Duration pressedIdleWait{0};
+    // The same while others queue: a client that has sent nothing yet gives way. A kept-
+    // alive client that was not told to close gets a moment for the request it is sending.
+    Duration pressedFirstByteWait{50};
+    Duration pressedIdleWait{200};
 
     // The whole request head (and a body, which a GET does not have) from its first byte.
     Duration headDeadline{3000};

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <sys/resource.h>
@@ -54,6 +55,12 @@ class HostileClients : public ::testing::Test {
         return -1;
     }
 
+    // Files the server holds open: its connections, database and log.
+    long serverOpenFiles() const {
+        const auto folder = std::filesystem::path("/proc") / std::to_string(server->pid()) / "fd";
+        return std::distance(std::filesystem::directory_iterator(folder), {});
+    }
+
     // Asks as an ordinary client would and returns how long the answer took; fails the test
     // when no whole answer came.
     std::chrono::milliseconds timedAnswer() const {
@@ -97,6 +104,7 @@ TEST_F(HostileClients, SlowSilentAndIdleConnectionsDoNotStarveOtherClients) {
     // Connections that never send a byte, more than the server holds at once.
     std::vector<std::unique_ptr<RawClient>> silent;
     for (int k = 0; k < 1100; ++k) silent.push_back(std::make_unique<RawClient>(server->port()));
+    EXPECT_LT(serverOpenFiles(), 600) << "the server holds at most 512 connections";
     std::atomic<bool> trickling = true;
     std::thread trickle([&] {
         while (trickling) {
@@ -105,10 +113,14 @@ TEST_F(HostileClients, SlowSilentAndIdleConnectionsDoNotStarveOtherClients) {
         }
     });
 
+    std::chrono::milliseconds longest{0};
     for (int k = 0; k < 20; ++k) {
-        EXPECT_LT(timedAnswer(), 1s) << "request " << k + 1;
+        const std::chrono::milliseconds took = timedAnswer();
+        EXPECT_LT(took, 1s) << "request " << k + 1;
+        longest = std::max(longest, took);
         std::this_thread::sleep_for(150ms);
     }
+    std::cout << "[          ] the longest of 20 answers took " << longest.count() << " ms\n";
     trickling = false;
     trickle.join();
 
@@ -122,7 +134,6 @@ TEST_F(HostileClients, SlowSilentAndIdleConnectionsDoNotStarveOtherClients) {
     for (auto& client : idle)
         EXPECT_NE(client->receiveResponse(2s).find("200 OK"), std::string::npos);
     const std::string text = log();
-    EXPECT_NE(text.find(" 127.0.0.1 rejected 503 over 512 connections"), std::string::npos);
     EXPECT_NE(text.find(" 127.0.0.1 rejected 408 no request in time"), std::string::npos);
     EXPECT_NE(text.find(" 127.0.0.1 rejected 408 request not whole within"), std::string::npos);
 }
