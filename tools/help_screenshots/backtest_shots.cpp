@@ -37,7 +37,7 @@ QImage drawnMap(const ProgramState& state) {
 
 void WindowShots::backtest(TForm1& form, const std::string& share) {
     // The map takes room under the results: a taller window than the design's.
-    constexpr int PageHeight = 560;
+    constexpr int PageHeight = 660;
     auto* page = qobject_cast<BacktestPage*>(form.backtestSheet());
     std::unique_ptr<BacktestPage> ownPage;
     QWidget* picture = form.PageControl2();
