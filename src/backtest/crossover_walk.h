@@ -13,12 +13,12 @@ namespace sv {
 //   int nextBuy(int from) const      the same for a buy signal;
 //   float price(int day) const       the price a trade is settled at.
 // Signals alternate: a buy is looked for only after a sell and the other way round. Each
-// settled trade is handed to onTrade.
+// settled trade is handed to onTrade; keep says what the totals are kept for.
 template <class Signals, class OnTrade>
 TradeSummary walkCrossovers(const Signals& signals, int startDay, const BacktestSettings& settings,
-                            OnTrade&& onTrade) {
+                            TradeBook::Keep keep, OnTrade&& onTrade) {
     const int length = signals.length();
-    TradeBook book(settings, length);
+    TradeBook book(settings, length, keep);
     if (startDay < 0 || startDay >= length) return book.finish();
     const bool longs = longAllowed(settings);
     const bool shorts = shortAllowed(settings);

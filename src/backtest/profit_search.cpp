@@ -84,8 +84,8 @@ ProfitSearch searchPlan(const SearchPlan& plan, const BacktestSettings& settings
             const SearchLine& fast = plan.lines[std::size_t(plan.fastOf(a, b))];
             const SearchLine& slow = plan.lines[std::size_t(plan.slowLine[std::size_t(b)])];
             const MaskSignals signals(plan, fast, slow, start, settings, buy, sell);
-            const TradeSummary summary =
-                walkCrossovers(signals, start, settings, [](const Trade&) {});
+            const TradeSummary summary = walkCrossovers(
+                signals, start, settings, TradeBook::Keep::ProfitOnly, [](const Trade&) {});
             const SimulationOutcome outcome{summary.percent, summary.trades};
             search.profitMap.set(a, b, searchValue(outcome, search.perTrade));
             trades[std::size_t(a * seconds + b)] = outcome.trades;

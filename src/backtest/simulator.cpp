@@ -62,7 +62,8 @@ BacktestResult getResults(std::span<const GraphPoint> series, std::span<const Pa
         return d < dates.size() ? dates[d] : PackedDate{0};
     };
     BacktestResult result;
-    result.summary = walkCrossovers(DaySignals(series, settings), startDay, settings, [&](Trade trade) {
+    result.summary = walkCrossovers(DaySignals(series, settings), startDay, settings,
+                                    TradeBook::Keep::Report, [&](Trade trade) {
         trade.entryDate = dateOf(trade.entryDay);
         trade.exitDate = dateOf(trade.exitDay);
         result.trades.push_back(trade);
@@ -73,7 +74,8 @@ BacktestResult getResults(std::span<const GraphPoint> series, std::span<const Pa
 SimulationOutcome simulateProfit(std::span<const GraphPoint> series, int startDay,
                                  const BacktestSettings& settings) {
     const TradeSummary summary =
-        walkCrossovers(DaySignals(series, settings), startDay, settings, [](const Trade&) {});
+        walkCrossovers(DaySignals(series, settings), startDay, settings,
+                       TradeBook::Keep::ProfitOnly, [](const Trade&) {});
     return {summary.percent, summary.trades};
 }
 

@@ -23,7 +23,8 @@ int roundedPercent(Extended value) {
 
 } // namespace
 
-TradeBook::TradeBook(const BacktestSettings& settings, int length) : settings_(settings) {
+TradeBook::TradeBook(const BacktestSettings& settings, int length, Keep keep)
+    : settings_(settings), report_(keep == Keep::Report) {
     const float start = settings.spreadBet ? 0.0f : 1.0f;
     summary_.total = start;
     summary_.biggestWin = start;
@@ -37,9 +38,11 @@ Trade TradeBook::settle(float entryPrice, float exitPrice, int entry, int exit,
     trade.entryDay = entry;
     trade.exitDay = exit;
     trade.shortPosition = shortPosition;
-    const int held = exit - entry;
-    if (held > summary_.longest) summary_.longest = held;
-    if (held < summary_.shortest) summary_.shortest = held;
+    if (report_) {
+        const int held = exit - entry;
+        if (held > summary_.longest) summary_.longest = held;
+        if (held < summary_.shortest) summary_.shortest = held;
+    }
     const float pe = entryPrice;
     const float pd = exitPrice;
     bool win;
@@ -85,6 +88,7 @@ float TradeBook::stake() {
 
 void TradeBook::record(bool win, float result) {
     ++summary_.trades;
+    if (!report_) return;
     if (win) {
         ++summary_.wins;
         if (result > summary_.biggestWin) summary_.biggestWin = result;

@@ -9,8 +9,13 @@ namespace sv {
 // operation per trade.
 class TradeBook final {
 public:
+    // What the totals are kept for: the whole report, or only the overall profit and the
+    // number of trades (wins, biggest results and holding periods are then left at their
+    // start values), which is all the search over every pair of lengths reads.
+    enum class Keep { Report, ProfitOnly };
+
     // length: the days of the series, the start value of the shortest holding.
-    TradeBook(const BacktestSettings& settings, int length);
+    TradeBook(const BacktestSettings& settings, int length, Keep keep = Keep::Report);
 
     // Settles the position opened on day entry at entryPrice and closed on day exit.
     Trade settle(float entryPrice, float exitPrice, int entry, int exit, bool shortPosition);
@@ -22,6 +27,7 @@ private:
     void record(bool win, float result);
 
     const BacktestSettings& settings_;
+    bool report_;
     TradeSummary summary_;
 };
 
