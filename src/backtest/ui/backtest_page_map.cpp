@@ -64,8 +64,10 @@ void BacktestPage::findProfits(const BacktestSettings& settings, std::optional<Y
     connect(
         backgroundRun_, &BackgroundRun::finished, this,
         [this, result, settings, report = subject.report] {
-            if (running_) setRunning(false);
-            QGuiApplication::restoreOverrideCursor();
+            if (running_)
+                setRunning(false);
+            else
+                QGuiApplication::restoreOverrideCursor();
             searchEnded(*result, settings, report);
         },
         Qt::SingleShotConnection);
@@ -77,7 +79,10 @@ void BacktestPage::findProfits(const BacktestSettings& settings, std::optional<Y
     });
     // The window takes no input while a search runs; one that takes longer than a moment
     // shows its progress and lets Cancel stop it rather than leaving the window frozen.
-    if (!backgroundRun_->waitFor(searchPatience_)) setRunning(true);
+    if (!backgroundRun_->waitFor(searchPatience_)) {
+        QGuiApplication::restoreOverrideCursor(); // the running cursor takes over
+        setRunning(true);
+    }
 }
 
 void BacktestPage::searchEnded(const ProfitSearch& search, const BacktestSettings& settings,
