@@ -1,0 +1,66 @@
+#pragma once
+
+#include "backtest_settings.h"
+#include "chart/chart_subject.h"
+#include "chart/graph_model.h"
+#include "settings_line.h"
+#include "simulator.h"
+#include "window_search.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sv {
+
+// The out-of-sample check of an optimisation: the best pair of lengths is searched on the
+// first part of the graph window only and then traded, unchanged, on the days kept out.
+
+// The days of the graph window on each side of the split: in sample windowStart ..
+// splitDay - 1, out of sample splitDay .. DayCount - 1.
+struct SampleSplit {
+    int windowStart = 0;
+    int splitDay = 0;
+    int inSampleDays() const { return splitDay - windowStart; }
+    int outOfSampleDays() const { return DayCount - splitDay; }
+};
+
+// The holdout a check takes when none is given: the last third of the window.
+inline constexpr double DefaultHoldout = 1.0 / 3.0;
+
+// Returns the text that says why a holdout fraction is refused (it must lie strictly between
+// 0 and 1), or nothing.
+std::optional<std::string> holdoutError(double holdout);
+
+// Splits the graph window of the months (1..36): the last round(days x holdout) days are
+// kept out, at least one day on each side.
+SampleSplit splitWindow(int months, double holdout);
+
+// Computes into the model the series of the source as a graph window that opens on the
+// split day would hold it, with the settings' averages, and returns the day the rule starts
+// on there.
+int fillOutOfSampleSeries(GraphModel& model, SeriesSource source, const AverageSettings& averages,
+                          int splitDay);
+
+struct OutOfSampleCheck {
+    SampleSplit split;
+    BestPair inSample;            // the best pair of the days before the split
+    BacktestResult outOfSample;   // that pair traded after the split; none without a pair
+    int outOfSampleValue = 0;     // its value by the measure of the search
+};
+
+// Searches the days before the split for the best pair, then trades that pair after it,
+// dating the trades from `dates`. The searcher's buffers serve the search. Throws
+// std::invalid_argument for a holdout holdoutError refuses.
+OutOfSampleCheck checkOutOfSample(SeriesSource source, const MarketDates& dates,
+                                  const BacktestSettings& settings, double holdout,
+                                  PairSearcher& searcher);
+
+// Returns the check's lines for the results pane (Windows-1252), added after a report: the
+// days of each part, both results side by side, then the trades after the split and the
+// separator.
+std::vector<std::string> outOfSampleReport(const OutOfSampleCheck& check,
+                                           const MarketDates& dates,
+                                           const BacktestSettings& settings);
+
+} // namespace sv
