@@ -32,9 +32,16 @@ std::vector<std::string> yahooRun(const Options& options, const BacktestSettings
 } // namespace
 
 CommandOptions backtestOptions() {
-    return {{"file", "format", "share", "avg1", "avg2", "months", "imr", "maxbet", "direction",
-             "scope", "threshold", "yahoo"},
-            {"exp", "spread", "buy-parallel", "sell-parallel", "details"}};
+    return joined({
+        pricesFileOptions(),
+        {formatOption(),
+         {"share", "NAME", "the share (default: every share in scope)"},
+         {"avg1", "N", "first average's length in days, 1 to 499 (default 1)"},
+         {"avg2", "N", "second average's length in days, 1 to 499 (default 5)"},
+         {"exp", "", "exponential averages instead of simple ones"},
+         {"details", "", "with every share in scope: each share's trades"}},
+        tradingOptions(),
+    });
 }
 
 std::vector<std::string> backtestCommand(const Options& options,

@@ -22,6 +22,20 @@ TradeDirection directionFrom(const std::string& text) {
 
 } // namespace
 
+CommandOptions tradingOptions() {
+    return joined({
+        {{"months", "M", "months of stored prices to run over, 1 to 36 (default 36)"},
+         {"buy-parallel", "", "buy while the averages run parallel, as the page's tick box"},
+         {"sell-parallel", "", "sell while the averages run parallel, as the page's tick box"},
+         {"spread", "", "spread bets instead of share purchases"},
+         {"imr", "P", "spread bets' initial margin in pounds (default 250)"},
+         {"maxbet", "P", "spread bets' largest stake in pounds per point (default 500)"},
+         {"direction", "long|short|both", "spread bets' direction (default both)"}},
+        scopeOptions(),
+        {{"yahoo", "CSV", "run on a Yahoo price file instead of the prices file"}},
+    });
+}
+
 BacktestSettings tradingSettingsFrom(const Options& options) {
     for (const std::string& name : spreadOnly)
         if (options.given(name) && !options.flag("spread"))

@@ -12,6 +12,10 @@ namespace sv::cli {
 
 // The options the backtest and optimise commands share.
 
+// Returns the options of the trading rule and of the prices a run reads: --months, the
+// parallel and spread-bet options, --scope, --threshold and --yahoo.
+CommandOptions tradingOptions();
+
 // Returns the rule's settings of the options other than the lengths: --months,
 // --buy-parallel, --sell-parallel and --spread with --imr, --maxbet and --direction. Any
 // whole IMR or bet is taken, so that the run's own refusal explains a bad one; throws

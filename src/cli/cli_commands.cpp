@@ -21,11 +21,15 @@ namespace sv::cli {
 
 namespace {
 
-const std::vector<std::string> common = {"file", "format", "scope", "threshold"};
+// The options of the commands that print the window's lists, with their own options.
+CommandOptions listOptions(CommandOptions own) {
+    return joined({pricesFileOptions(), {formatOption()}, own, scopeOptions()});
+}
 
-std::vector<std::string> withCommon(std::vector<std::string> names) {
-    names.insert(names.end(), common.begin(), common.end());
-    return names;
+CommandOptions averageOptions() {
+    return {{"avg1", "N", "first average's length in days, 1 to 499 (default 28)"},
+            {"avg2", "N", "second average's length in days, 1 to 499 (default 87)"},
+            {"exp", "", "exponential averages instead of simple ones"}};
 }
 
 ScopeSettings scopeFrom(const Options& options) {
@@ -130,21 +134,41 @@ std::vector<OutputList> recent(const Options& options, const PriceStore& store) 
 
 } // namespace
 
-CommandOptions commandOptions(const std::string& command) {
-    if (command == "shares") return {withCommon({}), {}};
-    if (command == "averages")
-        return {withCommon({"avg1", "avg2", "crossing"}),
-                {"exp", "no-crossing", "rising", "falling"}};
-    if (command == "movers") return {withCommon({"from", "to", "period"}), {}};
-    if (command == "highs-lows") return {withCommon({"within", "months"}), {}};
-    if (command == "recent") return {withCommon({"days"}), {}};
-    if (command == "delisted") return {{"file", "format"}, {}};
-    if (command == "portfolio")
-        return {{"file", "avg1", "avg2", "out", "sort"}, {"exp", "descending"}};
-    if (command == "demo-portfolio") return {{"file", "holdings"}, {}};
-    if (command == "backtest") return backtestOptions();
-    if (command == "optimise") return optimiseOptions();
-    throw UsageError("unknown command '" + command + "'");
+std::vector<cmdline::CommandSpec> commandSpecs() {
+    return {
+        {"shares", "the share list, the category average first", listOptions({})},
+        {"averages", "shares whose first average is above or below the second",
+         listOptions(joined(
+             {averageOptions(),
+              {{"crossing", "M", "crossed within the last M days, 1 to 99 (default 1)"},
+               {"no-crossing", "", "whether or not they crossed"},
+               {"rising", "", "Above: only shares whose two averages both rise"},
+               {"falling", "", "Below: only shares whose two averages both fall"}}}))},
+        {"movers", "risers and fallers between two days",
+         listOptions({{"from", "YYYY-MM-DD", "starting day (default the day before --to)"},
+                      {"to", "YYYY-MM-DD", "finishing day (default today)"},
+                      {"period", "day|week|month|quarter|year|2years|3years",
+                       "a fixed period up to --to instead of --from"}})},
+        {"highs-lows", "shares at or near their high or low",
+         listOptions({{"within", "P", "per cent from the high or low, 0 to 60 (default 0)"},
+                      {"months", "M", "months looked back, 1 to 36 (default 12)"}})},
+        {"recent", "new issues",
+         listOptions({{"days", "D", "listed in the last D market days, 1 to 498 (default 1)"}})},
+        {"delisted", "shares that seem to have left the market",
+         joined({pricesFileOptions(), {formatOption()}})},
+        {"portfolio", "the export lines and total of the portfolio file FILE",
+         joined({pricesFileOptions(), averageOptions(),
+                 {{"sort", "F", "sort by field F, 0 (name) to 9 (value now)"},
+                  {"descending", "", "sort the other way, as Shift with the click"},
+                  {"out", "CSV", "write the export file instead of printing its lines"}}}),
+         "FILE", "the portfolio file (.dat)"},
+        {"demo-portfolio", "write a new portfolio file FILE.dat of shares bought a year ago",
+         joined({pricesFileOptions(),
+                 {{"holdings", "N", "number of holdings, 1 to 587 (default 12)"}}}),
+         "FILE.dat", "the new portfolio file"},
+        {"backtest", "the Backtest page's report of a run", backtestOptions()},
+        {"optimise", "every pair of average lengths searched, best first", optimiseOptions()},
+    };
 }
 
 std::vector<OutputList> runCommand(const std::string& command, const Options& options,
@@ -157,29 +181,11 @@ std::vector<OutputList> runCommand(const std::string& command, const Options& op
     return {nameList(store, "Delisted?", delistedRows(store))};
 }
 
-std::string takePortfolioFile(const std::string& command, std::vector<std::string>& words) {
-    const CommandOptions accepted = commandOptions(command);
-    std::optional<std::size_t> file;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (word.rfind("--", 0) == 0) {
-            const std::string name = word.substr(2);
-            const bool valued = std::find(accepted.valued.begin(), accepted.valued.end(),
-                                          name) != accepted.valued.end();
-            const bool flag = std::find(accepted.flags.begin(), accepted.flags.end(), name) !=
-                              accepted.flags.end();
-            if (!valued && !flag) throw UsageError("unknown option " + word);
-            // Skip the value so that "--out x.csv" never counts x.csv as the portfolio.
-            if (valued) ++i;
-            continue;
-        }
-        if (file) throw UsageError("unexpected argument '" + word + "'");
-        file = i;
-    }
-    if (!file) throw UsageError(command + " needs a portfolio file");
-    std::string path = words[*file];
-    words.erase(words.begin() + static_cast<std::ptrdiff_t>(*file));
-    return path;
+std::string portfolioFileArgument(const std::string& command, const Options& options) {
+    const std::vector<std::string>& files = options.positional();
+    if (files.empty()) throw UsageError(command + " needs a portfolio file");
+    if (files.size() > 1) throw UsageError("unexpected argument '" + files[1] + "'");
+    return files.front();
 }
 
 PortfolioReport portfolioReport(const Options& options, const std::filesystem::path& file,

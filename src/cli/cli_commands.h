@@ -14,8 +14,8 @@ namespace sv::cli {
 // The commands of the tool, each turning its options into the lists the window would show
 // for the same settings. Options missing take the window's defaults.
 
-// Returns the options the command accepts; throws UsageError for an unknown command.
-CommandOptions commandOptions(const std::string& command);
+// Returns every command with its options, in the order the help lists them.
+std::vector<cmdline::CommandSpec> commandSpecs();
 
 // Returns the lists of the command over the store; `today` stands for the window's default
 // finishing day of the risers and fallers. Throws UsageError for a bad option value.
@@ -29,11 +29,9 @@ struct PortfolioReport {
     std::string total;                      // the total caption, Windows-1252
 };
 
-// Returns the portfolio file named among the portfolio command's words (the one word that
-// is neither an option nor an option's value) and removes it from the words. Throws
-// UsageError when there is none or more than one, and for an option the command does not
-// take (a value could not be told from the file then).
-std::string takePortfolioFile(const std::string& command, std::vector<std::string>& words);
+// Returns the one file named after the portfolio or demo-portfolio command; throws
+// UsageError when there is none or more than one.
+std::string portfolioFileArgument(const std::string& command, const Options& options);
 
 // Reads the portfolio file, values it with the averages of the options (--avg1, --avg2,
 // --exp) and sorts it by field --sort (0..9), --descending as Shift does in the window. Throws UsageError when the file cannot be read or is damaged.

@@ -70,9 +70,15 @@ void appendPairs(std::vector<std::string>& lines, const ProfitSearch& search) {
 } // namespace
 
 CommandOptions optimiseOptions() {
-    return {{"file", "format", "share", "measure", "months", "imr", "maxbet", "direction", "scope",
-             "threshold", "yahoo", "map"},
-            {"exp", "spread", "buy-parallel", "sell-parallel"}};
+    return joined({
+        pricesFileOptions(),
+        {formatOption(),
+         {"measure", "avg|overall", "what to maximise: profit per trade or overall profit"},
+         {"share", "NAME", "the share, or the category average's name"},
+         {"exp", "", "exponential averages instead of simple ones"},
+         {"map", "PNG", "also write the grey map of every pair's value as a PNG file"}},
+        tradingOptions(),
+    });
 }
 
 std::vector<std::string> optimiseCommand(const Options& options,

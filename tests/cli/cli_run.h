@@ -24,10 +24,15 @@ inline std::string readText(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Runs the tool in the folder with the arguments (shell words).
-inline CliResult runCli(const TempFolder& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder.path().string() +
-                                "' && " SV_BIN_DIR "/stockvane-cli " + arguments +
+// Runs the tool in the folder with the arguments (shell words). Its home and settings
+// folders are inside the folder and $STOCKVANE_HOME is unset, so that neither the user's
+// files nor the window's last folder are seen; `environment` adds "NAME=value" words.
+inline CliResult runCli(const TempFolder& folder, const std::string& arguments,
+                        const std::string& environment = "") {
+    const std::string at = "'" + folder.path().string() + "'";
+    const std::string command = "cd " + at + " && env -u STOCKVANE_HOME HOME=" + at +
+                                "/home XDG_CONFIG_HOME=" + at + "/config " + environment +
+                                " " SV_BIN_DIR "/stockvane-cli " + arguments +
                                 " >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(folder / "out.txt"),
