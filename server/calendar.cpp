@@ -1,5 +1,6 @@
 #include "calendar.h"
 
+#include "platform/civil_time.h"
 #include "store/packed.h"
 
 #include <charconv>
@@ -90,9 +91,7 @@ CivilDate unpackMarketDate(PackedDate date) {
 }
 
 CivilDate today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::localTime(std::time(nullptr));
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 

@@ -2,14 +2,12 @@
 
 #include "answer_cache.h"
 #include "guarded_server.h"
+#include "platform/stop_requests.h"
 #include "request_log.h"
 
 #include <httplib.h>
 
-#include <csignal>
 #include <ostream>
-#include <pthread.h>
-#include <thread>
 
 namespace sv::server {
 
@@ -91,36 +89,6 @@ void configure(GuardedServer& server, AnswerCache& cache, RequestLog& log) {
     });
 }
 
-// Blocks SIGINT and SIGTERM in this thread and every thread it starts, and stops the server
-// from a thread of its own that waits for them.
-class SignalStopper {
-  public:
-    explicit SignalStopper(httplib::Server& server) {
-        sigemptyset(&signals_);
-        sigaddset(&signals_, SIGINT);
-        sigaddset(&signals_, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
-        waiter_ = std::thread([this, &server] {
-            int received = 0;
-            sigwait(&signals_, &received);
-            server.stop();
-        });
-    }
-    ~SignalStopper() {
-        // Wakes the waiter when the server ended by itself; a signal already taken is harmless.
-        pthread_kill(waiter_.native_handle(), SIGTERM);
-        waiter_.join();
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    SignalStopper(const SignalStopper&) = delete;
-    SignalStopper& operator=(const SignalStopper&) = delete;
-
-  private:
-    sigset_t signals_{};
-    sigset_t previous_{};
-    std::thread waiter_;
-};
-
 } // namespace
 
 int serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
@@ -130,7 +98,8 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
     GuardedServer server(options.limits, requestLog);
     configure(server, cache, requestLog);
 
-    SignalStopper stopper(server);
+    // Made before the server starts its workers, which then leave the stop signals to it.
+    const platform::StopRequests stopRequests([&server] { server.stop(); });
     const int port = options.port == 0
                          ? server.bind_to_any_port(options.host)
                          : (server.bind_to_port(options.host, options.port) ? options.port : -1);

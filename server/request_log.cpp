@@ -1,5 +1,7 @@
 #include "request_log.h"
 
+#include "platform/civil_time.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -18,9 +20,7 @@ constexpr std::size_t MaxLoggedText = 200;
 thread_local std::optional<Clock::time_point> requestStart;
 
 std::string utcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
+    const std::tm parts = platform::utcTime(std::time(nullptr));
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
     return text;

@@ -8,7 +8,7 @@ namespace sv {
 
 // The operating-system calls a safe save makes, one virtual function each, so that a test
 // can fail or cut short any single step of a save. Every call returns 0 on success or the
-// system's error number; none throws.
+// system's error number; none throws. The real calls are those of platform/files.h.
 class FileCalls {
   public:
     virtual ~FileCalls() = default;

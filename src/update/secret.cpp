@@ -1,15 +1,14 @@
 #include "secret.h"
 
+#include "platform/files.h"
+
 #include <sodium.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace sv {
@@ -33,19 +32,9 @@ void initialiseSodium() {
     if (result < 0) throw std::runtime_error("libsodium cannot be initialised");
 }
 
-std::runtime_error keyFileError(const std::string& what, const std::filesystem::path& keyFile) {
-    return std::runtime_error(what + " " + keyFile.string() + ": " + std::strerror(errno));
-}
-
-bool writeAll(int fd, const unsigned char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+std::runtime_error keyFileError(const std::string& what, const std::filesystem::path& keyFile,
+                                int error) {
+    return std::runtime_error(what + " " + keyFile.string() + ": " + std::strerror(error));
 }
 
 enum class KeyRead { Read, Missing, Refused };
@@ -56,27 +45,27 @@ std::string refusal(const std::filesystem::path& keyFile, const std::string& why
 
 // Returns why an open key file is not one to trust, or an empty string.
 std::string untrusted(int fd, const std::filesystem::path& keyFile, std::size_t keySize) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return refusal(keyFile, std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return refusal(keyFile, "it is not a regular file");
-    if (info.st_uid != ::geteuid()) return refusal(keyFile, "it belongs to another user");
-    if ((info.st_mode & 07777) != 0600) {
+    platform::FileFacts facts;
+    if (const int error = platform::factsOf(fd, facts); error != 0)
+        return refusal(keyFile, std::strerror(error));
+    if (!facts.regular) return refusal(keyFile, "it is not a regular file");
+    if (!facts.ownedByUser) return refusal(keyFile, "it belongs to another user");
+    if (platform::HasFileModes && facts.mode != 0600) {
         char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        std::snprintf(mode, sizeof mode, "%04o", facts.mode);
         return refusal(keyFile, std::string("its mode is ") + mode + ", not 0600");
     }
-    if (static_cast<std::size_t>(info.st_size) != keySize)
-        return refusal(keyFile, "it holds " + std::to_string(info.st_size) + " bytes, not " +
+    if (facts.size != keySize)
+        return refusal(keyFile, "it holds " + std::to_string(facts.size) + " bytes, not " +
                                     std::to_string(keySize) + " (damaged)");
     return {};
 }
 
 // Reads the key from the key file, never through a symbolic link; says why when it cannot.
 KeyRead readKey(const std::filesystem::path& keyFile, Key& key, std::string& error) {
-    // O_NONBLOCK: a FIFO put in the key's place must not hang the program on open.
-    const int fd = ::open(keyFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int openError = errno;
+    int fd = -1;
+    if (const int openError = platform::openForReading(keyFile, platform::Links::Refuse, fd);
+        openError != 0) {
         if (openError == ENOENT) {
             error = "The key file " + keyFile.string() + " does not exist.";
             return KeyRead::Missing;
@@ -88,12 +77,14 @@ KeyRead readKey(const std::filesystem::path& keyFile, Key& key, std::string& err
     error = untrusted(fd, keyFile, key.bytes.size());
     std::size_t got = 0;
     while (error.empty() && got < key.bytes.size()) {
-        const ssize_t n = ::read(fd, key.bytes.data() + got, key.bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = refusal(keyFile, "it cannot be read whole");
-        else got += static_cast<std::size_t>(n);
+        std::size_t n = 0;
+        if (platform::readSome(fd, key.bytes.data() + got, key.bytes.size() - got, n) != 0 ||
+            n == 0)
+            error = refusal(keyFile, "it cannot be read whole");
+        else
+            got += n;
     }
-    ::close(fd);
+    platform::closeFile(fd);
     return error.empty() ? KeyRead::Read : KeyRead::Refused;
 }
 
@@ -103,20 +94,23 @@ KeyRead readKey(const std::filesystem::path& keyFile, Key& key, std::string& err
 void createKeyFile(const std::filesystem::path& keyFile) {
     std::filesystem::create_directories(keyFile.parent_path());
     std::filesystem::path temporary = keyFile;
-    temporary += ".new-" + std::to_string(::getpid());
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw keyFileError("Cannot create the key file", temporary);
+    temporary += ".new-" + std::to_string(platform::processId());
+    platform::removeFile(temporary);
+    int fd = -1;
+    if (const int error = platform::createExclusive(temporary, 0600, fd); error != 0)
+        throw keyFileError("Cannot create the key file", temporary, error);
     Key key;
     randombytes_buf(key.bytes.data(), key.bytes.size());
-    const bool written = writeAll(fd, key.bytes.data(), key.bytes.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    const bool linked =
-        written && (::link(temporary.c_str(), keyFile.c_str()) == 0 || errno == EEXIST);
-    const int linkError = errno;
-    ::unlink(temporary.c_str());
-    errno = linkError;
-    if (!linked) throw keyFileError("Cannot write the key file", keyFile);
+    int error = platform::writeAll(fd, key.bytes.data(), key.bytes.size());
+    if (error == 0) error = platform::syncFile(fd);
+    platform::closeFile(fd);
+    if (error == 0) {
+        // A key that another process linked first wins: both then read the same key.
+        error = platform::hardLink(temporary, keyFile);
+        if (error == EEXIST) error = 0;
+    }
+    platform::removeFile(temporary);
+    if (error != 0) throw keyFileError("Cannot write the key file", keyFile, error);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "proxy_settings.h"
 
+#include "platform/files.h"
 #include "update/secret.h"
 
 #include <QFile>
@@ -8,10 +9,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sv {
 
@@ -27,12 +25,16 @@ std::filesystem::path keyFile(const std::filesystem::path& folder) { return fold
 // first write (QSettings' atomic save keeps the mode of the file it replaces), and set to
 // 0600 afterwards in case it was made more open by something else.
 void keepPrivate(const QString& fileName) {
-    const QByteArray path = QFile::encodeName(fileName);
-    std::filesystem::create_directories(std::filesystem::path(path.toStdString()).parent_path());
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
-    if (fd >= 0) ::close(fd);
-    ::chmod(path.constData(), 0600);
+#ifdef Q_OS_WIN
+    // There the settings are in the user's own part of the registry, not in a file.
+    Q_UNUSED(fileName);
+#else
+    const std::filesystem::path path = QFile::encodeName(fileName).toStdString();
+    std::filesystem::create_directories(path.parent_path());
+    int fd = -1;
+    if (platform::createExclusive(path, 0600, fd) == 0) platform::closeFile(fd);
+    platform::setPathMode(path, 0600);
+#endif
 }
 
 } // namespace
