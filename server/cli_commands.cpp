@@ -1,6 +1,6 @@
 #include "cli_commands.h"
 
-#include "cli_options.h"
+#include "cmdline/command_line.h"
 #include "demo_market.h"
 #include "http_server.h"
 #include "ingest.h"
@@ -18,14 +18,56 @@ namespace sv::server {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: stockvane-priceserver demo --db FILE [--shares N] [--seed S] [--end-date YYYY-MM-DD]\n"
+using cmdline::Options;
+using cmdline::UsageError;
+
+constexpr const char* Synopsis =
+    "Keeps a market in SQLite and answers Stockvane's price requests.\n"
+    "       stockvane-priceserver demo --db FILE [--shares N] [--seed S] [--end-date YYYY-MM-DD]\n"
     "       stockvane-priceserver export --db FILE (--date YYYY-MM-DD | --back N) --out FILE\n"
     "       stockvane-priceserver serve --db FILE [--host 127.0.0.1] [--port 8750]\n"
-    "       stockvane-priceserver ingest --db FILE --date YYYY-MM-DD PRICES.csv"
-    " [--corrections CORR.csv]\n";
+    "       stockvane-priceserver ingest --db FILE --date YYYY-MM-DD PRICES.csv\n"
+    "                                    [--corrections CORR.csv] [--dry-run] [--allow-leavers]\n"
+    "Run stockvane-priceserver COMMAND --help for a command's options.";
 
-CivilDate dateOption(const CliOptions& options, const std::string& name) {
+constexpr const char* Footer =
+    "Exit status: 0 done, 1 a refused day, an unreadable file or an output that cannot be\n"
+    "written, 2 a usage error.";
+
+const cmdline::OptionSpec DatabaseOption{"db", "FILE", "the market's SQLite database"};
+
+std::vector<cmdline::CommandSpec> commandSpecs() {
+    return {
+        {"demo",
+         "make a synthetic market in a new database",
+         {DatabaseOption,
+          {"shares", "N", "shares quoted on the last day, roughly; 10 to 20000 (default 2500)"},
+          {"seed", "S", "seed of the market; the same seed gives the same market (default 1)"},
+          {"end-date", "YYYY-MM-DD", "the last market day (default the last before today)"}}},
+        {"export",
+         "write the client's prices file as of a market day",
+         {DatabaseOption,
+          {"date", "YYYY-MM-DD", "the market day"},
+          {"back", "N", "or the market day N market days before the last"},
+          {"out", "FILE", "the prices file to write"}}},
+        {"serve",
+         "answer the client's price requests over HTTP",
+         {DatabaseOption,
+          {"host", "ADDRESS", "address to listen on (default 127.0.0.1)"},
+          {"port", "PORT", "port to listen on, 0 for a free one (default 8750)"}}},
+        {"ingest",
+         "add one market day from a CSV of name,price lines",
+         {DatabaseOption,
+          {"date", "YYYY-MM-DD", "the new market day, after the last"},
+          {"corrections", "CSV", "corrected prices of the day before, name,price lines"},
+          {"dry-run", "", "tell what the day would change and write nothing"},
+          {"allow-leavers", "", "take a day on which over a tenth of the shares leave"}},
+         "PRICES.csv",
+         "the day's closing prices"},
+    };
+}
+
+CivilDate dateOption(const Options& options, const std::string& name) {
     const std::string text = options.required(name);
     const auto date = parseIsoDate(text);
     if (!date || date->year < MarketYearBase || date->year > MarketYearBase + 127)
@@ -33,15 +75,15 @@ CivilDate dateOption(const CliOptions& options, const std::string& name) {
     return *date;
 }
 
-int demoCommand(const std::vector<std::string>& args, std::ostream& out) {
-    const CliOptions options(args, {"db", "shares", "seed", "end-date"});
+int demoCommand(const Options& options, std::ostream& out) {
     const std::filesystem::path path = options.required("db");
     if (std::filesystem::exists(path))
         throw std::runtime_error(path.string() + " already exists; the demo makes a new market");
 
     DemoOptions demo;
     demo.shares = static_cast<int>(options.number("shares", demo.shares, 10, 20000));
-    demo.seed = static_cast<std::uint64_t>(options.number("seed", 1, 0, 0x7FFFFFFFFFFFFFFF));
+    demo.seed =
+        static_cast<std::uint64_t>(options.number<long long>("seed", 1, 0, 0x7FFFFFFFFFFFFFFF));
     if (options.value("end-date")) demo.endDate = dateOption(options, "end-date");
 
     const std::vector<DayInput> days = generateDemoMarket(demo);
@@ -50,7 +92,8 @@ int demoCommand(const std::vector<std::string>& args, std::ostream& out) {
         MarketBuilder builder(db);
         Transaction transaction(db.database());
         for (const DayInput& day : days)
-            if (std::string error = builder.addDay(day); !error.empty()) throw std::runtime_error(error);
+            if (std::string error = builder.addDay(day); !error.empty())
+                throw std::runtime_error(error);
         builder.saveState();
         transaction.commit();
         out << "Demo market: " << days.size() << " market days from " << isoText(days.front().date)
@@ -64,9 +107,9 @@ int demoCommand(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 // The export date: --date, or --back N market days before the market's last day.
-CivilDate exportDate(const CliOptions& options, MarketDb& db) {
+CivilDate exportDate(const Options& options, MarketDb& db) {
     if (options.value("date")) return dateOption(options, "date");
-    const long back = options.number("back", -1, 0, 100000);
+    const long back = options.number<long>("back", -1, 0, 100000);
     if (back < 0) throw UsageError("option --date or --back is required");
     const std::vector<MarketDay> days = db.days();
     if (back >= static_cast<long>(days.size()))
@@ -74,10 +117,12 @@ CivilDate exportDate(const CliOptions& options, MarketDb& db) {
     return unpackMarketDate(days[days.size() - 1 - static_cast<std::size_t>(back)].date);
 }
 
-int exportCommand(const std::vector<std::string>& args, std::ostream& out) {
-    const CliOptions options(args, {"db", "date", "back", "out"});
+int exportCommand(const Options& options, std::ostream& out) {
     const std::filesystem::path target = options.required("out");
-    if (options.value("date")) dateOption(options, "date"); // usage errors before opening
+    // Usage errors before opening the database.
+    if (options.value("date")) dateOption(options, "date");
+    if (!options.given("date") && !options.given("back"))
+        throw UsageError("option --date or --back is required");
     MarketDb db(options.required("db"), false);
     const CivilDate date = exportDate(options, db);
     const std::optional<PriceStore> store = replayToDate(db, packMarketDate(date));
@@ -92,10 +137,7 @@ int exportCommand(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
-int serveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const CliOptions options(args, {"db", "host", "port"});
-    if (!options.positional().empty())
-        throw UsageError("unexpected argument " + options.positional()[0]);
+int serveCommand(const Options& options, std::ostream& out, std::ostream& err) {
     ServeOptions serve;
     serve.database = options.required("db");
     serve.host = options.value("host").value_or(serve.host);
@@ -116,8 +158,7 @@ QuotesFile readQuotesFile(const std::string& path) {
     return {path, std::move(text)};
 }
 
-int ingestCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const CliOptions options(args, {"db", "date", "corrections"});
+int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.positional().size() != 1) throw UsageError("ingest takes one prices file");
     const CivilDate date = dateOption(options, "date");
     const std::string database = options.required("db");
@@ -127,7 +168,13 @@ int ingestCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (auto path = options.value("corrections")) corrections = readQuotesFile(*path);
 
     MarketDb db(database, false);
-    const IngestResult result = ingestDay(db, date, prices, corrections);
+    IngestOptions ingest;
+    ingest.dryRun = options.flag("dry-run");
+    ingest.refuseMassLeaving = !options.flag("allow-leavers");
+    const IngestResult result = ingestDay(db, date, prices, corrections, ingest);
+    if (ingest.dryRun)
+        for (const std::string& change : result.changes)
+            out << change << "\n";
     if (!result.ok) {
         err << "stockvane-priceserver: " << result.message << "\n";
         return 1;
@@ -139,29 +186,16 @@ int ingestCommand(const std::vector<std::string>& args, std::ostream& out, std::
 } // namespace
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) {
-        err << Usage;
-        return 2;
-    }
-    if (args[0] == "--help" || args[0] == "-h") {
-        out << Usage;
-        return 0;
-    }
-    if (args[0] == "--version") {
-        out << "stockvane-priceserver " << STOCKVANE_VERSION << "\n";
-        return 0;
-    }
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    try {
-        if (args[0] == "demo") return demoCommand(rest, out);
-        if (args[0] == "export") return exportCommand(rest, out);
-        if (args[0] == "serve") return serveCommand(rest, out, err);
-        if (args[0] == "ingest") return ingestCommand(rest, out, err);
-        throw UsageError("unknown command " + args[0]);
-    } catch (const UsageError& error) {
-        err << "stockvane-priceserver: " << error.what() << "\n" << Usage;
-        return 2;
-    }
+    const cmdline::ToolSpec tool{"stockvane-priceserver", STOCKVANE_VERSION, Synopsis, Footer, {},
+                                 commandSpecs()};
+    return cmdline::runCommandLine(tool, args, out, err,
+                                   [&](const std::string& command, const Options& options) {
+                                       if (command == "demo") return demoCommand(options, out);
+                                       if (command == "export") return exportCommand(options, out);
+                                       if (command == "serve")
+                                           return serveCommand(options, out, err);
+                                       return ingestCommand(options, out, err);
+                                   });
 }
 
 } // namespace sv::server

@@ -2,8 +2,10 @@
 
 #include "market_builder.h"
 #include "quotes_csv.h"
+#include "store/packed.h"
 #include "text/cp1252.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace sv::server {
@@ -14,7 +16,7 @@ constexpr int LastAnswerYear = 2099;         // an answer carries a day's year i
 constexpr std::size_t MaxBlockSize = 0xFFFF; // an answer gives a block's length in 16 bits
 
 IngestResult refused(std::string message) {
-    return {false, std::move(message)};
+    return {false, std::move(message), {}};
 }
 
 std::string at(const std::string& label, int line) {
@@ -35,22 +37,72 @@ std::unordered_set<std::string> liveNames(const PriceStore& state) {
     return names;
 }
 
-std::string summary(const CivilDate& date, const std::vector<QuoteLine>& quotes,
-                    const std::unordered_set<std::string>& liveBefore, std::size_t corrections,
-                    int dayCount) {
-    std::size_t stayed = 0;
+std::string utf8Name(const std::string& slot) {
+    return cp1252ToUtf8(trimmedName(slot));
+}
+
+std::string priceText(PackedPrice cell) {
+    return cp1252ToUtf8(packedPriceText(cell));
+}
+
+// What the day changes, and how many shares leave.
+struct DayChanges {
+    std::vector<std::string> lines;
+    std::size_t newCount = 0;
+    std::size_t leaving = 0;
+};
+
+DayChanges dayChanges(const PriceStore& state, const std::vector<QuoteLine>& quotes,
+                      const std::vector<QuoteLine>& fixes) {
+    DayChanges changes;
+    const std::unordered_set<std::string> live = liveNames(state);
     for (const QuoteLine& quote : quotes)
-        stayed += liveBefore.count(quote.name);
-    return "Added " + isoText(date) + ": " + std::to_string(quotes.size()) + " shares quoted, " +
-           std::to_string(quotes.size() - stayed) + " new, " +
-           std::to_string(liveBefore.size() - stayed) + " leaving, " + std::to_string(corrections) +
-           " corrections; the market has " + std::to_string(dayCount) + " days.";
+        if (!live.count(quote.name)) {
+            changes.lines.push_back("new " + utf8Name(quote.name));
+            ++changes.newCount;
+        }
+    std::unordered_set<std::string> quoted;
+    for (const QuoteLine& quote : quotes)
+        quoted.insert(quote.name);
+    for (int row = state.delistedCount; row < state.shareCount(); ++row)
+        if (!quoted.count(state.shareName(row))) {
+            changes.lines.push_back("leaving " + utf8Name(state.shareName(row)));
+            ++changes.leaving;
+        }
+    std::unordered_map<std::string, int> liveRows;
+    for (int row = state.delistedCount; row < state.shareCount(); ++row)
+        liveRows.emplace(state.shareName(row), row);
+    for (const QuoteLine& fix : fixes) {
+        const auto row = static_cast<std::size_t>(liveRows.at(fix.name));
+        const PackedPrice before = state.priceRows[row][DayCount - 1];
+        changes.lines.push_back("correction " + utf8Name(fix.name) + ": " + priceText(before) +
+                                " -> " + priceText(fix.cell));
+    }
+    return changes;
+}
+
+std::string summary(bool dryRun, const CivilDate& date, std::size_t quoted,
+                    const DayChanges& changes, std::size_t corrections, int dayCount) {
+    return std::string(dryRun ? "Would add " : "Added ") + isoText(date) + ": " +
+           std::to_string(quoted) + " shares quoted, " + std::to_string(changes.newCount) +
+           " new, " + std::to_string(changes.leaving) + " leaving, " + std::to_string(corrections) +
+           " corrections; the market " + (dryRun ? "would have " : "has ") +
+           std::to_string(dayCount) + " days." + (dryRun ? " Nothing was written." : "");
+}
+
+// A feed that lost part of its shares would otherwise delist them for good.
+std::string massLeavingError(const DayChanges& changes, std::size_t liveCount) {
+    if (changes.leaving * 10 <= liveCount) return {};
+    return "the day would delist " + std::to_string(changes.leaving) + " of the " +
+           std::to_string(liveCount) +
+           " live shares, more than a tenth; check the prices file, or give --allow-leavers "
+           "when they really leave";
 }
 
 } // namespace
 
 IngestResult ingestDay(MarketDb& db, const CivilDate& date, const QuotesFile& prices,
-                       const std::optional<QuotesFile>& corrections) {
+                       const std::optional<QuotesFile>& corrections, const IngestOptions& options) {
     if (date.year < MarketYearBase || date.year > LastAnswerYear)
         return refused("the date " + isoText(date) + " is outside the years 2000 to 2099");
 
@@ -78,19 +130,28 @@ IngestResult ingestDay(MarketDb& db, const CivilDate& date, const QuotesFile& pr
                            cp1252ToUtf8(trimmedName(fix.name)) +
                            "\" was not quoted on the day before");
 
-    if (std::string error = builder.addDay({date, cells(quotes.quotes), cells(fixes.quotes)});
-        !error.empty())
-        return refused(error);
+    const DayChanges changes = dayChanges(state, quotes.quotes, fixes.quotes);
+    IngestResult result{false, {}, changes.lines};
+    if (options.refuseMassLeaving) result.message = massLeavingError(changes, liveBefore.size());
+    if (result.message.empty())
+        result.message = builder.addDay({date, cells(quotes.quotes), cells(fixes.quotes)});
+    if (!result.message.empty()) return result;
     const std::size_t blockSize =
         db.blocks(builder.latestDay(), builder.latestDay()).at(0).second.size();
-    if (blockSize > MaxBlockSize)
-        return refused("the day's compressed block takes " + std::to_string(blockSize) +
-                       " bytes, more than an answer can carry (" + std::to_string(MaxBlockSize) +
-                       ")");
-    builder.saveState();
-    transaction.commit();
-    return {true,
-            summary(date, quotes.quotes, liveBefore, fixes.quotes.size(), builder.latestDay() + 1)};
+    if (blockSize > MaxBlockSize) {
+        result.message = "the day's compressed block takes " + std::to_string(blockSize) +
+                         " bytes, more than an answer can carry (" + std::to_string(MaxBlockSize) +
+                         ")";
+        return result;
+    }
+    if (!options.dryRun) {
+        builder.saveState();
+        transaction.commit();
+    }
+    result.ok = true;
+    result.message = summary(options.dryRun, date, quotes.quotes.size(), changes,
+                             fixes.quotes.size(), builder.latestDay() + 1);
+    return result;
 }
 
 } // namespace sv::server

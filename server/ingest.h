@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sv::server {
 
@@ -13,10 +14,19 @@ struct QuotesFile {
     std::string text;
 };
 
-// Outcome of an ingest: a one-line summary, or why the day was refused.
+// How an ingest goes about the day.
+struct IngestOptions {
+    bool dryRun = false;            // check the day and tell what it changes; write nothing
+    bool refuseMassLeaving = false; // refuse a day on which over a tenth of the shares leave
+};
+
+// Outcome of an ingest: a one-line summary, or why the day was refused; and, once the files
+// are read, what the day changes: "new NAME", "leaving NAME" and "correction NAME: OLD ->
+// NEW" lines (UTF-8), new shares and leavers in the market's order.
 struct IngestResult {
     bool ok = false;
     std::string message;
+    std::vector<std::string> changes;
 };
 
 // Adds the market day `date` from its closing prices and, optionally, corrections of the
@@ -24,8 +34,10 @@ struct IngestResult {
 // is new (or returns). Refused, with "file:line: reason" where a line is at fault: a date
 // outside 2000-2099 or not after the last market day, a bad line, a correction of a share
 // not quoted the day before, a market of more shares than a prices file holds, a day block
-// too long for an answer. All or nothing: a refusal leaves the database unchanged.
+// too long for an answer, more than a tenth of the live shares leaving when the options
+// refuse that. All or nothing: a refusal or a dry run leaves the database unchanged.
 IngestResult ingestDay(MarketDb& db, const CivilDate& date, const QuotesFile& prices,
-                       const std::optional<QuotesFile>& corrections);
+                       const std::optional<QuotesFile>& corrections,
+                       const IngestOptions& options = {});
 
 } // namespace sv::server

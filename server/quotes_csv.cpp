@@ -39,14 +39,67 @@ int fractionQuarters(std::string_view digits) {
     return -1;
 }
 
-bool isHeader(std::string_view line) {
-    std::string lower(line);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto comma = lower.find(',');
-    return comma != std::string::npos &&
-           trimmed(std::string_view(lower).substr(0, comma)) == "name" &&
-           trimmed(std::string_view(lower).substr(comma + 1)) == "price";
+    return text;
+}
+
+// A line's fields with the quoting of a spreadsheet's CSV undone, or why it cannot be read.
+struct LineFields {
+    std::vector<std::string> values;
+    std::string error;
+};
+
+// Reads a field quoted as a spreadsheet writes it ("A ""B"" PLC") from just after its
+// opening quote; `at` ends after the field's closing quote.
+std::string quotedField(std::string_view line, std::size_t& at, std::string& error) {
+    std::string value;
+    for (; at < line.size(); ++at) {
+        if (line[at] != '"') {
+            value += line[at];
+        } else if (at + 1 < line.size() && line[at + 1] == '"') {
+            value += '"';
+            ++at;
+        } else {
+            ++at;
+            return value;
+        }
+    }
+    error = "a quoted field has no closing quote";
+    return value;
+}
+
+// Splits the line at its commas; a field that starts with a quote runs to its closing quote,
+// commas and doubled quotes included. Blanks around a field are dropped.
+LineFields splitFields(std::string_view line) {
+    LineFields fields;
+    for (std::size_t at = 0;; ++at) {
+        const std::size_t start = at;
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+            ++at;
+        if (at < line.size() && line[at] == '"') {
+            ++at;
+            const std::string value = quotedField(line, at, fields.error);
+            if (!fields.error.empty()) return fields;
+            while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+                ++at;
+            if (at < line.size() && line[at] != ',') {
+                fields.error = "a stray quote (\") in the field \"" + value + "\"";
+                return fields;
+            }
+            fields.values.emplace_back(trimmed(value));
+        } else {
+            at = std::min(line.find(',', start), line.size());
+            fields.values.emplace_back(trimmed(line.substr(start, at - start)));
+        }
+        if (at >= line.size()) return fields;
+    }
+}
+
+bool isHeader(const std::vector<std::string>& fields) {
+    return fields.size() == 2 && lowered(std::string(trimmed(fields[0]))) == "name" &&
+           lowered(std::string(trimmed(fields[1]))) == "price";
 }
 
 // True for the C0 controls, DEL, and the five bytes that Windows-1252 leaves undefined,
@@ -57,9 +110,9 @@ bool isControl(char c) {
            byte == 0x90 || byte == 0x9D;
 }
 
-// Returns the name's Windows-1252 bytes, or why it cannot be a share name. Names go into
-// comma-separated exports and log lines: they hold no commas (the line has only one),
-// quotes or controls.
+// Returns the name's Windows-1252 bytes, or why it cannot be a share name. The prices file
+// and the answer would hold any byte, but names go unquoted into the window's
+// comma-separated export and into log lines: they hold no commas, quotes or controls.
 std::string nameBytes(std::string_view utf8, std::string& error) {
     if (utf8.empty()) {
         error = "the share name is empty";
@@ -70,6 +123,9 @@ std::string nameBytes(std::string_view utf8, std::string& error) {
         error = "the name is not UTF-8 text or has a character that Windows-1252 lacks";
     } else if (std::any_of(bytes.begin(), bytes.end(), isControl)) {
         error = "the name has a control character";
+    } else if (bytes.find(',') != std::string::npos) {
+        error =
+            "the name \"" + std::string(utf8) + "\" has a comma: a share name cannot hold a comma";
     } else if (bytes.find('"') != std::string::npos) {
         error = "the name has a quote (\"), which a share name cannot hold";
     } else if (bytes.size() > static_cast<std::size_t>(NameWidth)) {
@@ -123,27 +179,28 @@ ParsedQuotes parseQuotesCsv(std::string_view text) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (trimmed(line).empty()) continue;
-        if (!seenContent && isHeader(line)) {
+        const LineFields fields = splitFields(line);
+        if (!fields.error.empty()) return fail(lineNumber, fields.error);
+        if (!seenContent && isHeader(fields.values)) {
             seenContent = true;
             continue;
         }
         seenContent = true;
 
-        const auto comma = line.find(',');
-        if (comma == std::string_view::npos) return fail(lineNumber, "expected name,price");
-        if (line.find(',', comma + 1) != std::string_view::npos)
+        if (fields.values.size() < 2) return fail(lineNumber, "expected name,price");
+        if (fields.values.size() > 2)
             return fail(lineNumber, "expected name,price (a share name cannot hold a comma)");
+        const std::string& name = fields.values[0];
         std::string error;
-        const std::string bytes = nameBytes(trimmed(line.substr(0, comma)), error);
+        const std::string bytes = nameBytes(name, error);
         if (!error.empty()) return fail(lineNumber, error);
-        const ParsedPrice price = parsePriceField(trimmed(line.substr(comma + 1)));
+        const ParsedPrice price = parsePriceField(fields.values[1]);
         if (!price.error.empty()) return fail(lineNumber, price.error);
 
         std::string slot = nameSlot(bytes);
         const auto [previous, isNew] = firstLine.emplace(slot, lineNumber);
         if (!isNew)
-            return fail(lineNumber, "\"" + std::string(trimmed(line.substr(0, comma))) +
-                                        "\" is listed twice (first on line " +
+            return fail(lineNumber, "\"" + name + "\" is listed twice (first on line " +
                                         std::to_string(previous->second) + ")");
         result.quotes.push_back({std::move(slot), price.cell, lineNumber});
     }

@@ -35,8 +35,10 @@ ParsedPrice parsePriceField(std::string_view text);
 
 // Reads a quotes file of UTF-8 lines "name,price": an optional first line "name,price" and
 // blank lines are skipped, spaces around fields ignored, CRLF line ends and a byte-order
-// mark accepted. A name must be 1 to NameWidth bytes in Windows-1252 without controls,
-// quotes or commas, and appear once.
+// mark accepted. A field may be quoted as spreadsheets write it ("A ""B""", doubled quotes
+// inside); a quote after a quoted field or a quote left open refuses the line. A name must
+// be 1 to NameWidth bytes in Windows-1252 without controls, quotes or commas, and appear
+// once.
 ParsedQuotes parseQuotesCsv(std::string_view text);
 
 } // namespace sv::server

@@ -13,7 +13,7 @@ namespace {
 // repeated option can be refused with our own message.
 void declare(CLI::App& app, const OptionSpec& option) {
     if (option.value.empty()) {
-        app.add_flag("--" + option.name, option.help);
+        app.add_flag("--" + option.name, option.help)->disable_flag_override();
         return;
     }
     app.add_option("--" + option.name, option.help)

@@ -97,7 +97,7 @@ TEST(QuotesCsv, RefusesTheFirstBadLineByNumber) {
         {"A\x01,10\n", 1, "control character"},
         {"A,1\nB\x7F,10\n", 2, "control character"},
         {"A,1\nB\xC2\x81,10\n", 2, "control character"}, // U+0081, byte 0x81
-        {"A,1\n\"B\",10\n", 2, "the name has a quote"},
+        {"A,1\n\"B\"\"\",10\n", 2, "the name has a quote"},
         {"A,1\nO\"NEIL,10\n", 2, "the name has a quote"},
         {"A,1\n\"B,C\",10\n", 2, "a share name cannot hold a comma"},
         {"A,1\nB,C,10\n", 2, "a share name cannot hold a comma"},
