@@ -1,6 +1,7 @@
 #include "backtest_statistics.h"
 
 #include "money_text.h"
+#include "yahoo_averages.h"
 
 #include <algorithm>
 
@@ -67,6 +68,19 @@ BacktestStatistics backtestStatistics(const BacktestResult& result,
     if (s.days > 0) s.daysInMarket = double(held) / s.days;
     countRuns(s, result.trades);
     return s;
+}
+
+BacktestStatistics shareRunStatistics(const ChartSubject& subject, const BacktestResult& result,
+                                      const BacktestSettings& settings) {
+    const GraphModel model = calculateGraph(subject, settings.averages, settings.months);
+    if (model.empty) return backtestStatistics(result, {}, 0, settings);
+    return backtestStatistics(result, model.graphSeries, storedStartDay(model), settings);
+}
+
+BacktestStatistics yahooRunStatistics(TGraphArray series, const BacktestResult& result,
+                                      const BacktestSettings& settings) {
+    computeYahooAverages(series, settings.averages);
+    return backtestStatistics(result, series, yahooStartDay(settings), settings);
 }
 
 std::vector<std::string> statisticsLines(const BacktestStatistics& s) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backtest_settings.h"
+#include "chart/chart_subject.h"
 #include "chart/graph_model.h"
 #include "simulator.h"
 
@@ -38,6 +39,16 @@ struct BacktestStatistics {
 // Returns the figures of a run of getResults over the series from the start day.
 BacktestStatistics backtestStatistics(const BacktestResult& result,
                                       std::span<const GraphPoint> series, int startDay,
+                                      const BacktestSettings& settings);
+
+// Returns the figures of a run of backtestShare on the subject, over the graph series it
+// traded.
+BacktestStatistics shareRunStatistics(const ChartSubject& subject, const BacktestResult& result,
+                                      const BacktestSettings& settings);
+
+// Returns the figures of a run of backtestYahoo on the series read from a Yahoo file (its
+// averages are computed here on the copy).
+BacktestStatistics yahooRunStatistics(TGraphArray series, const BacktestResult& result,
                                       const BacktestSettings& settings);
 
 // Returns the figures as lines (Windows-1252), the percentages and pounds as the report

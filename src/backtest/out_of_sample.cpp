@@ -155,4 +155,12 @@ std::vector<std::string> outOfSampleReport(const OutOfSampleCheck& check,
     return lines;
 }
 
+std::vector<std::string> checkOutOfSampleReport(SeriesSource source, const MarketDates& dates,
+                                                const BacktestSettings& settings,
+                                                double holdout) {
+    PairSearcher searcher;
+    return outOfSampleReport(checkOutOfSample(source, dates, settings, holdout, searcher), dates,
+                             settings);
+}
+
 } // namespace sv

@@ -63,4 +63,9 @@ std::vector<std::string> outOfSampleReport(const OutOfSampleCheck& check,
                                            const MarketDates& dates,
                                            const BacktestSettings& settings);
 
+// The check and its report in one step, as a page or the command-line tool shows it.
+std::vector<std::string> checkOutOfSampleReport(SeriesSource source, const MarketDates& dates,
+                                                const BacktestSettings& settings,
+                                                double holdout);
+
 } // namespace sv

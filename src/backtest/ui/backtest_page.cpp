@@ -5,6 +5,7 @@
 #include "background_run.h"
 #include "backtest_help_topics.h"
 #include "profit_map_view.h"
+#include "statistics_panel.h"
 #include "ui/help_topic.h"
 #include "ui/program_document.h"
 #include "ui/spin_edit.h"
@@ -47,6 +48,11 @@ void BacktestPage::connectHandlers() {
     connect(optTestSimple_, &QRadioButton::clicked, this, &BacktestPage::optTestSimpleClick);
     connect(optTestExp_, &QRadioButton::clicked, this, &BacktestPage::optTestExpClick);
     connect(btnGetResults_, &QPushButton::clicked, this, &BacktestPage::btnGetResultsClick);
+    connect(btnRankShares_, &QPushButton::clicked, this, &BacktestPage::btnRankSharesClick);
+    connect(grdRanking_, &QTableView::doubleClicked, this, &BacktestPage::grdRankingDoubleClick);
+    connect(btnStatistics_, &QToolButton::toggled, this, [this](bool on) {
+        if (!on && !pnlStatistics_->isHidden()) showBelowResults(nullptr);
+    });
     connect(Image1_, &ProfitMapView::gaugeMoved, this, &BacktestPage::updateGauge);
     connect(Image1_, &ProfitMapView::tipHidden, lblContourTip_, &QWidget::hide);
     connect(Image1_, &ProfitMapView::helpRequested, this,
@@ -131,12 +137,15 @@ void BacktestPage::optTestExpClick() {
     if (pageIsActive()) changeSpinValues();
 }
 
+// The map, the ranking and the statistics take turns in one place under Memo1.
 void BacktestPage::resizeForPageHeight(int pageHeight) {
-    const bool mapShown = !Image1_->isHidden();
-    const int memoHeight =
-        std::max(0, pageHeight - (mapShown ? MemoMarginOverMap : MemoMargin));
+    QWidget* below = nullptr;
+    for (QWidget* panel : {static_cast<QWidget*>(Image1_), static_cast<QWidget*>(grdRanking_),
+                           static_cast<QWidget*>(pnlStatistics_)})
+        if (panel && !panel->isHidden()) below = panel;
+    const int memoHeight = std::max(0, pageHeight - (below ? MemoMarginOverMap : MemoMargin));
     Memo1_->resize(Memo1_->width(), memoHeight);
-    if (mapShown) Image1_->move(Image1_->x(), memoHeight + MapBelowMemo);
+    if (below) below->move(below->x(), memoHeight + MapBelowMemo);
 }
 
 void BacktestPage::resizeEvent(QResizeEvent* event) {

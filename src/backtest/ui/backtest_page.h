@@ -1,6 +1,8 @@
 #pragma once
 
 #include "backtest/all_shares_run.h"
+#include "backtest/backtest_statistics.h"
+#include "backtest/market_ranking.h"
 #include "backtest/backtest_settings.h"
 #include "backtest/profit_map_picture.h"
 #include "backtest/profit_search.h"
@@ -16,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +31,8 @@ namespace sv {
 
 class BackgroundRun;
 class ProfitMapView;
+class RankingModel;
+class StatisticsPanel;
 class ProgramDocument;
 class UserPrompts;
 
@@ -88,6 +94,13 @@ public:
     QFileDialog* OpenDialog1() const { return OpenDialog1_; }
     ProfitMapView* Image1() const { return Image1_; }
     QLabel* lblContourTip() const { return lblContourTip_; }
+    // The research tools: every share in scope ranked by its best pair, the check of an
+    // optimisation on the window's last third, and the figures of a single backtest.
+    QPushButton* btnRankShares() const { return btnRankShares_; }
+    QCheckBox* chkOutOfSample() const { return chkOutOfSample_; }
+    QToolButton* btnStatistics() const { return btnStatistics_; }
+    QTableView* grdRanking() const { return grdRanking_; }
+    StatisticsPanel* pnlStatistics() const { return pnlStatistics_; }
     // The values of the last search, as the tip reads them.
     const ProfitMap& profitMap() const { return profitMap_; }
 
@@ -109,6 +122,9 @@ signals:
 
 public slots:
     void btnGetResultsClick();
+    void btnRankSharesClick();
+    // Selects the share of the ranking's row and makes its best pair the page's lengths.
+    void grdRankingDoubleClick(const QModelIndex& index);
     void spnTestAv1Change();
     void spnTestAv2Change();
     void optTestSimpleClick();
@@ -123,6 +139,7 @@ private:
     void createControls();
     void createRunControls();
     void createMapControls();
+    void createResearchControls();
     void connectHandlers();
     void lengthChanged(QSpinBox* spin);
     void setLength(QSpinBox* spin, int days);
@@ -142,6 +159,12 @@ private:
     void saveMap();
     void setRunning(bool running);
     void writeLines(const std::vector<std::string>& lines);
+
+    // The research tools.
+    void rankingEnded(MarketRanking ranking, const BacktestSettings& settings);
+    void showBelowResults(QWidget* panel);
+    void showStatistics(const BacktestStatistics& statistics);
+    std::optional<double> holdout() const;
 
     ProgramDocument& document_;
     UserPrompts& prompts_;
@@ -178,6 +201,13 @@ private:
     QFileDialog* OpenDialog1_ = nullptr;
     ProfitMapView* Image1_ = nullptr;
     QLabel* lblContourTip_ = nullptr;
+    QPushButton* btnRankShares_ = nullptr;
+    QCheckBox* chkOutOfSample_ = nullptr;
+    QToolButton* btnStatistics_ = nullptr;
+    QTableView* grdRanking_ = nullptr;
+    RankingModel* rankingModel_ = nullptr;
+    StatisticsPanel* pnlStatistics_ = nullptr;
+    std::string selectionBeforeRanking_;
 };
 
 } // namespace sv

@@ -64,6 +64,7 @@ void BacktestPage::createControls() {
 
     createRunControls();
     createMapControls();
+    createResearchControls();
 
     setBuddies({{lblTestAv1_, spnTestAv1_}, {lblTestAv2_, spnTestAv2_},
                 {lblTestType_, optTestSimple_}, {lblLimit_, spnMaxBet_},

@@ -4,6 +4,7 @@
 
 #include "analysis/ui/page_controls.h"
 #include "background_run.h"
+#include "backtest/out_of_sample.h"
 #include "backtest/png_file.h"
 #include "backtest/profit_report.h"
 #include "profit_map_view.h"
@@ -22,12 +23,21 @@ namespace sv {
 namespace {
 
 using Search = std::function<ProfitSearch(const SearchProgress&)>;
+using Check = std::function<std::vector<std::string>(const BacktestSettings&, double holdout)>;
 
-// What a search runs on, copied so that the worker thread needs nothing of the document.
+// What a search runs on, copied so that the worker thread needs nothing of the document;
+// the stored prices can also be checked out of sample.
 struct SearchSubject {
     Search search;
     ReportSubject report;
+    Check check;
 };
+
+Check storedCheck(std::function<SeriesSource()> source, const MarketDates& dates) {
+    return [source = std::move(source), dates](const BacktestSettings& settings, double holdout) {
+        return checkOutOfSampleReport(source(), dates, settings, holdout);
+    };
+}
 
 SearchSubject searchSubject(const ProgramDocument& document, const BacktestSettings& settings,
                             std::optional<YahooData> yahoo) {
@@ -36,7 +46,8 @@ SearchSubject searchSubject(const ProgramDocument& document, const BacktestSetti
         return {[data, settings](const SearchProgress& progress) {
                     return findYahooProfits(data->yahooSeries, settings, progress);
                 },
-                yahooReportSubject(static_cast<int>(data->yahooSeries.size()), data->fileName)};
+                yahooReportSubject(static_cast<int>(data->yahooSeries.size()), data->fileName),
+                Check{}};
     }
     const ProgramState& state = document.state();
     if (document.categoryAverageSelected()) {
@@ -44,7 +55,9 @@ SearchSubject searchSubject(const ProgramDocument& document, const BacktestSetti
         return {[average, settings](const SearchProgress& progress) {
                     return findProfits(SeriesSource::categoryAverage(*average), settings, progress);
                 },
-                scopeReportSubject(state.scope)};
+                scopeReportSubject(state.scope),
+                storedCheck([average] { return SeriesSource::categoryAverage(*average); },
+                            state.store.marketDates)};
     }
     const auto row = static_cast<std::size_t>(state.selectedShare);
     auto prices = std::make_shared<const PriceRow>(
@@ -52,7 +65,8 @@ SearchSubject searchSubject(const ProgramDocument& document, const BacktestSetti
     return {[prices, settings](const SearchProgress& progress) {
                 return findProfits(SeriesSource::share(*prices), settings, progress);
             },
-            shareReportSubject(state.selectedShareName)};
+            shareReportSubject(state.selectedShareName),
+            storedCheck([prices] { return SeriesSource::share(*prices); }, state.store.marketDates)};
 }
 
 } // namespace
@@ -60,22 +74,27 @@ SearchSubject searchSubject(const ProgramDocument& document, const BacktestSetti
 void BacktestPage::findProfits(const BacktestSettings& settings, std::optional<YahooData> yahoo) {
     const SearchSubject subject = searchSubject(document_, settings, std::move(yahoo));
     auto result = std::make_shared<ProfitSearch>();
+    auto checked = std::make_shared<std::vector<std::string>>();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     connect(
         backgroundRun_, &BackgroundRun::finished, this,
-        [this, result, settings, report = subject.report] {
+        [this, result, checked, settings, report = subject.report] {
             if (running_)
                 setRunning(false);
             else
                 QGuiApplication::restoreOverrideCursor();
             searchEnded(*result, settings, report);
+            writeLines(*checked);
         },
         Qt::SingleShotConnection);
-    backgroundRun_->start([result, search = subject.search](RunProgress& progress) {
+    const Check check = holdout() ? subject.check : Check{};
+    backgroundRun_->start([result, checked, search = subject.search, check, settings,
+                           holdout = holdout().value_or(DefaultHoldout)](RunProgress& progress) {
         *result = search([&progress](int done, int total) {
             progress.report(done, total, {});
             return !progress.cancelled();
         });
+        if (check && !result->cancelled) *checked = check(settings, holdout);
     });
     // The window takes no input while a search runs; one that takes longer than a moment
     // shows its progress and lets Cancel stop it rather than leaving the window frozen.
@@ -105,14 +124,11 @@ void BacktestPage::showMap(const ProfitSearch& search) {
     std::optional<QPoint> best;
     if (search.foundBest()) best = QPoint(search.bestFirst, search.bestSecond);
     Image1_->setPicture(mapPicture_, best);
-    Image1_->show();
-    resizeForPageHeight(height());
+    showBelowResults(Image1_);
 }
 
 void BacktestPage::hideMap() {
-    Image1_->hide();
-    lblContourTip_->hide();
-    resizeForPageHeight(height());
+    showBelowResults(nullptr);
 }
 
 void BacktestPage::updateGauge(QPoint at) {

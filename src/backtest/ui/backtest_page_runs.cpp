@@ -4,6 +4,7 @@
 
 #include "background_run.h"
 #include "backtest/backtest_run.h"
+#include "backtest/out_of_sample.h"
 #include "chart/ui/chart_selection.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
@@ -73,9 +74,20 @@ void BacktestPage::backtestUsingSettings(const BacktestSettings& settings,
     // The results pane takes the map's place.
     hideMap();
     if (yahoo) {
-        writeLines(backtestYahoo(std::move(*yahoo), settings).lines);
+        TGraphArray series = yahoo->yahooSeries;
+        const BacktestRun run = backtestYahoo(std::move(*yahoo), settings);
+        writeLines(run.lines);
+        if (btnStatistics_->isChecked())
+            showStatistics(yahooRunStatistics(std::move(series), run.result, settings));
     } else if (!document_.categoryAverageSelected()) {
-        writeLines(backtestShare(chartSubjectOf(document_.state()), settings).lines);
+        const ChartSubject subject = chartSubjectOf(document_.state());
+        const BacktestRun run = backtestShare(subject, settings);
+        writeLines(run.lines);
+        if (const auto part = holdout())
+            writeLines(checkOutOfSampleReport(seriesSourceOf(subject), subject.dates, settings,
+                                              *part));
+        if (btnStatistics_->isChecked())
+            showStatistics(shareRunStatistics(subject, run.result, settings));
     } else {
         backtestAllShares(settings);
     }
@@ -121,8 +133,11 @@ void BacktestPage::setRunning(bool running) {
     for (QWidget* control : std::initializer_list<QWidget*>{
              spnTestAv1_, spnTestAv2_, optTestSimple_, optTestExp_, chkBuyParallel_,
              chkSellParallel_, chkSpreadBet_, spnMargin_, spnMaxBet_, lstShortLong_,
-             lstBacktestType_, chkClearResults_, chkUseYahoo_})
+             lstBacktestType_, chkClearResults_, chkUseYahoo_, chkOutOfSample_, btnStatistics_})
         control->setEnabled(!running);
+    // The progress bar takes the research row's place while a run goes on.
+    btnRankShares_->setVisible(!running);
+    chkOutOfSample_->setVisible(!running);
     prgRun_->setVisible(running);
     if (running) {
         prgRun_->setRange(0, 0);

@@ -1,0 +1,165 @@
+// The research tools of the page: the ranking of every share in scope by its best pair of
+// lengths, the out-of-sample check and the statistics of a single backtest.
+#include "backtest_page.h"
+
+#include "background_run.h"
+#include "backtest/backtest_report.h"
+#include "backtest_help_topics.h"
+#include "profit_map_view.h"
+#include "ranking_model.h"
+#include "statistics_panel.h"
+#include "ui/help_topic.h"
+#include "ui/place_control.h"
+#include "ui/program_document.h"
+#include "ui/qt_text.h"
+#include "ui/user_prompts.h"
+
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+
+#include <memory>
+
+namespace sv {
+
+namespace {
+
+// The research row shares the progress bar's place beside "Results" and is a little smaller
+// than the controls above it, so that both fit the page's width.
+void compact(QWidget* control) {
+    QFont font = control->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    control->setFont(font);
+}
+
+QString measureName(const BacktestSettings& settings) {
+    return settings.type == BacktestType::OptimiseAverageProfit
+               ? QStringLiteral("average profit per trade")
+               : QStringLiteral("overall profit");
+}
+
+} // namespace
+
+void BacktestPage::createResearchControls() {
+    btnRankShares_ = place(new QPushButton(tr("Rank all shares"), this), "btnRankShares", 50, 198,
+                           86, 17, tr("Finds the best pair of averages of every share in scope"));
+    chkOutOfSample_ =
+        place(new QCheckBox(tr("Check out of sample"), this), "chkOutOfSample", 139, 198, 100, 17,
+              tr("Tick to optimise on the first two thirds of the graph and test the best pair "
+                 "on the last third"));
+    btnStatistics_ = place(new QToolButton(this), "btnStatistics", 196, 105, 40, 22,
+                           tr("Shows the statistics of each single backtest under the results"));
+    btnStatistics_->setText(tr("Stats"));
+    btnStatistics_->setCheckable(true);
+    for (QWidget* control : {static_cast<QWidget*>(btnRankShares_),
+                             static_cast<QWidget*>(chkOutOfSample_)})
+        compact(control);
+
+    rankingModel_ = new RankingModel(this);
+    auto* sorted = new QSortFilterProxyModel(this);
+    sorted->setSourceModel(rankingModel_);
+    sorted->setSortRole(RankingModel::SortRole);
+    grdRanking_ = new QTableView(this);
+    grdRanking_->setObjectName(QStringLiteral("grdRanking"));
+    grdRanking_->setModel(sorted);
+    // Shown in the share list's order until a heading is clicked.
+    grdRanking_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    grdRanking_->setSortingEnabled(true);
+    grdRanking_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRanking_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRanking_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRanking_->verticalHeader()->hide();
+    grdRanking_->verticalHeader()->setDefaultSectionSize(18);
+    grdRanking_->horizontalHeader()->setMinimumSectionSize(24);
+    grdRanking_->setToolTip(tr("Double-click a share to select it with its best pair"));
+    grdRanking_->setGeometry(3, 220, 235, 213);
+    grdRanking_->hide();
+
+    pnlStatistics_ = new StatisticsPanel(this);
+    pnlStatistics_->setGeometry(3, 220, 235, 213);
+    pnlStatistics_->hide();
+    for (QWidget* control : {static_cast<QWidget*>(btnRankShares_),
+                             static_cast<QWidget*>(chkOutOfSample_),
+                             static_cast<QWidget*>(btnStatistics_),
+                             static_cast<QWidget*>(grdRanking_),
+                             static_cast<QWidget*>(pnlStatistics_)})
+        setHelpTopic(control, BacktestTopic);
+}
+
+std::optional<double> BacktestPage::holdout() const {
+    if (!chkOutOfSample_->isChecked()) return std::nullopt;
+    return DefaultHoldout;
+}
+
+void BacktestPage::showBelowResults(QWidget* panel) {
+    for (QWidget* other : {static_cast<QWidget*>(Image1_), static_cast<QWidget*>(grdRanking_),
+                           static_cast<QWidget*>(pnlStatistics_)})
+        if (other != panel) other->hide();
+    if (panel != Image1_) lblContourTip_->hide();
+    if (panel) panel->show();
+    resizeForPageHeight(height());
+}
+
+void BacktestPage::showStatistics(const BacktestStatistics& statistics) {
+    pnlStatistics_->setStatistics(statistics);
+    showBelowResults(pnlStatistics_);
+}
+
+void BacktestPage::btnRankSharesClick() {
+    if (running_) return;
+    const BacktestSettings settings = settingsFromControls();
+    if (const auto error = searchSettingsError(settings)) {
+        prompts_.showError(this, fromCp1252(*error));
+        return;
+    }
+    if (settings.clearResults) Memo1_->clear();
+    // The run reads its own copy of the prices; the share list follows it as it follows a
+    // run over every share, and gets its selection back at the end.
+    auto store = std::make_shared<const PriceStore>(document_.store());
+    auto result = std::make_shared<MarketRanking>();
+    const ScopeSettings scope = document_.state().scope;
+    const RankingOptions options{holdout(), 0};
+    selectionBeforeRanking_ =
+        document_.categoryAverageSelected() ? std::string() : document_.state().selectedShareName;
+    setRunning(true);
+    connect(
+        backgroundRun_, &BackgroundRun::finished, this,
+        [this, result, settings] { rankingEnded(std::move(*result), settings); },
+        Qt::SingleShotConnection);
+    backgroundRun_->start([store, result, scope, settings, options](RunProgress& progress) {
+        *result = rankAllShares(*store, scope, settings, options,
+                                [&progress](int done, int count, const std::string& name) {
+                                    progress.report(done, count, name);
+                                    return !progress.cancelled();
+                                });
+    });
+}
+
+void BacktestPage::rankingEnded(MarketRanking ranking, const BacktestSettings& settings) {
+    setRunning(false);
+    if (selectionBeforeRanking_.empty())
+        document_.selectCategoryAverage();
+    else
+        document_.selectShare(selectionBeforeRanking_, true);
+    QString summary = tr("Ranked %1 of %2 shares by their best %3 over the last %4 months%5.")
+                          .arg(ranking.shares.size())
+                          .arg(ranking.shareCount)
+                          .arg(measureName(settings))
+                          .arg(settings.months)
+                          .arg(ranking.cancelled ? tr(" (cancelled)") : QString());
+    Memo1_->appendPlainText(summary + QLatin1Char('\n') + fromCp1252(reportSeparator()));
+    rankingModel_->setRanking(std::move(ranking));
+    grdRanking_->resizeColumnsToContents();
+    showBelowResults(grdRanking_);
+}
+
+void BacktestPage::grdRankingDoubleClick(const QModelIndex& index) {
+    if (!index.isValid() || running_) return;
+    const auto* sorted = static_cast<const QSortFilterProxyModel*>(grdRanking_->model());
+    const RankedShare& share = rankingModel_->share(sorted->mapToSource(index).row());
+    document_.selectShare(share.name, true);
+    if (!share.best.found()) return;
+    setLength(spnTestAv1_, share.best.first);
+    setLength(spnTestAv2_, share.best.second);
+}
+
+} // namespace sv

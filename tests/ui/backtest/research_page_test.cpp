@@ -1,0 +1,149 @@
+// The research tools of the Backtest page, driven as a user drives them.
+#include "backtest/backtest_run.h"
+#include "backtest/backtest_statistics.h"
+#include "backtest/market_ranking.h"
+#include "backtest/ui/statistics_panel.h"
+#include "backtest_page_fixture.h"
+#include "chart/ui/chart_selection.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace sv {
+namespace {
+
+using testing::BacktestPageTest;
+
+// Random walks in quarter pence, each with pairs that gain; the list reads ASH, ELM, OAK.
+PriceStore walkMarket() {
+    std::vector<testing::NamedRow> rows;
+    for (const auto& [name, seed] : {std::pair{"OAK", 1u}, {"ELM", 2u}, {"ASH", 3u}}) {
+        std::mt19937 random(seed);
+        testing::NamedRow share{name, {}};
+        int quarters = 800;
+        for (PackedPrice& cell : share.row) {
+            quarters = std::max(4, quarters + static_cast<int>(random() % 61) - 30);
+            cell = packQuarters(quarters);
+        }
+        rows.push_back(std::move(share));
+    }
+    return testing::dailyMarket(rows);
+}
+
+class ResearchPageTest : public BacktestPageTest {
+protected:
+    ResearchPageTest() : BacktestPageTest(walkMarket()) {}
+
+    void rankAllShares() {
+        QSignalSpy finished(&page, &BacktestPage::runFinished);
+        QTest::mouseClick(page.btnRankShares(), Qt::LeftButton);
+        if (finished.isEmpty()) {
+            ASSERT_TRUE(finished.wait(30000));
+        }
+    }
+    QAbstractItemModel* table() const { return page.grdRanking()->model(); }
+    QString cell(int row, int column) const {
+        return table()->index(row, column).data().toString();
+    }
+    int rowOf(const QString& name) const {
+        for (int row = 0; row < table()->rowCount(); ++row)
+            if (cell(row, 0) == name) return row;
+        return -1;
+    }
+};
+
+TEST_F(ResearchPageTest, RankingFillsTheTableAndADoubleClickTakesAShareWithItsPair) {
+    rankAllShares();
+    const MarketRanking expected = sv::rankAllShares(harness.document.store(), {},
+                                                     page.settingsFromControls());
+    ASSERT_TRUE(page.grdRanking()->isVisible());
+    EXPECT_LT(page.Memo1()->height(), 600);
+    ASSERT_EQ(table()->rowCount(), 3);
+    ASSERT_EQ(table()->columnCount(), 5);
+    EXPECT_TRUE(memoLines().front().startsWith("Ranked 3 of 3 shares by their best overall profit"));
+    // In the share list's order until sorted.
+    for (int row = 0; row < 3; ++row) {
+        const RankedShare& share = expected.shares[std::size_t(row)];
+        EXPECT_EQ(cell(row, 0), fromCp1252(share.name).trimmed());
+        EXPECT_EQ(cell(row, 1).toInt(), share.best.first);
+        EXPECT_EQ(cell(row, 2).toInt(), share.best.second);
+        EXPECT_EQ(cell(row, 3), QString::number(share.best.value) + "%");
+        EXPECT_EQ(cell(row, 4).toInt(), share.best.trades);
+    }
+
+    // A click on the value's heading sorts by value, numbers as numbers.
+    QHeaderView* header = page.grdRanking()->horizontalHeader();
+    const QPoint valueHeading(header->sectionViewportPosition(3) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, valueHeading);
+    const int first = table()->index(0, 3).data(Qt::UserRole).toInt();
+    const int last = table()->index(2, 3).data(Qt::UserRole).toInt();
+    EXPECT_NE(first, last);
+
+    const int oak = rowOf("OAK");
+    ASSERT_GE(oak, 0);
+    const RankedShare& share = expected.shares[2];
+    ASSERT_TRUE(share.best.found());
+    const QRect at = page.grdRanking()->visualRect(table()->index(oak, 0));
+    // A user's double-click: the first press and release, then the second press as a
+    // double-click.
+    QSignalSpy doubleClicked(page.grdRanking(), &QTableView::doubleClicked);
+    QTest::mouseClick(page.grdRanking()->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseDClick(page.grdRanking()->viewport(), Qt::LeftButton, {}, at.center());
+    ASSERT_EQ(doubleClicked.size(), 1);
+    EXPECT_EQ(harness.document.state().selectedShareName, nameSlot("OAK"));
+    EXPECT_EQ(page.spnTestAv1()->value(), share.best.first);
+    EXPECT_EQ(page.spnTestAv2()->value(), share.best.second);
+}
+
+TEST_F(ResearchPageTest, TheOutOfSampleCheckAddsAColumnAndFollowsASingleReport) {
+    QTest::mouseClick(page.chkOutOfSample(), Qt::LeftButton);
+    ASSERT_TRUE(page.chkOutOfSample()->isChecked());
+    rankAllShares();
+    EXPECT_EQ(table()->columnCount(), 6);
+    EXPECT_EQ(table()->headerData(5, Qt::Horizontal).toString(), "Out of sample");
+
+    // A share's own run: its report as ever, then the check after it.
+    selectShare("OAK");
+    QTest::mouseClick(page.chkClearResults(), Qt::LeftButton);
+    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+    const BacktestSettings settings = page.settingsFromControls();
+    const BacktestRun run = backtestShare(chartSubjectOf(harness.document.state()), settings);
+    const QStringList lines = memoLines();
+    const QStringList report = testing::linesOf(run.lines);
+    ASSERT_GT(lines.size(), report.size());
+    EXPECT_EQ(lines.mid(0, report.size()), report);
+    EXPECT_TRUE(lines[report.size()].startsWith("Out-of-sample check: optimised on the first 500"))
+        << lines[report.size()].toStdString();
+    EXPECT_FALSE(page.grdRanking()->isVisible());
+}
+
+TEST_F(ResearchPageTest, StatisticsShowUnderTheResultsOnlyWhenAskedFor) {
+    selectShare("OAK");
+    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+    EXPECT_FALSE(page.pnlStatistics()->isVisible());
+
+    QTest::mouseClick(page.btnStatistics(), Qt::LeftButton);
+    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+    ASSERT_TRUE(page.pnlStatistics()->isVisible());
+    const BacktestSettings settings = page.settingsFromControls();
+    const ChartSubject subject = chartSubjectOf(harness.document.state());
+    const BacktestStatistics expected =
+        shareRunStatistics(subject, backtestShare(subject, settings).result, settings);
+    EXPECT_GT(expected.winningRuns + expected.losingRuns, 0);
+    QStringList figures;
+    for (const std::string& line : statisticsLines(expected)) figures << fromCp1252(line);
+    EXPECT_EQ(page.pnlStatistics()->figures()->text(), figures.join('\n'));
+    EXPECT_EQ(page.pnlStatistics()->y(), page.Memo1()->height() + 220);
+
+    QTest::mouseClick(page.btnStatistics(), Qt::LeftButton);
+    EXPECT_FALSE(page.pnlStatistics()->isVisible());
+}
+
+} // namespace
+} // namespace sv
