@@ -16,8 +16,10 @@ namespace sv::cli {
 // Returns the options the optimise command accepts.
 CommandOptions optimiseOptions();
 
-// Returns the search's report (Windows-1252) and then one line "a b value" for every pair
-// searched, a ascending and then b ascending; with --map writes the map as a PNG file first.
+// Returns the search's report (Windows-1252), with --holdout the out-of-sample check's report,
+// and then one line "a b value" for every pair searched, a ascending and then b ascending;
+// with --map writes the map as a PNG file first. With --all returns the ranking of every
+// share in scope instead (optimise_all.h).
 // loadStore is called when the search needs the prices file. Throws UsageError for options
 // that do not fit together or that a search refuses, and std::runtime_error when a Yahoo
 // file cannot be read or the map cannot be written.
