@@ -48,9 +48,9 @@ void BacktestPage::connectHandlers() {
     connect(optTestSimple_, &QRadioButton::clicked, this, &BacktestPage::optTestSimpleClick);
     connect(optTestExp_, &QRadioButton::clicked, this, &BacktestPage::optTestExpClick);
     connect(btnGetResults_, &QPushButton::clicked, this, &BacktestPage::btnGetResultsClick);
-    connect(btnRankShares_, &QPushButton::clicked, this, &BacktestPage::btnRankSharesClick);
+    connect(actRankShares_, &QAction::triggered, this, &BacktestPage::btnRankSharesClick);
     connect(grdRanking_, &QTableView::doubleClicked, this, &BacktestPage::grdRankingDoubleClick);
-    connect(btnStatistics_, &QToolButton::toggled, this, [this](bool on) {
+    connect(actStatistics_, &QAction::toggled, this, [this](bool on) {
         if (!on && !pnlStatistics_->isHidden()) showBelowResults(nullptr);
     });
     connect(Image1_, &ProfitMapView::gaugeMoved, this, &BacktestPage::updateGauge);

@@ -9,6 +9,7 @@
 #include "backtest/settings_line.h"
 #include "backtest/yahoo_file.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -96,9 +97,11 @@ public:
     QLabel* lblContourTip() const { return lblContourTip_; }
     // The research tools: every share in scope ranked by its best pair, the check of an
     // optimisation on the window's last third, and the figures of a single backtest.
-    QPushButton* btnRankShares() const { return btnRankShares_; }
-    QCheckBox* chkOutOfSample() const { return chkOutOfSample_; }
-    QToolButton* btnStatistics() const { return btnStatistics_; }
+    // They are the entries of the menu of btnResearch.
+    QToolButton* btnResearch() const { return btnResearch_; }
+    QAction* actRankShares() const { return actRankShares_; }
+    QAction* actOutOfSample() const { return actOutOfSample_; }
+    QAction* actStatistics() const { return actStatistics_; }
     QTableView* grdRanking() const { return grdRanking_; }
     StatisticsPanel* pnlStatistics() const { return pnlStatistics_; }
     // The values of the last search, as the tip reads them.
@@ -201,9 +204,10 @@ private:
     QFileDialog* OpenDialog1_ = nullptr;
     ProfitMapView* Image1_ = nullptr;
     QLabel* lblContourTip_ = nullptr;
-    QPushButton* btnRankShares_ = nullptr;
-    QCheckBox* chkOutOfSample_ = nullptr;
-    QToolButton* btnStatistics_ = nullptr;
+    QToolButton* btnResearch_ = nullptr;
+    QAction* actRankShares_ = nullptr;
+    QAction* actOutOfSample_ = nullptr;
+    QAction* actStatistics_ = nullptr;
     QTableView* grdRanking_ = nullptr;
     RankingModel* rankingModel_ = nullptr;
     StatisticsPanel* pnlStatistics_ = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/user_prompts.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QSortFilterProxyModel>
 
 #include <memory>
@@ -22,14 +23,6 @@
 namespace sv {
 
 namespace {
-
-// The research row shares the progress bar's place beside "Results" and is a little smaller
-// than the controls above it, so that both fit the page's width.
-void compact(QWidget* control) {
-    QFont font = control->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    control->setFont(font);
-}
 
 QString measureName(const BacktestSettings& settings) {
     return settings.type == BacktestType::OptimiseAverageProfit
@@ -40,19 +33,24 @@ QString measureName(const BacktestSettings& settings) {
 } // namespace
 
 void BacktestPage::createResearchControls() {
-    btnRankShares_ = place(new QPushButton(tr("Rank all shares"), this), "btnRankShares", 50, 198,
-                           86, 17, tr("Finds the best pair of averages of every share in scope"));
-    chkOutOfSample_ =
-        place(new QCheckBox(tr("Check out of sample"), this), "chkOutOfSample", 139, 198, 100, 17,
-              tr("Tick to optimise on the first two thirds of the graph and test the best pair "
-                 "on the last third"));
-    btnStatistics_ = place(new QToolButton(this), "btnStatistics", 196, 105, 40, 22,
-                           tr("Shows the statistics of each single backtest under the results"));
-    btnStatistics_->setText(tr("Stats"));
-    btnStatistics_->setCheckable(true);
-    for (QWidget* control : {static_cast<QWidget*>(btnRankShares_),
-                             static_cast<QWidget*>(chkOutOfSample_)})
-        compact(control);
+    // One menu button in the free place beside the IMR keeps the page's own rows as they are.
+    btnResearch_ = place(new QToolButton(this), "btnResearch", 196, 105, 42, 22,
+                         tr("Ranks every share, checks an optimisation out of sample and shows "
+                            "the statistics of a backtest"));
+    btnResearch_->setText(tr("More"));
+    btnResearch_->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(btnResearch_);
+    actRankShares_ = menu->addAction(tr("&Rank All Shares"));
+    actRankShares_->setToolTip(tr("Finds the best pair of averages of every share in scope"));
+    actOutOfSample_ = menu->addAction(tr("Check &Out of Sample"));
+    actOutOfSample_->setCheckable(true);
+    actOutOfSample_->setToolTip(tr("Optimises on the first two thirds of the graph and tests "
+                                   "the best pair on the last third"));
+    actStatistics_ = menu->addAction(tr("Show &Statistics"));
+    actStatistics_->setCheckable(true);
+    actStatistics_->setToolTip(tr("Shows the statistics of each single backtest under the "
+                                  "results"));
+    btnResearch_->setMenu(menu);
 
     rankingModel_ = new RankingModel(this);
     auto* sorted = new QSortFilterProxyModel(this);
@@ -77,16 +75,14 @@ void BacktestPage::createResearchControls() {
     pnlStatistics_ = new StatisticsPanel(this);
     pnlStatistics_->setGeometry(3, 220, 235, 213);
     pnlStatistics_->hide();
-    for (QWidget* control : {static_cast<QWidget*>(btnRankShares_),
-                             static_cast<QWidget*>(chkOutOfSample_),
-                             static_cast<QWidget*>(btnStatistics_),
+    for (QWidget* control : {static_cast<QWidget*>(btnResearch_),
                              static_cast<QWidget*>(grdRanking_),
                              static_cast<QWidget*>(pnlStatistics_)})
         setHelpTopic(control, BacktestTopic);
 }
 
 std::optional<double> BacktestPage::holdout() const {
-    if (!chkOutOfSample_->isChecked()) return std::nullopt;
+    if (!actOutOfSample_->isChecked()) return std::nullopt;
     return DefaultHoldout;
 }
 

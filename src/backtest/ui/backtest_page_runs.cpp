@@ -77,7 +77,7 @@ void BacktestPage::backtestUsingSettings(const BacktestSettings& settings,
         TGraphArray series = yahoo->yahooSeries;
         const BacktestRun run = backtestYahoo(std::move(*yahoo), settings);
         writeLines(run.lines);
-        if (btnStatistics_->isChecked())
+        if (actStatistics_->isChecked())
             showStatistics(yahooRunStatistics(std::move(series), run.result, settings));
     } else if (!document_.categoryAverageSelected()) {
         const ChartSubject subject = chartSubjectOf(document_.state());
@@ -86,7 +86,7 @@ void BacktestPage::backtestUsingSettings(const BacktestSettings& settings,
         if (const auto part = holdout())
             writeLines(checkOutOfSampleReport(seriesSourceOf(subject), subject.dates, settings,
                                               *part));
-        if (btnStatistics_->isChecked())
+        if (actStatistics_->isChecked())
             showStatistics(shareRunStatistics(subject, run.result, settings));
     } else {
         backtestAllShares(settings);
@@ -133,11 +133,8 @@ void BacktestPage::setRunning(bool running) {
     for (QWidget* control : std::initializer_list<QWidget*>{
              spnTestAv1_, spnTestAv2_, optTestSimple_, optTestExp_, chkBuyParallel_,
              chkSellParallel_, chkSpreadBet_, spnMargin_, spnMaxBet_, lstShortLong_,
-             lstBacktestType_, chkClearResults_, chkUseYahoo_, chkOutOfSample_, btnStatistics_})
+             lstBacktestType_, chkClearResults_, chkUseYahoo_, btnResearch_})
         control->setEnabled(!running);
-    // The progress bar takes the research row's place while a run goes on.
-    btnRankShares_->setVisible(!running);
-    chkOutOfSample_->setVisible(!running);
     prgRun_->setVisible(running);
     if (running) {
         prgRun_->setRange(0, 0);

@@ -6,10 +6,13 @@
 #include "backtest_page_fixture.h"
 #include "chart/ui/chart_selection.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,9 +43,23 @@ class ResearchPageTest : public BacktestPageTest {
 protected:
     ResearchPageTest() : BacktestPageTest(walkMarket()) {}
 
+    // Presses "More" and clicks the entry in the menu it opens; the menu runs its own event
+    // loop while open, so the click is made from inside it.
+    void chooseFromResearchMenu(QAction* entry) {
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            clicked = true;
+        });
+        QTest::mouseClick(page.btnResearch(), Qt::LeftButton);
+        ASSERT_TRUE(clicked) << "the menu of More did not open";
+    }
+
     void rankAllShares() {
         QSignalSpy finished(&page, &BacktestPage::runFinished);
-        QTest::mouseClick(page.btnRankShares(), Qt::LeftButton);
+        chooseFromResearchMenu(page.actRankShares());
         if (finished.isEmpty()) {
             ASSERT_TRUE(finished.wait(30000));
         }
@@ -102,8 +119,8 @@ TEST_F(ResearchPageTest, RankingFillsTheTableAndADoubleClickTakesAShareWithItsPa
 }
 
 TEST_F(ResearchPageTest, TheOutOfSampleCheckAddsAColumnAndFollowsASingleReport) {
-    QTest::mouseClick(page.chkOutOfSample(), Qt::LeftButton);
-    ASSERT_TRUE(page.chkOutOfSample()->isChecked());
+    chooseFromResearchMenu(page.actOutOfSample());
+    ASSERT_TRUE(page.actOutOfSample()->isChecked());
     rankAllShares();
     EXPECT_EQ(table()->columnCount(), 6);
     EXPECT_EQ(table()->headerData(5, Qt::Horizontal).toString(), "Out of sample");
@@ -128,7 +145,7 @@ TEST_F(ResearchPageTest, StatisticsShowUnderTheResultsOnlyWhenAskedFor) {
     QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
     EXPECT_FALSE(page.pnlStatistics()->isVisible());
 
-    QTest::mouseClick(page.btnStatistics(), Qt::LeftButton);
+    chooseFromResearchMenu(page.actStatistics());
     QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
     ASSERT_TRUE(page.pnlStatistics()->isVisible());
     const BacktestSettings settings = page.settingsFromControls();
@@ -141,7 +158,7 @@ TEST_F(ResearchPageTest, StatisticsShowUnderTheResultsOnlyWhenAskedFor) {
     EXPECT_EQ(page.pnlStatistics()->figures()->text(), figures.join('\n'));
     EXPECT_EQ(page.pnlStatistics()->y(), page.Memo1()->height() + 220);
 
-    QTest::mouseClick(page.btnStatistics(), Qt::LeftButton);
+    chooseFromResearchMenu(page.actStatistics());
     EXPECT_FALSE(page.pnlStatistics()->isVisible());
 }
 
