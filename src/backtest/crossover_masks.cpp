@@ -77,9 +77,37 @@ __attribute__((target("avx"))) void compareAvx(const float* a, const float* b, i
     }
 }
 
+// Sixteen days at a time on processors with AVX-512: each comparison gives its 16 bits
+// directly, without the sign-bit gathering of the narrower forms, which is most of their cost.
+template <Pair P>
+__attribute__((target("avx512f"))) void compareAvx512(const float* a, const float* b, int first,
+                                                      int end, std::uint64_t* high,
+                                                      std::uint64_t* low) {
+    constexpr int upOp = P == Pair::GreaterLess ? _CMP_GT_OQ : _CMP_GE_OQ;
+    constexpr int downOp = P == Pair::GreaterLess ? _CMP_LT_OQ : _CMP_LE_OQ;
+    for (int w = first; w < end; ++w) {
+        std::uint64_t h = 0, l = 0;
+        const float* pa = a + w * DaysPerWord;
+        const float* pb = b + w * DaysPerWord;
+        for (int i = 0; i < DaysPerWord; i += 16) {
+            const __m512 x = _mm512_loadu_ps(pa + i);
+            const __m512 y = _mm512_loadu_ps(pb + i);
+            h |= std::uint64_t(_mm512_cmp_ps_mask(x, y, upOp)) << i;
+            l |= std::uint64_t(_mm512_cmp_ps_mask(x, y, downOp)) << i;
+        }
+        high[w] = h;
+        low[w] = l;
+    }
+}
+
 bool hasAvx() {
     static const bool avx = __builtin_cpu_supports("avx");
     return avx;
+}
+
+bool hasAvx512() {
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    return avx512;
 }
 
 template <Pair P>
@@ -88,7 +116,9 @@ void compare(const float* a, const float* b, int first, int end, std::uint64_t* 
     const CompareUnit unit = compareUnit.load(std::memory_order_relaxed);
     if (unit == CompareUnit::Plain)
         comparePlain<P>(a, b, first, end, high, low);
-    else if (unit == CompareUnit::Widest && hasAvx())
+    else if (unit == CompareUnit::Widest && hasAvx512())
+        compareAvx512<P>(a, b, first, end, high, low);
+    else if ((unit == CompareUnit::Widest || unit == CompareUnit::EightWide) && hasAvx())
         compareAvx<P>(a, b, first, end, high, low);
     else
         compareSse<P>(a, b, first, end, high, low);

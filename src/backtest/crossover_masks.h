@@ -22,9 +22,10 @@ void compareGreaterLess(const float* a, const float* b, int first, int end, std:
 void compareAtLeastAtMost(const float* a, const float* b, int first, int end,
                           std::uint64_t* atLeast, std::uint64_t* atMost);
 
-// Which instructions the comparisons use: the widest the processor has (the default), or a
-// narrower form, so that tests can hold every form to the same bits.
-enum class CompareUnit { Widest, FourWide, Plain };
+// Which instructions the comparisons use: the widest the processor has (the default: 16 days
+// at a time with AVX-512, else 8 with AVX, else 4), or a narrower form, so that tests can hold
+// every form to the same bits. A form the processor lacks falls back to the next narrower.
+enum class CompareUnit { Widest, EightWide, FourWide, Plain };
 void setCompareUnit(CompareUnit unit);
 
 // Returns the first day from `from` on whose bit is set, or `length` when there is none before

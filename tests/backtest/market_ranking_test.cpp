@@ -3,6 +3,7 @@
 #include "analysis/analysis_fixture.h"
 #include "backtest/market_ranking.h"
 #include "backtest/profit_search.h"
+#include "backtest/search_plan.h"
 #include "backtest/simulator.h"
 #include "backtest/window_search.h"
 
@@ -130,6 +131,58 @@ TEST_P(RankingBySettings, ASearchEndingEarlyTradesNoDayAfterItsEnd) {
         EXPECT_EQ(fast.second, slow.second) << endDay;
         EXPECT_EQ(fast.value, slow.value) << endDay;
         EXPECT_EQ(fast.trades, slow.trades) << endDay;
+    }
+}
+
+// Levels held for weeks: on a flat stretch an average equals the price and the other
+// averages to the day, so the side must be kept through days of equal lines, and many pairs
+// trade alike, so the first of the tied pairs in the map's order must win.
+PriceRow flatLevelsRow() {
+    const int levels[] = {400, 480, 440, 520, 360, 420, 460};
+    PriceRow row{};
+    for (int d = 0; d < DayCount; ++d) row[std::size_t(d)] = packQuarters(levels[(d / 45) % 7]);
+    return row;
+}
+
+TEST_P(RankingBySettings, FlatStretchesKeepTheSideAndTheFirstOfTiedPairsWins) {
+    const PriceRow row = flatLevelsRow();
+    const BacktestSettings& settings = GetParam().settings;
+    const BestPair fast = PairSearcher().search(SeriesSource::share(row), settings);
+    const BestPair slow = slowWindowSearch(row, settings, DayCount);
+    EXPECT_EQ(fast.first, slow.first);
+    EXPECT_EQ(fast.second, slow.second);
+    EXPECT_EQ(fast.value, slow.value);
+    EXPECT_EQ(fast.trades, slow.trades);
+}
+
+// A plan where only (10, 191) and (9, 199) trade, alike: their fast line rises above a flat
+// slow line on day 100 and falls below it on day 300, while the price doubles. The map's
+// order meets (10, 191) first (longer first length), whatever order the pairs are tried in.
+TEST(PairSearcher, TiedPairsGoToTheFirstInTheMapsOrder) {
+    SearchPlan plan;
+    plan.bounds = {198, 199, 199, 199};
+    plan.length = DayCount;
+    plan.words = (DayCount + 63) / 64;
+    for (int line = 0; line < 3; ++line) plan.lines.emplace_back(plan.words);
+    for (int d = 0; d < DayCount; ++d) {
+        plan.lines[0].days()[d] = d < 200 ? 100.0f : 200.0f;
+        plan.lines[1].days()[d] = 0.5f;
+        plan.lines[2].days()[d] = d >= 100 && d < 300 ? 1.0f : 0.0f;
+    }
+    plan.slowLine.assign(200, 1);
+    plan.startDay.assign(200, 1);
+    plan.fastLine.assign(std::size_t(199 * 200), 1);
+    for (const auto& [a, b] : {std::pair{10, 191}, std::pair{9, 199}})
+        plan.fastLine[std::size_t(a * 200 + b)] = 2;
+    for (const BacktestType type :
+         {BacktestType::OptimiseOverallProfit, BacktestType::OptimiseAverageProfit}) {
+        const BestPair best = PairSearcher().search(plan, with([&](BacktestSettings& s) {
+            s.type = type;
+        }));
+        EXPECT_EQ(best.first, 10);
+        EXPECT_EQ(best.second, 191);
+        EXPECT_EQ(best.value, 100);
+        EXPECT_EQ(best.trades, 1);
     }
 }
 

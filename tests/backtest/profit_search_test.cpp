@@ -274,7 +274,7 @@ TEST(ProfitSearch, EveryFormOfTheComparisonsGivesTheSameMap) {
         s.months = 12;
     });
     const ProfitSearch widest = findProfits(seriesSourceOf(share), settings);
-    for (CompareUnit unit : {CompareUnit::FourWide, CompareUnit::Plain}) {
+    for (CompareUnit unit : {CompareUnit::EightWide, CompareUnit::FourWide, CompareUnit::Plain}) {
         setCompareUnit(unit);
         const ProfitSearch narrower = findProfits(seriesSourceOf(share), settings);
         for (int a = 1; a < ProfitMapSize; ++a)
