@@ -3,11 +3,10 @@
 #include "cli_commands.h"
 #include "optimise_command.h"
 #include "platform/civil_time.h"
+#include "platform/user_folders.h"
 #include "settings/stockvane_folder.h"
 #include "store/prices_file.h"
-
-#include <QDir>
-#include <QSettings>
+#include "window_folder_setting.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -56,9 +55,9 @@ void writeExportFile(const std::string& path, const std::vector<unsigned char>& 
     if (!out) throw std::runtime_error("cannot write the export file " + path);
 }
 
-std::optional<std::filesystem::path> pathOrNone(const QString& text) {
-    if (text.isEmpty()) return std::nullopt;
-    return std::filesystem::path(text.toStdString());
+std::optional<std::filesystem::path> pathOrNone(const char* text) {
+    if (!text || !*text) return std::nullopt;
+    return std::filesystem::path(text);
 }
 
 // The prices file: --file, else stockvane.dat of the Stockvane folder, found as the window
@@ -68,14 +67,11 @@ std::filesystem::path pricesFilePath(const Options& options) {
     if (const auto file = options.value("file")) return *file;
     sv::FolderSources sources;
     if (const auto folder = options.value("folder")) sources.option = *folder;
-    sources.environment = pathOrNone(qEnvironmentVariable("STOCKVANE_HOME"));
-    if (!sources.option && !sources.environment)
-        sources.lastUsed =
-            pathOrNone(QSettings(QStringLiteral("Brackenly"), QStringLiteral("Stockvane"))
-                           .value(QStringLiteral("folder"))
-                           .toString());
-    sources.workingFolder = QDir::currentPath().toStdString();
-    sources.homeFolder = QDir::homePath().toStdString();
+    sources.environment = pathOrNone(std::getenv("STOCKVANE_HOME"));
+    if (!sources.option && !sources.environment) sources.lastUsed = sv::cli::windowLastFolder();
+    std::error_code error;
+    sources.workingFolder = std::filesystem::current_path(error);
+    sources.homeFolder = sv::platform::homeFolder();
     return sv::stockvaneFolder(sources) / sv::CurrentPricesFile;
 }
 
