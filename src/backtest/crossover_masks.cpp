@@ -1,6 +1,8 @@
 #include "crossover_masks.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Not on Windows: MinGW's GCC does not align the stack for the 32- and 64-byte vectors it may
+// spill there, so the plain comparison serves that build.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
 #define SV_X86_VECTORS 1
 #include <immintrin.h>
 #endif

@@ -36,7 +36,9 @@ constexpr const char* Footer =
     "Yahoo price file; it defaults to averages 1 and 5 over 36 months. optimise tries every\n"
     "pair of average lengths a < b up to 199 on the share (or the category average's name)\n"
     "or the Yahoo file, prints the report of the best pair and one line \"a b value\" per\n"
-    "pair; --map writes the grey map of the values as a PNG file.\n"
+    "pair; --map writes the grey map of the values as a PNG file. optimise --all prints\n"
+    "\"NAME a b value trades\" for every share in scope, --holdout F checks the best pair on\n"
+    "the last fraction F of the days, and backtest --stats adds the run's statistics.\n"
     "Exit status: 0 done, 1 an output could not be written, 2 a usage error or an\n"
     "unreadable input file.";
 
