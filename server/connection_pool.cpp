@@ -1,7 +1,8 @@
 #include "connection_pool.h"
 
+#include "platform/sockets.h"
+
 #include <algorithm>
-#include <poll.h>
 
 namespace sv::server {
 
@@ -37,16 +38,18 @@ void ConnectionPool::admit(socket_t socket) {
 // grace, or else the oldest one without a byte: whoever sent a request keeps their place,
 // and a flood of silent connections gives way to newcomers. Called with the lock held.
 std::vector<socket_t> ConnectionPool::dropSilent() {
-    std::vector<pollfd> entries;
-    for (const Waiting& entry : queue_) entries.push_back({entry.socket, POLLIN, 0});
+    std::vector<platform::SocketHandle> sockets;
+    for (const Waiting& entry : queue_) sockets.push_back(entry.socket);
     std::vector<socket_t> silent;
-    if (entries.empty() || ::poll(entries.data(), entries.size(), 0) < 0) return silent;
+    if (sockets.empty()) return silent;
+    const auto readable = platform::socketsReadable(sockets);
+    if (!readable) return silent;
     const Clock::time_point oldEnough = Clock::now() - silentGrace_;
     socket_t oldestSilent = INVALID_SOCKET; // the queue is in the order of arrival
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        if (entries[k].revents != 0) continue;
-        if (oldestSilent == INVALID_SOCKET) oldestSilent = entries[k].fd;
-        if (queue_[k].accepted <= oldEnough) silent.push_back(entries[k].fd);
+    for (std::size_t k = 0; k < queue_.size(); ++k) {
+        if ((*readable)[k]) continue;
+        if (oldestSilent == INVALID_SOCKET) oldestSilent = queue_[k].socket;
+        if (queue_[k].accepted <= oldEnough) silent.push_back(queue_[k].socket);
     }
     if (silent.empty() && oldestSilent != INVALID_SOCKET) silent.push_back(oldestSilent);
     std::sort(silent.begin(), silent.end());

@@ -1,11 +1,8 @@
 #include "deadline_stream.h"
 
+#include "platform/sockets.h"
+
 #include <algorithm>
-#include <arpa/inet.h>
-#include <cerrno>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 namespace sv::server {
 
@@ -18,30 +15,10 @@ using std::chrono::milliseconds;
 // is noticed soon.
 constexpr milliseconds Slice{50};
 
-// Returns the numeric address and port of a socket address.
-void addressText(const sockaddr_storage& address, std::string& text, int& port) {
-    char host[INET6_ADDRSTRLEN] = "-";
-    if (address.ss_family == AF_INET) {
-        const auto& in = reinterpret_cast<const sockaddr_in&>(address);
-        inet_ntop(AF_INET, &in.sin_addr, host, sizeof host);
-        port = ntohs(in.sin_port);
-    } else if (address.ss_family == AF_INET6) {
-        const auto& in6 = reinterpret_cast<const sockaddr_in6&>(address);
-        inet_ntop(AF_INET6, &in6.sin6_addr, host, sizeof host);
-        port = ntohs(in6.sin6_port);
-    }
-    text = host;
-}
-
-// Polls the socket for `events` for at most `wait`; true when it is ready.
-bool ready(socket_t socket, short events, milliseconds wait) {
-    pollfd entry{socket, events, 0};
-    const int timeout = static_cast<int>(std::max<milliseconds::rep>(wait.count(), 0));
-    for (;;) {
-        const int result = ::poll(&entry, 1, timeout);
-        if (result < 0 && errno == EINTR) continue;
-        return result > 0;
-    }
+// Waits for the socket at most `wait`; true when it is ready.
+bool ready(socket_t socket, platform::SocketEvent event, milliseconds wait) {
+    return platform::socketReady(socket, event,
+                                 static_cast<int>(std::max<milliseconds::rep>(wait.count(), 0)));
 }
 
 milliseconds until(Clock::time_point deadline) {
@@ -53,13 +30,12 @@ milliseconds until(Clock::time_point deadline) {
 DeadlineStream::DeadlineStream(socket_t socket, const ServeLimits& limits,
                                std::function<bool()> pressed)
     : socket_(socket), limits_(limits), pressed_(std::move(pressed)) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        addressText(address, client_, clientPort_);
-    length = sizeof address;
-    if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        addressText(address, local_, localPort_);
+    const platform::SocketAddress peer = platform::peerAddress(socket);
+    client_ = peer.host;
+    clientPort_ = peer.port;
+    const platform::SocketAddress local = platform::localAddress(socket);
+    local_ = local.host;
+    localPort_ = local.port;
     if (client_.empty()) client_ = "-";
 }
 
@@ -75,12 +51,11 @@ DeadlineStream::Wait DeadlineStream::awaitRequest(std::optional<Clock::time_poin
                                          : (pressed ? limits_.pressedIdleWait : limits_.idleWait);
         // A request already there is taken even when the wait is over.
         const milliseconds left = until(start + limit);
-        if (!ready(socket_, POLLIN, std::min(left, Slice))) {
+        if (!ready(socket_, platform::SocketEvent::Readable, std::min(left, Slice))) {
             if (left.count() <= 0) return Wait::Silent;
             continue;
         }
-        const ssize_t n = ::recv(socket_, buffer_, sizeof buffer_, 0);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = platform::receiveSome(socket_, buffer_, sizeof buffer_);
         if (n <= 0) return Wait::Closed;
         begin_ = 0;
         end_ = static_cast<std::size_t>(n);
@@ -111,9 +86,8 @@ bool DeadlineStream::fill() {
         const milliseconds left = until(requestStart_ + deadline);
         if (left.count() <= 0)
             return cut(408, "request not whole within " + std::to_string(deadline.count()) + " ms");
-        if (!ready(socket_, POLLIN, std::min(left, Slice))) continue;
-        const ssize_t n = ::recv(socket_, buffer_, sizeof buffer_, 0);
-        if (n < 0 && errno == EINTR) continue;
+        if (!ready(socket_, platform::SocketEvent::Readable, std::min(left, Slice))) continue;
+        const long n = platform::receiveSome(socket_, buffer_, sizeof buffer_);
         if (n <= 0) return false;
         begin_ = 0;
         end_ = static_cast<std::size_t>(n);
@@ -169,24 +143,26 @@ ssize_t DeadlineStream::read(char* ptr, size_t size) {
 
 ssize_t DeadlineStream::write(const char* ptr, size_t size) {
     if (fault_ != 0) return -1;
+    if (size == 0) return 0;
     if (!answerStarted_) {
         answerStarted_ = true;
         answerEnd_ = Clock::now() + limits_.answerDeadline;
     }
     for (;;) {
         const milliseconds left = std::min(until(answerEnd_), limits_.writeWait);
-        if (left.count() <= 0 || !ready(socket_, POLLOUT, left)) return -1;
-        const ssize_t n = ::send(socket_, ptr, size, MSG_NOSIGNAL);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (left.count() <= 0 || !ready(socket_, platform::SocketEvent::Writable, left))
+            return -1;
+        const long n = platform::sendSome(socket_, ptr, size);
+        if (n == 0) continue;
         return n;
     }
 }
 
 bool DeadlineStream::is_readable() const {
-    return begin_ < end_ || ready(socket_, POLLIN, milliseconds(0));
+    return begin_ < end_ || ready(socket_, platform::SocketEvent::Readable, milliseconds(0));
 }
 
-bool DeadlineStream::is_writable() const { return ready(socket_, POLLOUT, limits_.writeWait); }
+bool DeadlineStream::is_writable() const { return ready(socket_, platform::SocketEvent::Writable, limits_.writeWait); }
 
 void DeadlineStream::get_remote_ip_and_port(std::string& ip, int& port) const {
     ip = client_;
@@ -198,14 +174,6 @@ void DeadlineStream::get_local_ip_and_port(std::string& ip, int& port) const {
     port = localPort_;
 }
 
-std::string clientAddress(socket_t socket) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    std::string text = "-";
-    int port = 0;
-    if (getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        addressText(address, text, port);
-    return text;
-}
+std::string clientAddress(socket_t socket) { return platform::peerAddress(socket).host; }
 
 } // namespace sv::server

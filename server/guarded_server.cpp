@@ -1,9 +1,6 @@
 #include "guarded_server.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "platform/sockets.h"
 
 namespace sv::server {
 
@@ -24,12 +21,7 @@ const char* reasonPhrase(int status) {
 void sendRefusal(socket_t socket, int status) {
     const std::string text = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) +
                              "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
-    ::send(socket, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-}
-
-void closeConnection(socket_t socket) {
-    ::shutdown(socket, SHUT_RDWR);
-    ::close(socket);
+    platform::sendWithoutWaiting(socket, text.data(), text.size());
 }
 
 // An answer is sent whole: the library would otherwise answer a list of ranges with as
@@ -53,7 +45,7 @@ GuardedServer::GuardedServer(const ServeLimits& limits, RequestLog& log)
     };
 }
 
-void GuardedServer::widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+void GuardedServer::widenBacklog() { platform::listenWithLongestBacklog(svr_sock_); }
 
 const DeadlineStream* GuardedServer::currentStream() { return servedStream; }
 
@@ -68,8 +60,7 @@ bool GuardedServer::listening() const { return svr_sock_ != INVALID_SOCKET; }
 // Runs on the accepting thread: the connection joins the pool's queue or is refused.
 bool GuardedServer::process_and_close_socket(socket_t socket) {
     // Headers and body go out in separate writes; Nagle would hold the body for the ACK.
-    const int yes = 1;
-    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    platform::setNoDelay(socket);
     pool_->admit(socket);
     return true;
 }
@@ -79,7 +70,7 @@ void GuardedServer::serve(socket_t socket, ConnectionPool::Clock::time_point acc
         DeadlineStream stream(socket, limits_, [this] { return pressed(); });
         serveRequests(stream, accepted);
     }
-    closeConnection(socket);
+    platform::closeSocket(socket);
 }
 
 void GuardedServer::serveRequests(DeadlineStream& stream,
@@ -113,7 +104,7 @@ void GuardedServer::serveRequests(DeadlineStream& stream,
 void GuardedServer::refuse(socket_t socket, int status, const std::string& reason) {
     sendRefusal(socket, status);
     log_.rejected(clientAddress(socket), status, reason);
-    closeConnection(socket);
+    platform::closeSocket(socket);
 }
 
 } // namespace sv::server

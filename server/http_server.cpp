@@ -2,6 +2,7 @@
 
 #include "answer_cache.h"
 #include "guarded_server.h"
+#include "platform/sockets.h"
 #include "platform/stop_requests.h"
 #include "request_log.h"
 
@@ -56,10 +57,7 @@ void answerPrices(AnswerCache& cache, const httplib::Request& request,
 void configure(GuardedServer& server, AnswerCache& cache, RequestLog& log) {
     server.set_payload_max_length(MaxPayload);
     // Without the library's SO_REUSEPORT: a second server on a port in use must fail.
-    server.set_socket_options([](socket_t socket) {
-        const int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
+    server.set_socket_options([](socket_t socket) { platform::setReuseAddress(socket); });
     server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         RequestLog::startTiming();
         return httplib::Server::HandlerResponse::Unhandled;
