@@ -50,9 +50,12 @@ if(NOT STOCKVANE_QT_FREE_ONLY)
     message(FATAL_ERROR "SQLite was found neither as a CMake package nor through pkg-config")
   endif()
 
-  # libsodium ships no CMake package: pkg-config, else its header and library by name.
-  sv_target_from_pkg_config(Sodium::Sodium libsodium)
-  if(NOT TARGET Sodium::Sodium)
+  # libsodium ships no CMake package: pkg-config, else its header and library by name. Windows
+  # protects the password with the system's own data protection instead.
+  if(NOT WIN32)
+    sv_target_from_pkg_config(Sodium::Sodium libsodium)
+  endif()
+  if(NOT WIN32 AND NOT TARGET Sodium::Sodium)
     find_path(SODIUM_INCLUDE_DIR sodium.h)
     find_library(SODIUM_LIBRARY NAMES sodium libsodium)
     if(NOT SODIUM_INCLUDE_DIR OR NOT SODIUM_LIBRARY)
