@@ -1,7 +1,7 @@
 #include "profit_search.h"
 
-#include "crossover_masks.h"
 #include "crossover_walk.h"
+#include "mask_signals.h"
 #include "parallel_rows.h"
 
 #include <atomic>
@@ -10,40 +10,6 @@
 namespace sv {
 
 namespace {
-
-// The signals of one pair of lines found a word of 64 days at a time: the days on which the
-// rule would buy or sell, from the comparison of the two lines and, when the rule waits for
-// both lines to move the same way, their own rises and falls.
-class MaskSignals {
-public:
-    MaskSignals(const SearchPlan& plan, const SearchLine& fast, const SearchLine& slow,
-                int startDay, const BacktestSettings& settings, std::vector<std::uint64_t>& buy,
-                std::vector<std::uint64_t>& sell)
-        : length_(plan.length), fast_(fast.days()), slow_(slow.days()),
-          price_(plan.lines[0].days()), buy_(buy.data()), sell_(sell.data()) {
-        const int first = startDay / DaysPerWord;
-        compareGreaterLess(fast_, slow_, first, plan.words, buy_, sell_);
-        for (int w = first; w < plan.words; ++w) {
-            const auto i = std::size_t(w);
-            if (settings.buyParallel) buy_[w] &= fast.rising[i] & slow.rising[i];
-            if (settings.sellParallel) sell_[w] &= fast.falling[i] & slow.falling[i];
-        }
-    }
-
-    int length() const { return length_; }
-    bool above(int d) const { return fast_[d] > slow_[d]; }
-    int nextSell(int from) const { return nextDay(sell_, from, length_); }
-    int nextBuy(int from) const { return nextDay(buy_, from, length_); }
-    float price(int d) const { return price_[d]; }
-
-private:
-    int length_;
-    const float* fast_;
-    const float* slow_;
-    const float* price_;
-    std::uint64_t* buy_;
-    std::uint64_t* sell_;
-};
 
 // The best value is the first met with the highest value, in the order of the search: first
 // lengths from the longest down, and for each the second lengths from the longest down.
@@ -83,7 +49,7 @@ ProfitSearch searchPlan(const SearchPlan& plan, const BacktestSettings& settings
             if (start >= plan.length) continue;
             const SearchLine& fast = plan.lines[std::size_t(plan.fastOf(a, b))];
             const SearchLine& slow = plan.lines[std::size_t(plan.slowLine[std::size_t(b)])];
-            const MaskSignals signals(plan, fast, slow, start, settings, buy, sell);
+            const MaskSignals signals(plan, fast, slow, start, settings, buy.data(), sell.data());
             const TradeSummary summary = walkCrossovers(
                 signals, start, settings, TradeBook::Keep::ProfitOnly, [](const Trade&) {});
             const SimulationOutcome outcome{summary.percent, summary.trades};

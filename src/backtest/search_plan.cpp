@@ -61,32 +61,40 @@ SearchPlan emptyPlan(const SearchBounds& bounds, int length) {
     return plan;
 }
 
-// Computes every average line of the keys from the price line, on every core.
-void computeAverages(SearchPlan& plan, const std::vector<AverageKey>& keys, bool simple,
-                     bool quarterPence) {
+// Computes every average line of the keys from the price line. The rises and falls of the
+// lines are read only by the rule's parallel conditions, so they are marked only for them.
+void computeAverages(SearchPlan& plan, const std::vector<AverageKey>& keys,
+                     const BacktestSettings& settings, bool quarterPence, PlanCores cores) {
+    const bool simple = settings.averages.simpleAverages;
+    const bool directions = settings.buyParallel || settings.sellParallel;
     for (std::size_t i = 0; i < keys.size(); ++i) plan.lines.emplace_back(plan.words);
     const float* price = plan.lines[0].days();
-    parallelRows(static_cast<int>(keys.size()), [&](int i) {
+    const auto compute = [&](int i) {
         SearchLine& line = plan.lines[std::size_t(i + 1)];
         float* out = line.days();
         const AverageKey key = keys[std::size_t(i)];
         runAverage([price](int d) { return price[d]; }, [out](int d) -> float& { return out[d]; },
                    key.n, key.seedDay, plan.length, simple, quarterPence);
-        line.markDirections(plan.words);
+        if (directions) line.markDirections(plan.words);
         return true;
-    });
-    plan.lines[0].markDirections(plan.words);
+    };
+    const int count = static_cast<int>(keys.size());
+    if (cores == PlanCores::Every)
+        parallelRows(count, compute);
+    else
+        for (int i = 0; i < count; ++i) compute(i);
+    if (directions) plan.lines[0].markDirections(plan.words);
 }
 
-// The stored prices as every graph of the share shows them from its first price on: a day
-// without a price repeats the last one.
-void fillStoredPrices(float* price, SeriesSource source) {
+// The first `days` stored prices as every graph of the share shows them from its first price
+// on: a day without a price repeats the last one.
+void fillStoredPrices(float* price, SeriesSource source, int days) {
     if (source.average) {
-        std::copy(source.average->begin(), source.average->end(), price);
+        std::copy_n(source.average->begin(), days, price);
         return;
     }
     float last = 0;
-    for (int d = 0; d < DayCount; ++d) {
+    for (int d = 0; d < days; ++d) {
         const PackedPrice cell = (*source.prices)[std::size_t(d)];
         if (cell != 0) last = unpackPrice(cell);
         price[d] = last;
@@ -103,11 +111,12 @@ void SearchLine::markDirections(int words) {
     compareAtLeastAtMost(days(), days() - 1, 0, words, rising.data(), falling.data());
 }
 
-SearchPlan storedSearchPlan(SeriesSource source, const BacktestSettings& settings) {
+SearchPlan storedSearchPlan(SeriesSource source, const BacktestSettings& settings, int endDay,
+                            PlanCores cores) {
     const bool simple = settings.averages.simpleAverages;
     SearchPlan plan = emptyPlan({LongestFirst, LongestSecond, LongestSecond, LongestSecond},
-                                DayCount);
-    fillStoredPrices(plan.lines[0].days(), source);
+                                std::clamp(endDay, 0, DayCount));
+    fillStoredPrices(plan.lines[0].days(), source, plan.length);
     LineIndex index(LongestSecond);
     // The days of the graph depend on the second length alone (how far before the window a
     // simple average reaches); each first length's average on those days then has one seed.
@@ -115,7 +124,7 @@ SearchPlan storedSearchPlan(SeriesSource source, const BacktestSettings& setting
     for (int b = 2; b <= LongestSecond; ++b) {
         setSeriesDays(days, source, {1, b, simple}, settings.months);
         const int start = storedStartDay(days);
-        if (days.empty || start >= DayCount) continue;
+        if (days.empty || start >= plan.length) continue;
         const auto seedOf = [&](int n) {
             return averageSeedDay(n, simple, days.graphStart, days.firstSeriesDay);
         };
@@ -125,7 +134,7 @@ SearchPlan storedSearchPlan(SeriesSource source, const BacktestSettings& setting
             plan.fastLine[std::size_t(a * (LongestSecond + 1) + b)] =
                 a == 1 ? 0 : index.lineOf(a, seedOf(a));
     }
-    computeAverages(plan, index.keys(), simple, source.prices != nullptr);
+    computeAverages(plan, index.keys(), settings, source.prices != nullptr, cores);
     return plan;
 }
 
@@ -149,7 +158,7 @@ SearchPlan yahooSearchPlan(std::span<const GraphPoint> series, const BacktestSet
             plan.fastLine[std::size_t(a * (bounds.maxSecond + 1) + b)] =
                 a == 1 ? 0 : index.lineOf(a, a - 1);
     }
-    computeAverages(plan, index.keys(), settings.averages.simpleAverages, false);
+    computeAverages(plan, index.keys(), settings, false, PlanCores::Every);
     return plan;
 }
 

@@ -58,9 +58,16 @@ struct SearchPlan {
     int fastOf(int a, int b) const { return fastLine[std::size_t(a * (bounds.maxSecond + 1) + b)]; }
 };
 
+// Where a plan computes its averages: on every core (one search at a time), or on the calling
+// thread alone (a search per core, as a run over many shares makes).
+enum class PlanCores { Every, Calling };
+
 // Returns the plan for the stored prices of the source over the settings' months, as
-// calculateGraph would compute the series for each pair of lengths.
-SearchPlan storedSearchPlan(SeriesSource source, const BacktestSettings& settings);
+// calculateGraph would compute the series for each pair of lengths. With endDay below
+// DayCount the series ends after day endDay - 1: the averages up to that day depend on no
+// later day, and no trade settles on a later day.
+SearchPlan storedSearchPlan(SeriesSource source, const BacktestSettings& settings,
+                            int endDay = DayCount, PlanCores cores = PlanCores::Every);
 
 // Returns the plan for a Yahoo series, as computeYahooAverages would fill it for each pair.
 SearchPlan yahooSearchPlan(std::span<const GraphPoint> series, const BacktestSettings& settings);

@@ -23,11 +23,6 @@ struct BestPair {
     bool found() const { return first != 0 || second != 0; }
 };
 
-// Returns the search plan findProfits makes for the source over the settings' months, with
-// the series cut after day endDay - 1: the averages are the graph's up to that day (they
-// depend on no later day) and no trade settles on a later day. endDay is at most DayCount.
-SearchPlan windowSearchPlan(SeriesSource source, const BacktestSettings& settings, int endDay);
-
 // Finds the best pair of a plan as findProfits does: every pair a < b of the plan's bounds,
 // valued by the settings' measure, the first met with the highest value when the first
 // lengths go from the longest down and, for each, the second lengths from the longest down.
@@ -36,7 +31,7 @@ class PairSearcher final {
 public:
     BestPair search(const SearchPlan& plan, const BacktestSettings& settings);
     BestPair search(SeriesSource source, const BacktestSettings& settings, int endDay = DayCount) {
-        return search(windowSearchPlan(source, settings, endDay), settings);
+        return search(storedSearchPlan(source, settings, endDay, PlanCores::Calling), settings);
     }
 
 private:
