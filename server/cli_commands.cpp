@@ -21,9 +21,11 @@ namespace {
 using cmdline::Options;
 using cmdline::UsageError;
 
+constexpr const char* Description =
+    "Keeps a market in SQLite and answers Stockvane's price requests.";
+
 constexpr const char* Synopsis =
-    "Keeps a market in SQLite and answers Stockvane's price requests.\n"
-    "       stockvane-priceserver demo --db FILE [--shares N] [--seed S] [--end-date YYYY-MM-DD]\n"
+    "Usage: stockvane-priceserver demo --db FILE [--shares N] [--seed S] [--end-date YYYY-MM-DD]\n"
     "       stockvane-priceserver export --db FILE (--date YYYY-MM-DD | --back N) --out FILE\n"
     "       stockvane-priceserver serve --db FILE [--host 127.0.0.1] [--port 8750]\n"
     "       stockvane-priceserver ingest --db FILE --date YYYY-MM-DD PRICES.csv\n"
@@ -186,8 +188,8 @@ int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) 
 } // namespace
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const cmdline::ToolSpec tool{"stockvane-priceserver", STOCKVANE_VERSION, Synopsis, Footer, {},
-                                 commandSpecs()};
+    const cmdline::ToolSpec tool{"stockvane-priceserver", STOCKVANE_VERSION, Description, Footer,
+                                 {}, commandSpecs(), Synopsis};
     return cmdline::runCommandLine(tool, args, out, err,
                                    [&](const std::string& command, const Options& options) {
                                        if (command == "demo") return demoCommand(options, out);
