@@ -15,8 +15,8 @@ struct ServeOptions {
     ServeLimits limits;
 };
 
-// Answers GET /getPrices.php?s=N from the market database until SIGINT or SIGTERM, within
-// the limits that keep slow, silent and oversized requests from starving other clients.
+// Answers GET /getPrices.php?s=N from the market database until SIGINT, SIGTERM or SIGHUP,
+// within the limits that keep slow, silent and oversized requests from starving other clients.
 // Prints "listening on HOST:PORT" to `out` once the port is bound and logs one line per
 // request to `log`. Returns the exit status (1 when the port cannot be bound).
 int serve(const ServeOptions& options, std::ostream& out, std::ostream& log);

@@ -1,5 +1,6 @@
 #include "market_export.h"
 #include "market_fixture.h"
+#include "raw_client.h"
 #include "server_process.h"
 #include "store/temp_folder.h"
 #include "update/day_merge.h"
@@ -165,6 +166,18 @@ TEST_F(PriceServerHttp, IngestRefreshesTheCachedAnswers) {
     const auto earlierAfter = client->Get(earlier, {{"If-None-Match", earlierTag}});
     EXPECT_EQ(earlierAfter->status, 200) << "the earlier answer now brings one more day";
     EXPECT_EQ(server->stop(), 0) << "SIGTERM ends the server cleanly";
+}
+
+TEST_F(PriceServerHttp, SighupStopsTheServerAsCleanlyAsSigterm) {
+    testing::RawClient kept(server->port());
+    kept.send("GET " + query(days.front().date) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_NE(kept.receiveResponse(std::chrono::seconds(2)).find("200 OK"), std::string::npos);
+    EXPECT_EQ(server->stop(SIGHUP), 0);
+    std::ifstream in(*folder / "server.log");
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.rfind(" stopped\n"), std::string::npos) << log;
+    kept.receive(std::chrono::seconds(1));
+    EXPECT_TRUE(kept.closed());
 }
 
 TEST_F(PriceServerHttp, RefusesAPortInUse) {

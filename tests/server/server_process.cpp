@@ -77,9 +77,9 @@ ServerProcess::~ServerProcess() {
     stop();
 }
 
-int ServerProcess::stop() {
+int ServerProcess::stop(int signal) {
     if (pid_ <= 0) return -1;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     const int status = exitStatus(pid_);
     pid_ = -1;
     return status;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <sys/types.h>
 
 namespace sv::server::testing {
@@ -21,8 +22,9 @@ class ServerProcess {
     int port() const { return port_; }
     pid_t pid() const { return pid_; }
 
-    // Sends SIGTERM and returns the exit status (-1 when it did not exit normally).
-    int stop();
+    // Sends the signal (SIGTERM unless told) and returns the exit status (-1 when it did not
+    // exit normally).
+    int stop(int signal = SIGTERM);
 
   private:
     pid_t pid_ = -1;
