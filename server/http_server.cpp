@@ -79,10 +79,14 @@ void configure(GuardedServer& server, AnswerCache& cache, RequestLog& log) {
     server.set_logger([&log](const httplib::Request& request, const httplib::Response& response) {
         const DeadlineStream* stream = GuardedServer::currentStream();
         if (stream && stream->fault() != 0) return; // logged as a rejection
-        // A request refused for its request line never had its address filled in.
-        const std::string& client =
-            request.remote_addr.empty() && stream ? stream->client() : request.remote_addr;
-        log.request(client, request.method, request.target, response.status,
+        // A request refused for its request line never had its address filled in, and what
+        // the library took from that line before refusing it is no method or target.
+        if (request.remote_addr.empty()) {
+            log.request(stream ? stream->client() : "-", "-", "-", response.status,
+                        response.body.size());
+            return;
+        }
+        log.request(request.remote_addr, request.method, request.target, response.status,
                     response.body.size());
     });
 }

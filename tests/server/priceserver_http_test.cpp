@@ -168,6 +168,32 @@ TEST_F(PriceServerHttp, IngestRefreshesTheCachedAnswers) {
     EXPECT_EQ(server->stop(), 0) << "SIGTERM ends the server cleanly";
 }
 
+TEST_F(PriceServerHttp, KeepAliveTellsTheRequestsLeftAndTheLastAnswerCloses) {
+    const std::string request =
+        "GET " + query(days.back().date) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    testing::RawClient raw(server->port());
+    std::string requests;
+    for (int k = 0; k < 100; ++k)
+        requests += request;
+    raw.send(requests);
+    const std::string received = raw.receive(std::chrono::seconds(5));
+    EXPECT_TRUE(raw.closed()) << "the connection closes after its 100th answer";
+    std::vector<std::string> answers;
+    for (auto at = received.find("HTTP/1.1 "); at != std::string::npos;) {
+        const auto next = received.find("HTTP/1.1 ", at + 1);
+        answers.push_back(received.substr(at, next - at));
+        at = next;
+    }
+    ASSERT_EQ(answers.size(), 100u);
+    for (std::size_t k = 0; k + 1 < answers.size(); ++k)
+        EXPECT_NE(
+            answers[k].find("\r\nKeep-Alive: timeout=5, max=" + std::to_string(99 - k) + "\r\n"),
+            std::string::npos)
+            << answers[k];
+    EXPECT_NE(answers.back().find("\r\nConnection: close\r\n"), std::string::npos);
+    EXPECT_EQ(answers.back().find("Keep-Alive"), std::string::npos) << answers.back();
+}
+
 TEST_F(PriceServerHttp, SighupStopsTheServerAsCleanlyAsSigterm) {
     testing::RawClient kept(server->port());
     kept.send("GET " + query(days.front().date) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
