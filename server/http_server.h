@@ -12,6 +12,8 @@ struct ServeOptions {
     std::filesystem::path database;
     std::string host = "127.0.0.1";
     int port = 8750; // 0: any free port
+    // Log the client a proxy on this machine names in X-Forwarded-For instead of the proxy.
+    bool trustProxy = false;
     ServeLimits limits;
 };
 

@@ -67,7 +67,8 @@ class NginxInFront : public ::testing::Test {
     void SetUp() override {
         if (!NginxFront::available()) GTEST_SKIP() << "nginx or openssl is not installed";
         testing::writeDemoMarket(folder / "market.db");
-        server.emplace(folder / "market.db", folder / "server.log");
+        server.emplace(folder / "market.db", folder / "server.log",
+                       std::vector<std::string>{"--trust-proxy"}); // as its systemd unit runs it
         ASSERT_GT(server->port(), 0);
         nginx = std::make_unique<NginxFront>(folder.path(), server->port());
         ASSERT_EQ(nginx->error(), "");
@@ -194,6 +195,14 @@ TEST_F(NginxInFront, ARequestSmuggledInAGetsBodyIsRefusedAndTheCacheKeepsTheRigh
     EXPECT_EQ(log.find(" GET " + targets[0] + " "), std::string::npos)
         << "the hidden request never reached the server:\n"
         << log;
+}
+
+TEST_F(NginxInFront, TheServerLogsTheClientNginxNames) {
+    EXPECT_EQ(statusOfTlsGet("127.0.0.3", nginx->tlsPort(), targets[1]), 200);
+    server->stop();
+    std::ifstream in(folder / "server.log");
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.find(" 127.0.0.3 GET " + targets[1] + " 200 "), std::string::npos) << log;
 }
 
 } // namespace

@@ -194,6 +194,30 @@ TEST_F(PriceServerHttp, KeepAliveTellsTheRequestsLeftAndTheLastAnswerCloses) {
     EXPECT_EQ(answers.back().find("Keep-Alive"), std::string::npos) << answers.back();
 }
 
+TEST_F(PriceServerHttp, LogsTheClientATrustedProxyNames) {
+    const std::string target = query(days.back().date);
+    const httplib::Headers forwarded{{"X-Forwarded-For", "203.0.113.9, 198.51.100.7"}};
+    {
+        ServerProcess trusting(db(), *folder / "trusting.log", {"--trust-proxy"});
+        httplib::Client viaProxy("127.0.0.1", trusting.port());
+        EXPECT_EQ(viaProxy.Get(target, forwarded)->status, 200);
+        EXPECT_EQ(trusting.stop(), 0);
+    }
+    EXPECT_EQ(client->Get(target, forwarded)->status, 200);
+    EXPECT_EQ(server->stop(), 0);
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    EXPECT_NE(read(*folder / "trusting.log").find(" 198.51.100.7 GET " + target + " 200 "),
+              std::string::npos)
+        << read(*folder / "trusting.log");
+    const std::string untrusting = read(*folder / "server.log");
+    EXPECT_NE(untrusting.find(" 127.0.0.1 GET " + target + " 200 "), std::string::npos)
+        << "without --trust-proxy the header is not believed:\n"
+        << untrusting;
+}
+
 TEST_F(PriceServerHttp, SighupStopsTheServerAsCleanlyAsSigterm) {
     testing::RawClient kept(server->port());
     kept.send("GET " + query(days.front().date) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");

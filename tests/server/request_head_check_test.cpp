@@ -1,4 +1,5 @@
 #include "request_head_check.h"
+#include "request_log.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,29 @@ TEST(RequestHeadCheck, StartForgetsTheLastRequest) {
     for (const char* line : {"GET / HTTP/1.1\r\n", "Content-Length: 0\r\n", "\r\n"})
         EXPECT_EQ(check.line(line), "") << "a Content-Length in each request is no duplicate";
     EXPECT_TRUE(check.ended());
+}
+
+TEST(LoggedClient, TakesTheProxysLastAddressOnlyFromATrustedLoopbackProxy) {
+    const struct {
+        const char* peer;
+        const char* forwardedFor;
+        bool trustProxy;
+        const char* logged;
+    } cases[] = {
+        {"127.0.0.1", "203.0.113.9", true, "203.0.113.9"},
+        {"127.0.0.1", "10.9.9.9, 203.0.113.9", true, "203.0.113.9"},
+        {"127.0.0.1", " 2001:db8::7 ", true, "2001:db8::7"},
+        {"::1", "203.0.113.9", true, "203.0.113.9"},
+        {"::ffff:127.0.0.1", "203.0.113.9", true, "203.0.113.9"},
+        {"127.0.0.1", "203.0.113.9", false, "127.0.0.1"},
+        {"192.0.2.4", "203.0.113.9", true, "192.0.2.4"},
+        {"127.0.0.1", "", true, "127.0.0.1"},
+        {"127.0.0.1", "203.0.113.9, me at home", true, "127.0.0.1"},
+        {"127.0.0.1", "203.0.113.9,", true, "127.0.0.1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(loggedClient(c.peer, c.forwardedFor, c.trustProxy), c.logged)
+            << c.peer << " " << c.forwardedFor << " " << c.trustProxy;
 }
 
 } // namespace

@@ -12,8 +12,10 @@ namespace sv::server::testing {
 // A stockvane-priceserver process started for one test and stopped with it.
 class ServerProcess {
   public:
-    // Starts `serve` on 127.0.0.1 with a free port; stderr goes to `log`.
-    ServerProcess(const std::filesystem::path& database, const std::filesystem::path& log);
+    // Starts `serve` on 127.0.0.1 with a free port and the further options; stderr goes to
+    // `log`.
+    ServerProcess(const std::filesystem::path& database, const std::filesystem::path& log,
+                  const std::vector<std::string>& options = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
