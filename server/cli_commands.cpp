@@ -21,11 +21,14 @@ namespace {
 using cmdline::Options;
 using cmdline::UsageError;
 
+constexpr const char* Description =
+    "Keeps a market in SQLite and answers Stockvane's price requests.";
+
 constexpr const char* Synopsis =
-    "Keeps a market in SQLite and answers Stockvane's price requests.\n"
-    "       stockvane-priceserver demo --db FILE [--shares N] [--seed S] [--end-date YYYY-MM-DD]\n"
+    "Usage: stockvane-priceserver demo --db FILE [--shares N] [--seed S] [--end-date YYYY-MM-DD]\n"
     "       stockvane-priceserver export --db FILE (--date YYYY-MM-DD | --back N) --out FILE\n"
     "       stockvane-priceserver serve --db FILE [--host 127.0.0.1] [--port 8750]\n"
+    "                                   [--trust-proxy]\n"
     "       stockvane-priceserver ingest --db FILE --date YYYY-MM-DD PRICES.csv\n"
     "                                    [--corrections CORR.csv] [--dry-run] [--allow-leavers]\n"
     "Run stockvane-priceserver COMMAND --help for a command's options.";
@@ -54,7 +57,8 @@ std::vector<cmdline::CommandSpec> commandSpecs() {
          "answer the client's price requests over HTTP",
          {DatabaseOption,
           {"host", "ADDRESS", "address to listen on (default 127.0.0.1)"},
-          {"port", "PORT", "port to listen on, 0 for a free one (default 8750)"}}},
+          {"port", "PORT", "port to listen on, 0 for a free one (default 8750)"},
+          {"trust-proxy", "", "log the client in X-Forwarded-For from a loopback proxy"}}},
         {"ingest",
          "add one market day from a CSV of name,price lines",
          {DatabaseOption,
@@ -142,6 +146,7 @@ int serveCommand(const Options& options, std::ostream& out, std::ostream& err) {
     serve.database = options.required("db");
     serve.host = options.value("host").value_or(serve.host);
     serve.port = static_cast<int>(options.number("port", serve.port, 0, 65535));
+    serve.trustProxy = options.flag("trust-proxy");
     return sv::server::serve(serve, out, err);
 }
 
@@ -186,8 +191,8 @@ int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) 
 } // namespace
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const cmdline::ToolSpec tool{"stockvane-priceserver", STOCKVANE_VERSION, Synopsis, Footer, {},
-                                 commandSpecs()};
+    const cmdline::ToolSpec tool{"stockvane-priceserver", STOCKVANE_VERSION, Description, Footer,
+                                 {}, commandSpecs(), Synopsis};
     return cmdline::runCommandLine(tool, args, out, err,
                                    [&](const std::string& command, const Options& options) {
                                        if (command == "demo") return demoCommand(options, out);

@@ -66,8 +66,9 @@ DeadlineStream::Wait DeadlineStream::awaitRequest(std::optional<Clock::time_poin
 void DeadlineStream::startRequest(Clock::time_point since) {
     requestStart_ = since;
     inHead_ = true;
-    headBytes_ = headLines_ = lineLength_ = bodyBytes_ = 0;
-    lastWasCr_ = false;
+    headBytes_ = headLines_ = bodyBytes_ = 0;
+    line_.clear();
+    headCheck_.start();
     answerStarted_ = false;
 }
 
@@ -96,7 +97,7 @@ bool DeadlineStream::fill() {
 }
 
 // Hands out head bytes up to and including the empty line that ends the head, counting
-// bytes and lines against their limits.
+// bytes and lines against their limits and judging each line as it ends.
 std::size_t DeadlineStream::handOutHead(char* ptr, std::size_t size) {
     std::size_t given = 0;
     while (given < size && begin_ < end_ && inHead_) {
@@ -106,17 +107,18 @@ std::size_t DeadlineStream::handOutHead(char* ptr, std::size_t size) {
             cut(431, "request head over " + std::to_string(limits_.maxHeadBytes) + " bytes");
             return 0;
         }
-        if (c == '\n') {
-            if (lineLength_ == 0 && lastWasCr_) inHead_ = false;
-            if (++headLines_ > limits_.maxHeadLines) {
-                cut(431, "request head over " + std::to_string(limits_.maxHeadLines) + " lines");
-                return 0;
-            }
-            lineLength_ = 0;
-        } else if (c != '\r') {
-            ++lineLength_;
+        line_ += c;
+        if (c != '\n') continue;
+        if (++headLines_ > limits_.maxHeadLines) {
+            cut(431, "request head over " + std::to_string(limits_.maxHeadLines) + " lines");
+            return 0;
         }
-        lastWasCr_ = c == '\r';
+        if (std::string fault = headCheck_.line(line_); !fault.empty()) {
+            cut(400, std::move(fault));
+            return 0;
+        }
+        line_.clear();
+        inHead_ = !headCheck_.ended();
     }
     return given;
 }

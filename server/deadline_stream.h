@@ -1,5 +1,6 @@
 #pragma once
 
+#include "request_head_check.h"
 #include "serve_limits.h"
 
 #include <httplib.h>
@@ -14,8 +15,9 @@ namespace sv::server {
 // One client connection as cpp-httplib reads and writes it, with this server's limits: a
 // request head must come whole within its deadline and size (the library itself waits
 // per byte and keeps any number of header lines), and sending gives up on a client that
-// stops taking bytes. A request cut short is marked with the status that tells why, and
-// the stream then refuses every further read and write.
+// stops taking bytes. A head that could be read in two ways (RequestHeadCheck) is refused.
+// A request cut short is marked with the status that tells why, and the stream then refuses
+// every further read and write.
 class DeadlineStream final : public httplib::Stream {
   public:
     using Clock = std::chrono::steady_clock;
@@ -33,7 +35,7 @@ class DeadlineStream final : public httplib::Stream {
     // connection was accepted for a first request, which may have waited for a worker.
     void startRequest(Clock::time_point since);
 
-    // The HTTP status of the fault that cut the request short (408, 413, 431), or 0, and
+    // The HTTP status of the fault that cut the request short (400, 408, 413, 431), or 0, and
     // what it was.
     int fault() const { return fault_; }
     const std::string& faultReason() const { return faultReason_; }
@@ -71,8 +73,8 @@ class DeadlineStream final : public httplib::Stream {
     bool inHead_ = true;
     std::size_t headBytes_ = 0;
     std::size_t headLines_ = 0;
-    std::size_t lineLength_ = 0; // bytes of the current head line, its CR and LF not counted
-    bool lastWasCr_ = false;
+    std::string line_; // the head line coming in
+    RequestHeadCheck headCheck_;
     std::size_t bodyBytes_ = 0;
     bool answerStarted_ = false;
     Clock::time_point answerEnd_;

@@ -2,14 +2,24 @@
 
 #include "platform/sockets.h"
 
+#include <chrono>
+
 namespace sv::server {
 
 namespace {
 
 thread_local const DeadlineStream* servedStream = nullptr;
 
+// What this thread's connection does after the answer being written.
+struct ConnectionFate {
+    bool headAccepted = false; // the library parsed the request line and head
+    std::size_t requestsLeft = 0;
+};
+thread_local ConnectionFate fate;
+
 const char* reasonPhrase(int status) {
     switch (status) {
+    case 400: return "Bad Request";
     case 408: return "Request Timeout";
     case 413: return "Payload Too Large";
     case 431: return "Request Header Fields Too Large";
@@ -28,6 +38,24 @@ void sendRefusal(socket_t socket, int status) {
 // many copies of the parts.
 void withoutRanges(httplib::Request& request) { request.ranges.clear(); }
 
+// The library's own Keep-Alive header names its defaults, not this server's: it is replaced
+// by the idle wait and the requests the connection has left, or by "Connection: close" when
+// the connection ends after this answer (which the library says itself only when the server
+// or the request's "Connection: close" ends it).
+void tellConnectionFate(const httplib::Request& request, httplib::Response& response,
+                        std::chrono::seconds idleWait) {
+    response.headers.erase("Keep-Alive");
+    if (response.get_header_value("Connection") == "close") return;
+    const bool oneOnly =
+        request.version == "HTTP/1.0" && request.get_header_value("Connection") != "Keep-Alive";
+    if (!fate.headAccepted || oneOnly) {
+        response.set_header("Connection", "close");
+        return;
+    }
+    response.set_header("Keep-Alive", "timeout=" + std::to_string(idleWait.count()) +
+                                          ", max=" + std::to_string(fate.requestsLeft));
+}
+
 } // namespace
 
 GuardedServer::GuardedServer(const ServeLimits& limits, RequestLog& log)
@@ -43,6 +71,10 @@ GuardedServer::GuardedServer(const ServeLimits& limits, RequestLog& log)
             });
         return pool_;
     };
+    set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        tellConnectionFate(request, response,
+                           std::chrono::duration_cast<std::chrono::seconds>(limits_.idleWait));
+    });
 }
 
 void GuardedServer::widenBacklog() { platform::listenWithLongestBacklog(svr_sock_); }
@@ -90,14 +122,21 @@ void GuardedServer::serveRequests(DeadlineStream& stream,
         bool closedByClient = false;
         stream.startRequest(since.value_or(DeadlineStream::Clock::now()));
         servedStream = &stream;
-        const bool answered = process_request(stream, last, closedByClient, withoutRanges);
+        fate = {false, limits_.keepAliveRequests - served - 1};
+        const bool answered =
+            process_request(stream, last, closedByClient, [](httplib::Request& request) {
+                fate.headAccepted = true;
+                withoutRanges(request);
+            });
         servedStream = nullptr;
         if (stream.fault() != 0) {
             sendRefusal(stream.socket(), stream.fault());
             log_.rejected(stream.client(), stream.fault(), stream.faultReason());
             return;
         }
-        if (!answered || last || closedByClient) return;
+        // After a request line the library refused, the rest of that head is still to come:
+        // read on, it would be taken for further requests.
+        if (!answered || last || closedByClient || !fate.headAccepted) return;
     }
 }
 

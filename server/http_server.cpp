@@ -54,7 +54,13 @@ void answerPrices(AnswerCache& cache, const httplib::Request& request,
     response.set_content(answer->body, "application/octet-stream");
 }
 
-void configure(GuardedServer& server, AnswerCache& cache, RequestLog& log) {
+// The request's last X-Forwarded-For header, the one its proxy added, or "".
+std::string lastForwardedFor(const httplib::Request& request) {
+    const std::size_t count = request.get_header_value_count("X-Forwarded-For");
+    return count == 0 ? "" : request.get_header_value("X-Forwarded-For", count - 1);
+}
+
+void configure(GuardedServer& server, AnswerCache& cache, RequestLog& log, bool trustProxy) {
     server.set_payload_max_length(MaxPayload);
     // Without the library's SO_REUSEPORT: a second server on a port in use must fail.
     server.set_socket_options([](socket_t socket) { platform::setReuseAddress(socket); });
@@ -76,15 +82,20 @@ void configure(GuardedServer& server, AnswerCache& cache, RequestLog& log) {
                 log.note("unknown exception");
             }
         });
-    server.set_logger([&log](const httplib::Request& request, const httplib::Response& response) {
-        const DeadlineStream* stream = GuardedServer::currentStream();
-        if (stream && stream->fault() != 0) return; // logged as a rejection
-        // A request refused for its request line never had its address filled in.
-        const std::string& client =
-            request.remote_addr.empty() && stream ? stream->client() : request.remote_addr;
-        log.request(client, request.method, request.target, response.status,
-                    response.body.size());
-    });
+    server.set_logger(
+        [&log, trustProxy](const httplib::Request& request, const httplib::Response& response) {
+            const DeadlineStream* stream = GuardedServer::currentStream();
+            if (stream && stream->fault() != 0) return; // logged as a rejection
+            // A request refused for its request line never had its address filled in, and what
+            // the library took from that line before refusing it is no method or target.
+            if (request.remote_addr.empty()) {
+                log.request(stream ? stream->client() : "-", "-", "-", response.status,
+                            response.body.size());
+                return;
+            }
+            log.request(loggedClient(request.remote_addr, lastForwardedFor(request), trustProxy),
+                        request.method, request.target, response.status, response.body.size());
+        });
 }
 
 } // namespace
@@ -94,7 +105,7 @@ int serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
     AnswerCache cache(db);
     RequestLog requestLog(log);
     GuardedServer server(options.limits, requestLog);
-    configure(server, cache, requestLog);
+    configure(server, cache, requestLog, options.trustProxy);
 
     // Made before the server starts its workers, which then leave the stop signals to it.
     const platform::StopRequests stopRequests([&server] { server.stop(); });

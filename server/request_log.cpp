@@ -1,6 +1,7 @@
 #include "request_log.h"
 
 #include "platform/civil_time.h"
+#include "request_head_check.h"
 
 #include <chrono>
 #include <cstdio>
@@ -38,7 +39,26 @@ std::string printable(std::string_view text) {
     return out.empty() ? "-" : out;
 }
 
+bool isLoopback(std::string_view address) {
+    return address.rfind("127.", 0) == 0 || address == "::1" ||
+           address.rfind("::ffff:127.", 0) == 0;
+}
+
+// True for the text of an IPv4 or IPv6 address, give or take: what a proxy writes there.
+bool looksLikeAddress(std::string_view text) {
+    return !text.empty() && text.size() <= 45 &&
+           text.find_first_not_of("0123456789abcdefABCDEF.:") == std::string_view::npos;
+}
+
 } // namespace
+
+std::string loggedClient(std::string_view peer, std::string_view forwardedFor, bool trustProxy) {
+    if (!trustProxy || !isLoopback(peer)) return std::string(peer);
+    const auto comma = forwardedFor.rfind(',');
+    const std::string_view last = trimmedValue(
+        comma == std::string_view::npos ? forwardedFor : forwardedFor.substr(comma + 1));
+    return std::string(looksLikeAddress(last) ? last : peer);
+}
 
 void RequestLog::startTiming() {
     requestStart = Clock::now();

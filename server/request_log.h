@@ -31,4 +31,10 @@ class RequestLog {
     std::mutex mutex_;
 };
 
+// The client a request's line names: the connection's peer, or, when `trustProxy` is set and
+// the peer is a proxy on this machine (a loopback address), the address the proxy put last
+// in X-Forwarded-For: the client it took the request from. Addresses before it came from
+// that client and prove nothing.
+std::string loggedClient(std::string_view peer, std::string_view forwardedFor, bool trustProxy);
+
 } // namespace sv::server

@@ -3,11 +3,24 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 
 namespace sv::cmdline {
 
 namespace {
+
+// Writes the top help's own usage lines; a command's help keeps the generic line.
+class UsageFormatter final : public CLI::Formatter {
+  public:
+    explicit UsageFormatter(std::string usage) : usage_(std::move(usage)) {}
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        return app->get_parent() ? CLI::Formatter::make_usage(app, std::move(name)) : usage_ + "\n";
+    }
+
+  private:
+    std::string usage_;
+};
 
 // Declares the option on the app; its values are read back from the app after parsing, so a
 // repeated option can be refused with our own message.
@@ -83,6 +96,7 @@ int parseAndRun(const ToolSpec& tool, std::vector<std::string> args, std::ostrea
     for (std::size_t i = 0; i < tool.commands.size(); ++i)
         subs.push_back(&declareCommand(app, tool.commands[i], arguments[i]));
     app.footer(tool.footer); // after the commands, which would take it over
+    if (!tool.usage.empty()) app.formatter(std::make_shared<UsageFormatter>(tool.usage));
     try {
         std::reverse(args.begin(), args.end()); // CLI11 takes the words last first
         app.parse(args);

@@ -36,6 +36,8 @@ struct ToolSpec {
     std::string footer;      // the top help's last lines
     std::vector<std::string> leading;
     std::vector<CommandSpec> commands;
+    // The top help's usage lines, "Usage: " included, in place of the generic one.
+    std::string usage = {};
 };
 
 // Runs a command with its options; returns the exit status.

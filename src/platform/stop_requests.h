@@ -6,9 +6,9 @@
 namespace sv::platform {
 
 // Turns the requests to end the program into one call of `stop`, made from a thread other
-// than the one that made this object: SIGINT and SIGTERM on POSIX; Ctrl+C, Ctrl+Break and the
-// console's closing on Windows. While it lives those requests no longer end the process.
-// On POSIX, make it before starting any thread, so that every thread leaves them to it.
+// than the one that made this object: SIGINT, SIGTERM and SIGHUP on POSIX; Ctrl+C, Ctrl+Break
+// and the console's closing on Windows. While it lives those requests no longer end the
+// process. On POSIX, make it before starting any thread, so that every thread leaves them to it.
 class StopRequests final {
   public:
     explicit StopRequests(std::function<void()> stop);

@@ -21,6 +21,9 @@ StopRequests::StopRequests(std::function<void()> stop) : state_(std::make_unique
     sigemptyset(&state.signals);
     sigaddset(&state.signals, SIGINT);
     sigaddset(&state.signals, SIGTERM);
+    // A closed terminal, or a daemon's "reload": a program without a log file of its own
+    // (its log is standard error) has nothing to reopen, so it stops as cleanly as asked.
+    sigaddset(&state.signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &state.signals, &state.previous);
     state.waiter = std::thread([&state, stop = std::move(stop)] {
         int received = 0;

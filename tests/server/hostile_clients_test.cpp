@@ -28,6 +28,7 @@ class HostileClients : public ::testing::Test {
     sv::testing::TempFolder folder;
     std::optional<ServerProcess> server;
     std::string target;
+    std::string latest; // the question whose answer is "no newer day"
 
     void SetUp() override {
         testing::writeDemoMarket(folder / "market.db");
@@ -36,6 +37,7 @@ class HostileClients : public ::testing::Test {
         MarketDb market(folder / "market.db", false);
         const std::vector<MarketDay> days = market.days();
         target = "/getPrices.php?s=" + std::to_string(days[days.size() - 6].date);
+        latest = "/getPrices.php?s=" + std::to_string(days.back().date);
     }
 
     std::string request(const std::string& extraHeaders = "") const {
@@ -200,6 +202,73 @@ TEST_F(HostileClients, MalformedRequestIsLoggedWithTheClientsAddress) {
     EXPECT_NE(client.receiveResponse(2s).find("400"), std::string::npos);
     server->stop();
     EXPECT_NE(log().find(" 127.0.0.1 - - 400 "), std::string::npos) << log();
+}
+
+// Heads that a proxy in front could read otherwise than the server, each followed by a
+// second request: read as the server read them, the second request would be answered to
+// the proxy's next client. The first is refused with 400, the connection closed, and the
+// second never answered.
+TEST_F(HostileClients, HeadsThatCouldHideARequestAreRefusedAndTheConnectionClosed) {
+    const std::string hidden = "GET " + latest + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string length = std::to_string(hidden.size());
+    const std::string line = "GET " + target + " HTTP/1.1\r\n";
+    {
+        RawClient pipelined(server->port());
+        pipelined.send(request("Content-Length: 0\r\n") + hidden);
+        const std::string received = pipelined.receive(1s);
+        EXPECT_NE(received.find("HTTP/1.1 200 OK", received.find("HTTP/1.1 200 OK") + 1),
+                  std::string::npos)
+            << "a bodiless request and the one after it are both answered: " << received;
+    }
+    const struct {
+        const char* what;
+        std::string head;
+        std::string logged;
+    } cases[] = {
+        {"a body", request("Content-Length: " + length + "\r\n"),
+         "rejected 400 request with a body"},
+        {"a chunked body", request("Transfer-Encoding: chunked\r\n") + "0\r\n\r\n",
+         "rejected 400 request with a body"},
+        {"two lengths", request("Content-Length: 0\r\nContent-Length: " + length + "\r\n"),
+         "rejected 400 duplicate Content-Length"},
+        {"a length of -1", request("Content-Length: -1\r\n"),
+         "rejected 400 malformed Content-Length"},
+        {"a length over 64 bits", request("Content-Length: 18446744073709551616\r\n"),
+         "rejected 400 malformed Content-Length"},
+        {"a space before the colon", request("Content-Length : " + length + "\r\n"),
+         "rejected 400 malformed header name"},
+        {"a line without a colon", request("X-Note\r\n"),
+         "rejected 400 header line without a colon"},
+        {"a folded line", request("X-Note: a\r\n Content-Length: " + length + "\r\n"),
+         "rejected 400 folded header line"},
+        {"a bare LF", line + "Host: 127.0.0.1\nContent-Length: " + length + "\r\n\r\n",
+         "rejected 400 bare LF in the request head"},
+        {"bare LFs only", "GET " + target + " HTTP/1.1\nHost: 127.0.0.1\n\n",
+         "rejected 400 bare LF in the request head"},
+        {"a malformed request line", "GET " + target + " HTTP/1.1 x\r\nHost: 127.0.0.1\r\n\r\n",
+         " 127.0.0.1 - - 400 "},
+        {"an unknown method", "BREW " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+         " 127.0.0.1 - - 400 "},
+    };
+    for (const auto& c : cases) {
+        RawClient client(server->port());
+        client.send(c.head + hidden);
+        const std::string received = client.receive(2s);
+        EXPECT_TRUE(client.closed()) << c.what;
+        EXPECT_EQ(received.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u)
+            << c.what << ": " << received;
+        EXPECT_NE(received.find("Connection: close\r\n"), std::string::npos) << c.what;
+        EXPECT_EQ(received.find("HTTP/1.1", 1), std::string::npos)
+            << c.what << ": the hidden request was answered: " << received;
+    }
+    server->stop();
+    const std::string text = log();
+    for (const auto& c : cases)
+        EXPECT_NE(text.find(c.logged), std::string::npos) << c.what;
+    EXPECT_EQ(text.find(" GET " + latest + " 200 ", text.find(" GET " + latest + " 200 ") + 1),
+              std::string::npos)
+        << "only the pipelined request for the latest day was answered:\n"
+        << text;
 }
 
 } // namespace

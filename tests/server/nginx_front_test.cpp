@@ -8,6 +8,9 @@
 #include <httplib.h>
 #include <openssl/ssl.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -19,9 +22,9 @@ using testing::NginxFront;
 using testing::RawClient;
 using testing::ServerProcess;
 
-// Sends one GET over TLS from `localAddress` (a loopback address other than 127.0.0.1 is a
-// client the limits apply to) and returns the HTTP status, 0 when none came.
-int statusOfTlsGet(const char* localAddress, int port, const std::string& target) {
+// Sends the request's bytes over TLS from `localAddress` (a loopback address other than
+// 127.0.0.1 is a client the limits apply to) and returns the HTTP status, 0 when none came.
+int statusOfTlsRequest(const char* localAddress, int port, const std::string& request) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -36,8 +39,6 @@ int statusOfTlsGet(const char* localAddress, int port, const std::string& target
     if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
         ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0 &&
         SSL_set_fd(tls, fd) == 1 && SSL_connect(tls) == 1) {
-        const std::string request =
-            "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
         SSL_write(tls, request.data(), static_cast<int>(request.size()));
         char head[16] = {};
         if (SSL_read(tls, head, sizeof head - 1) >= 12) status = std::atoi(head + 9);
@@ -46,6 +47,12 @@ int statusOfTlsGet(const char* localAddress, int port, const std::string& target
     SSL_CTX_free(context);
     ::close(fd);
     return status;
+}
+
+int statusOfTlsGet(const char* localAddress, int port, const std::string& target) {
+    return statusOfTlsRequest(localAddress, port,
+                              "GET " + target +
+                                  " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
 }
 
 // A demo market served by stockvane-priceserver on 127.0.0.1, with nginx in front of it as
@@ -60,7 +67,8 @@ class NginxInFront : public ::testing::Test {
     void SetUp() override {
         if (!NginxFront::available()) GTEST_SKIP() << "nginx or openssl is not installed";
         testing::writeDemoMarket(folder / "market.db");
-        server.emplace(folder / "market.db", folder / "server.log");
+        server.emplace(folder / "market.db", folder / "server.log",
+                       std::vector<std::string>{"--trust-proxy"}); // as its systemd unit runs it
         ASSERT_GT(server->port(), 0);
         nginx = std::make_unique<NginxFront>(folder.path(), server->port());
         ASSERT_EQ(nginx->error(), "");
@@ -144,6 +152,57 @@ TEST_F(NginxInFront, ClientAskingTooOftenIsRefused) {
     EXPECT_GT(std::count(statuses.begin(), statuses.end(), 429), 0);
     EXPECT_EQ(statusOfTlsGet("127.0.0.1", nginx->tlsPort(), targets[0]), 200)
         << "loopback is never limited";
+}
+
+// The attack nginx's kept-alive upstream connections made possible: a GET whose body is the
+// unfinished head of a request for the latest day. Passed on, the server left the body
+// unread, took it for the start of the next request on that connection, and so answered the
+// next client ("no newer day") for the latest day; nginx cached that for the client's own
+// question. Both the refusal and the cache must hold, try after try.
+TEST_F(NginxInFront, ARequestSmuggledInAGetsBodyIsRefusedAndTheCacheKeepsTheRightAnswer) {
+    httplib::Client direct("127.0.0.1", server->port());
+    const auto right = direct.Get(targets[3].c_str());
+    ASSERT_TRUE(right && right->status == 200 && right->body.size() > 1);
+    const std::string hidden = "GET " + targets[0] + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ";
+    char chunkSize[16];
+    std::snprintf(chunkSize, sizeof chunkSize, "%zx", hidden.size());
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        // Questions nothing has asked yet, so that nginx takes them to the server.
+        const std::string n = "&n=" + std::to_string(attempt);
+        const std::string head = "GET " + targets[2] + n + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        const std::string attacks[] = {
+            head + "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n" + hidden,
+            head + "Transfer-Encoding: chunked\r\n\r\n" + chunkSize + "\r\n" + hidden +
+                "\r\n0\r\n\r\n",
+        };
+        for (const std::string& attack : attacks)
+            EXPECT_EQ(statusOfTlsRequest("127.0.0.1", nginx->tlsPort(), attack), 400)
+                << attack.substr(0, attack.find("\r\n\r\n"));
+
+        const std::string victim = targets[3] + n;
+        for (const char* cache : {"MISS", "HIT"}) {
+            const auto answer = throughNginx(victim);
+            ASSERT_TRUE(answer) << victim;
+            EXPECT_EQ(answer->status, 200) << victim;
+            EXPECT_TRUE(answer->body == right->body) << victim << ": " << answer->body.size()
+                                                     << " bytes instead of " << right->body.size();
+            EXPECT_EQ(answer->get_header_value("X-Cache-Status"), cache) << victim;
+        }
+    }
+    server->stop();
+    std::ifstream in(folder / "server.log");
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(log.find(" GET " + targets[0] + " "), std::string::npos)
+        << "the hidden request never reached the server:\n"
+        << log;
+}
+
+TEST_F(NginxInFront, TheServerLogsTheClientNginxNames) {
+    EXPECT_EQ(statusOfTlsGet("127.0.0.3", nginx->tlsPort(), targets[1]), 200);
+    server->stop();
+    std::ifstream in(folder / "server.log");
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.find(" 127.0.0.3 GET " + targets[1] + " 200 "), std::string::npos) << log;
 }
 
 } // namespace

@@ -40,6 +40,21 @@ TEST(PriceServerConventions, EveryCommandHasHelpOnStdoutAndTheToolItsVersion) {
     EXPECT_EQ(run({"--version"}).out, "stockvane-priceserver " STOCKVANE_VERSION "\n");
 }
 
+TEST(PriceServerConventions, TheToolsHelpHasOneUsageBlock) {
+    const std::string help = run({"--help"}).out;
+    EXPECT_EQ(help.rfind("Keeps a market in SQLite and answers Stockvane's price requests.\n"
+                         "Usage: stockvane-priceserver demo --db FILE",
+                         0),
+              0u)
+        << help;
+    EXPECT_EQ(help.find("Usage:", help.find("Usage:") + 1), std::string::npos) << help;
+    for (const char* command : {"export", "serve", "ingest"})
+        EXPECT_NE(
+            help.find(std::string("\n       stockvane-priceserver ") + command + " --db FILE"),
+            std::string::npos)
+            << command;
+}
+
 TEST(PriceServerConventions, UsageErrorsAreOneLineOnStderrWithStatus2) {
     sv::testing::TempFolder folder;
     const std::string db = (folder / "m.db").string();

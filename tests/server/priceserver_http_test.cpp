@@ -1,5 +1,6 @@
 #include "market_export.h"
 #include "market_fixture.h"
+#include "raw_client.h"
 #include "server_process.h"
 #include "store/temp_folder.h"
 #include "update/day_merge.h"
@@ -165,6 +166,68 @@ TEST_F(PriceServerHttp, IngestRefreshesTheCachedAnswers) {
     const auto earlierAfter = client->Get(earlier, {{"If-None-Match", earlierTag}});
     EXPECT_EQ(earlierAfter->status, 200) << "the earlier answer now brings one more day";
     EXPECT_EQ(server->stop(), 0) << "SIGTERM ends the server cleanly";
+}
+
+TEST_F(PriceServerHttp, KeepAliveTellsTheRequestsLeftAndTheLastAnswerCloses) {
+    const std::string request =
+        "GET " + query(days.back().date) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    testing::RawClient raw(server->port());
+    std::string requests;
+    for (int k = 0; k < 100; ++k)
+        requests += request;
+    raw.send(requests);
+    const std::string received = raw.receive(std::chrono::seconds(5));
+    EXPECT_TRUE(raw.closed()) << "the connection closes after its 100th answer";
+    std::vector<std::string> answers;
+    for (auto at = received.find("HTTP/1.1 "); at != std::string::npos;) {
+        const auto next = received.find("HTTP/1.1 ", at + 1);
+        answers.push_back(received.substr(at, next - at));
+        at = next;
+    }
+    ASSERT_EQ(answers.size(), 100u);
+    for (std::size_t k = 0; k + 1 < answers.size(); ++k)
+        EXPECT_NE(
+            answers[k].find("\r\nKeep-Alive: timeout=5, max=" + std::to_string(99 - k) + "\r\n"),
+            std::string::npos)
+            << answers[k];
+    EXPECT_NE(answers.back().find("\r\nConnection: close\r\n"), std::string::npos);
+    EXPECT_EQ(answers.back().find("Keep-Alive"), std::string::npos) << answers.back();
+}
+
+TEST_F(PriceServerHttp, LogsTheClientATrustedProxyNames) {
+    const std::string target = query(days.back().date);
+    const httplib::Headers forwarded{{"X-Forwarded-For", "203.0.113.9, 198.51.100.7"}};
+    {
+        ServerProcess trusting(db(), *folder / "trusting.log", {"--trust-proxy"});
+        httplib::Client viaProxy("127.0.0.1", trusting.port());
+        EXPECT_EQ(viaProxy.Get(target, forwarded)->status, 200);
+        EXPECT_EQ(trusting.stop(), 0);
+    }
+    EXPECT_EQ(client->Get(target, forwarded)->status, 200);
+    EXPECT_EQ(server->stop(), 0);
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    EXPECT_NE(read(*folder / "trusting.log").find(" 198.51.100.7 GET " + target + " 200 "),
+              std::string::npos)
+        << read(*folder / "trusting.log");
+    const std::string untrusting = read(*folder / "server.log");
+    EXPECT_NE(untrusting.find(" 127.0.0.1 GET " + target + " 200 "), std::string::npos)
+        << "without --trust-proxy the header is not believed:\n"
+        << untrusting;
+}
+
+TEST_F(PriceServerHttp, SighupStopsTheServerAsCleanlyAsSigterm) {
+    testing::RawClient kept(server->port());
+    kept.send("GET " + query(days.front().date) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_NE(kept.receiveResponse(std::chrono::seconds(2)).find("200 OK"), std::string::npos);
+    EXPECT_EQ(server->stop(SIGHUP), 0);
+    std::ifstream in(*folder / "server.log");
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.rfind(" stopped\n"), std::string::npos) << log;
+    kept.receive(std::chrono::seconds(1));
+    EXPECT_TRUE(kept.closed());
 }
 
 TEST_F(PriceServerHttp, RefusesAPortInUse) {

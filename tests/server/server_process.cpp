@@ -59,12 +59,15 @@ int exitStatus(pid_t pid) {
 } // namespace
 
 ServerProcess::ServerProcess(const std::filesystem::path& database,
-                             const std::filesystem::path& log) {
+                             const std::filesystem::path& log,
+                             const std::vector<std::string>& options) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return;
     const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    pid_ = spawn({"serve", "--db", database.string(), "--host", "127.0.0.1", "--port", "0"}, out[1],
-                 err);
+    std::vector<std::string> args{"serve",  "--db", database.string(), "--host", "127.0.0.1",
+                                  "--port", "0"};
+    args.insert(args.end(), options.begin(), options.end());
+    pid_ = spawn(args, out[1], err);
     close(out[1]);
     close(err);
     const std::string line = readUntil(out[0], AnnounceTimeoutMs, true);
@@ -77,9 +80,9 @@ ServerProcess::~ServerProcess() {
     stop();
 }
 
-int ServerProcess::stop() {
+int ServerProcess::stop(int signal) {
     if (pid_ <= 0) return -1;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     const int status = exitStatus(pid_);
     pid_ = -1;
     return status;

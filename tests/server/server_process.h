@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <sys/types.h>
 
 namespace sv::server::testing {
@@ -11,8 +12,10 @@ namespace sv::server::testing {
 // A stockvane-priceserver process started for one test and stopped with it.
 class ServerProcess {
   public:
-    // Starts `serve` on 127.0.0.1 with a free port; stderr goes to `log`.
-    ServerProcess(const std::filesystem::path& database, const std::filesystem::path& log);
+    // Starts `serve` on 127.0.0.1 with a free port and the further options; stderr goes to
+    // `log`.
+    ServerProcess(const std::filesystem::path& database, const std::filesystem::path& log,
+                  const std::vector<std::string>& options = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -21,8 +24,9 @@ class ServerProcess {
     int port() const { return port_; }
     pid_t pid() const { return pid_; }
 
-    // Sends SIGTERM and returns the exit status (-1 when it did not exit normally).
-    int stop();
+    // Sends the signal (SIGTERM unless told) and returns the exit status (-1 when it did not
+    // exit normally).
+    int stop(int signal = SIGTERM);
 
   private:
     pid_t pid_ = -1;
