@@ -53,6 +53,16 @@ public:
         if (bytes_.starts_with("\xEF\xBB\xBF")) bytes_.remove_prefix(3);
         end_ = bytes_.find('\n') == std::string_view::npos ? '\r' : '\n';
     }
+    // The next line that is not blank, its number and whether it is the first such line;
+    // false at the end.
+    bool nextContent(std::string_view& line, int& number, bool& first) {
+        while (next(line, number))
+            if (!trimmed(line).empty()) {
+                first = !std::exchange(seenContent_, true);
+                return true;
+            }
+        return false;
+    }
     // The next line and its number; false at the end.
     bool next(std::string_view& line, int& number) {
         if (start_ >= bytes_.size()) return false;
@@ -69,6 +79,7 @@ private:
     char end_ = '\n';
     std::size_t start_ = 0;
     int number_ = 0;
+    bool seenContent_ = false;
 };
 
 std::vector<std::string_view> splitCommas(std::string_view line) {
@@ -124,10 +135,9 @@ void readAscii(std::string_view bytes, const std::string& label, int scale, File
     Lines lines(bytes);
     std::string_view line;
     int number = 0;
-    bool first = true;
-    while (lines.next(line, number)) {
-        if (trimmed(line).empty()) continue;
-        if (std::exchange(first, false) && trimmed(line).starts_with('<')) continue;
+    bool first = false;
+    while (lines.nextContent(line, number, first)) {
+        if (first && trimmed(line).starts_with('<')) continue;
         const std::vector<std::string_view> fields = splitCommas(line);
         std::string_view ticker, date, close;
         if (fields.size() == 10) {
@@ -163,12 +173,11 @@ void readCloses(std::string_view bytes, const std::string& label, int scale, Fil
     Lines lines(bytes);
     std::string_view line;
     int number = 0;
-    bool first = true;
-    while (lines.next(line, number)) {
-        if (trimmed(line).empty()) continue;
+    bool first = false;
+    while (lines.nextContent(line, number, first)) {
         const CsvFields fields = splitCsvLine(line);
         if (!fields.error.empty()) throw ImportError(at(label, number) + ": " + fields.error);
-        if (std::exchange(first, false) && isClosesHeader(fields.values)) continue;
+        if (first && isClosesHeader(fields.values)) continue;
         if (fields.values.size() != 3)
             throw ImportError(at(label, number) + ": expected date,name,close");
         const std::optional<CivilDate> day = parseIsoDate(fields.values[0]);
@@ -310,8 +319,8 @@ ImportFormat detectImportFormat(std::string_view bytes, const std::string& label
     Lines lines(bytes);
     std::string_view line;
     int number = 0;
-    while (lines.next(line, number) && trimmed(line).empty()) {
-    }
+    bool first = false;
+    lines.nextContent(line, number, first);
     const std::vector<std::string_view> fields = splitCommas(line);
     const std::string head = lowered(fields.front());
     if (head.starts_with("<ticker>")) return ImportFormat::Ascii;
