@@ -104,6 +104,20 @@ std::vector<std::string> yahooFiles(const std::vector<std::string>& paths) {
     return seeds;
 }
 
+// Small price packs and closes files as investors download or export them.
+std::vector<std::string> importAsciiFiles() {
+    return {"<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>,<OPENINT>\r\n"
+            "BP.UK,D,20240102,000000,470,472,468,470.25,100,0\r\n"
+            "BP.UK,W,20240105,000000,470,472,468,471,100,0\r\n",
+            "AZN,20240102,1,1,1,104.1234,7\nAZN,20240103,1,1,1,0.0012,7\nVOD.L,20240103,1,1,1,-1,7"};
+}
+
+std::vector<std::string> importClosesFiles() {
+    return {"date,name,close\r\n2024-01-02,\"BT.A\",120.5\r\n2024-01-03,TSCO.L,301.75\r\n",
+            "2024-01-02,tsco,300\n\n2024-01-03,\"A B\",0\n2024-01-04,X,abc",
+            "Date,Open,High,Low,Close,Adj Close,Volume\n2020-11-26,1,1,1,36.455,1,1\n"};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -117,5 +131,7 @@ int main(int argc, char** argv) {
     writeSeeds(out / "quotes_csv", quotesFiles());
     writeSeeds(out / "portfolio_file", portfolioFiles());
     writeSeeds(out / "yahoo_file", yahooFiles({argv + 2, argv + argc}));
+    writeSeeds(out / "import_ascii", importAsciiFiles());
+    writeSeeds(out / "import_closes", importClosesFiles());
     return 0;
 }

@@ -2,7 +2,10 @@
 
 #include "cmdline/command_line.h"
 #include "demo_market.h"
+#include "drop_last_day.h"
 #include "http_server.h"
+#include "import_market.h"
+#include "import_sources.h"
 #include "ingest.h"
 #include "market_builder.h"
 #include "market_export.h"
@@ -31,6 +34,11 @@ constexpr const char* Synopsis =
     "                                   [--trust-proxy]\n"
     "       stockvane-priceserver ingest --db FILE --date YYYY-MM-DD PRICES.csv\n"
     "                                    [--corrections CORR.csv] [--dry-run] [--allow-leavers]\n"
+    "                                    [--allow-weekend]\n"
+    "       stockvane-priceserver drop-last-day --db FILE [--dry-run]\n"
+    "       stockvane-priceserver import --db FILE [--units pence|pounds]\n"
+    "                                    [--format auto|yahoo|ascii|closes] [--leave-after N]\n"
+    "                                    [--dry-run] [--progress] PATH...\n"
     "Run stockvane-priceserver COMMAND --help for a command's options.";
 
 constexpr const char* Footer =
@@ -65,9 +73,25 @@ std::vector<cmdline::CommandSpec> commandSpecs() {
           {"date", "YYYY-MM-DD", "the new market day, after the last"},
           {"corrections", "CSV", "corrected prices of the day before, name,price lines"},
           {"dry-run", "", "tell what the day would change and write nothing"},
-          {"allow-leavers", "", "take a day on which over a tenth of the shares leave"}},
+          {"allow-leavers", "", "take a day on which over a tenth of the shares leave"},
+          {"allow-weekend", "", "take a Saturday or Sunday"}},
          "PRICES.csv",
          "the day's closing prices"},
+        {"drop-last-day",
+         "remove the market's last day, as if it had never been ingested",
+         {DatabaseOption, {"dry-run", "", "tell which day would go and write nothing"}}},
+        {"import",
+         "build or extend a market from downloaded price files",
+         {DatabaseOption,
+          {"units", "pence|pounds", "the files' prices are in pence (default) or pounds"},
+          {"format", "auto|yahoo|ascii|closes",
+           "the files' layout (default auto: told per file by its first line)"},
+          {"leave-after", "N",
+           "market days without a close after which a share leaves the market (default 10)"},
+          {"dry-run", "", "print the whole report and write nothing"},
+          {"progress", "", "write \"progress DONE TOTAL\" lines (files read) to standard error"}},
+         "PATH...",
+         "price files, folders (read recursively) and .zip archives"},
     };
 }
 
@@ -176,6 +200,7 @@ int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) 
     IngestOptions ingest;
     ingest.dryRun = options.flag("dry-run");
     ingest.refuseMassLeaving = !options.flag("allow-leavers");
+    ingest.allowWeekend = options.flag("allow-weekend");
     const IngestResult result = ingestDay(db, date, prices, corrections, ingest);
     if (ingest.dryRun)
         for (const std::string& change : result.changes)
@@ -185,6 +210,78 @@ int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) 
         return 1;
     }
     out << result.message << "\n";
+    return 0;
+}
+
+int dropLastDayCommand(const Options& options, std::ostream& out, std::ostream& err) {
+    MarketDb db(options.required("db"), false);
+    const DropResult result = dropLastDay(db, options.flag("dry-run"));
+    if (!result.ok) {
+        err << "stockvane-priceserver: " << result.message << "\n";
+        return 1;
+    }
+    out << result.message << "\n";
+    return 0;
+}
+
+ImportFormat formatOption(const Options& options) {
+    const std::string format = options.value("format").value_or("auto");
+    if (format == "auto") return ImportFormat::Auto;
+    if (format == "yahoo") return ImportFormat::Yahoo;
+    if (format == "ascii") return ImportFormat::Ascii;
+    if (format == "closes") return ImportFormat::Closes;
+    throw UsageError("--format must be auto, yahoo, ascii or closes, not " + format);
+}
+
+int unitsScale(const Options& options) {
+    const std::string units = options.value("units").value_or("pence");
+    if (units == "pence") return 1;
+    if (units == "pounds") return 100;
+    throw UsageError("--units must be pence or pounds, not " + units);
+}
+
+// Reads every file, telling a progress reader how far it got.
+ImportedCloses readImportFiles(const ImportSources& sources, ImportFormat format, int scale,
+                               bool progress, std::ostream& err) {
+    ImportedCloses closes;
+    closes.skippedFiles = sources.skipped;
+    const std::size_t total = sources.files.size();
+    if (progress) err << "progress 0 " << total << std::endl;
+    SourceReader reader;
+    for (std::size_t i = 0; i < total; ++i) {
+        const ImportSource& source = sources.files[i];
+        const std::string bytes = reader.read(source);
+        closes.add(readImportFile(bytes, source.name, source.label, format, scale), source.label);
+        if (progress) err << "progress " << i + 1 << " " << total << std::endl;
+    }
+    return closes;
+}
+
+int importCommand(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.positional().empty())
+        throw UsageError("import takes one or more files, folders or .zip archives");
+    const ImportFormat format = formatOption(options);
+    const int scale = unitsScale(options);
+    ImportSettings settings;
+    settings.leaveAfter = static_cast<int>(options.number("leave-after", 10, 0, 100000));
+    settings.dryRun = options.flag("dry-run");
+    const std::filesystem::path path = options.required("db");
+
+    const ImportSources sources = findImportSources(options.positional());
+    if (sources.files.empty()) throw ImportError("no .csv, .txt or .zip files to import");
+    ImportedCloses closes = readImportFiles(sources, format, scale, options.flag("progress"), err);
+
+    // A new market is made only when the import succeeds; a dry run makes none.
+    const bool create = !std::filesystem::exists(path);
+    std::string report;
+    try {
+        MarketDb db(create && settings.dryRun ? std::filesystem::path(":memory:") : path, create);
+        report = importCloses(db, closes, settings);
+    } catch (...) {
+        if (create && !settings.dryRun) std::filesystem::remove(path);
+        throw;
+    }
+    out << report;
     return 0;
 }
 
@@ -199,6 +296,10 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                                        if (command == "export") return exportCommand(options, out);
                                        if (command == "serve")
                                            return serveCommand(options, out, err);
+                                       if (command == "import")
+                                           return importCommand(options, out, err);
+                                       if (command == "drop-last-day")
+                                           return dropLastDayCommand(options, out, err);
                                        return ingestCommand(options, out, err);
                                    });
 }

@@ -105,6 +105,15 @@ IngestResult ingestDay(MarketDb& db, const CivilDate& date, const QuotesFile& pr
                        const std::optional<QuotesFile>& corrections, const IngestOptions& options) {
     if (date.year < MarketYearBase || date.year > LastAnswerYear)
         return refused("the date " + isoText(date) + " is outside the years 2000 to 2099");
+    // A mistyped year would make every later day "not after the last market day".
+    const CivilDate now = options.today.value_or(today());
+    if (daysFromCivil(date) > daysFromCivil(now) + 1)
+        return refused("the date " + isoText(date) + " is after tomorrow (" +
+                       isoText(civilFromDays(daysFromCivil(now) + 1)) + ")");
+    if (!options.allowWeekend && weekday(date) >= 5)
+        return refused("the date " + isoText(date) + " is a " +
+                       (weekday(date) == 5 ? "Saturday" : "Sunday") +
+                       "; give --allow-weekend for a market that trades then");
 
     const ParsedQuotes quotes = parseQuotesCsv(prices.text);
     if (!quotes.error.empty())

@@ -18,6 +18,8 @@ struct QuotesFile {
 struct IngestOptions {
     bool dryRun = false;            // check the day and tell what it changes; write nothing
     bool refuseMassLeaving = false; // refuse a day on which over a tenth of the shares leave
+    bool allowWeekend = false;      // take a Saturday or Sunday
+    std::optional<CivilDate> today; // the day the date is checked against; default today
 };
 
 // Outcome of an ingest: a one-line summary, or why the day was refused; and, once the files
@@ -32,7 +34,8 @@ struct IngestResult {
 // Adds the market day `date` from its closing prices and, optionally, corrections of the
 // day before. A live share missing from the prices leaves that day; a name that is not live
 // is new (or returns). Refused, with "file:line: reason" where a line is at fault: a date
-// outside 2000-2099 or not after the last market day, a bad line, a correction of a share
+// outside 2000-2099, after tomorrow, on a weekend unless allowed, or not after the last
+// market day, a bad line, a correction of a share
 // not quoted the day before, a market of more shares than a prices file holds, a day block
 // too long for an answer, more than a tenth of the live shares leaving when the options
 // refuse that. All or nothing: a refusal or a dry run leaves the database unchanged.

@@ -2,6 +2,8 @@
 
 #include "store/prices_file.h"
 
+#include <iterator>
+
 namespace sv::server {
 
 namespace {
@@ -35,9 +37,54 @@ CREATE TABLE IF NOT EXISTS latest_state (
   prices BLOB NOT NULL);
 )sql";
 
+constexpr const char* MarketTables[] = {"market_days", "closing_prices", "corrections",
+                                        "listings",    "day_blocks",     "latest_state"};
+
+std::int64_t pragmaValue(Database& db, const char* pragma) {
+    Statement query = db.prepare(std::string("PRAGMA ") + pragma);
+    return query.step() ? query.integer(0) : 0;
+}
+
+// Counts the database's tables, and how many of them are the market's own.
+std::pair<int, int> tableCounts(Database& db) {
+    Statement query = db.prepare("SELECT name FROM sqlite_schema WHERE type = 'table'");
+    int all = 0;
+    int market = 0;
+    while (query.step()) {
+        ++all;
+        const std::string name = query.text(0);
+        for (const char* table : MarketTables)
+            if (name == table) ++market;
+    }
+    return {all, market};
+}
+
+void mark(Database& db) {
+    db.execute("PRAGMA application_id = " + std::to_string(MarketApplicationId));
+    db.execute("PRAGMA user_version = " + std::to_string(MarketSchemaVersion));
+}
+
 } // namespace
 
 MarketDb::MarketDb(const std::filesystem::path& path, bool create) : db_(path, create) {
+    // Checked before anything is written, so that another file is left exactly as it was.
+    const std::string name = path.string();
+    const std::int64_t application = pragmaValue(db_, "application_id");
+    const auto [tables, marketTables] = tableCounts(db_);
+    if (application == MarketApplicationId) {
+        if (pragmaValue(db_, "user_version") > MarketSchemaVersion)
+            throw DatabaseError(name + " is a market of a newer Stockvane; update this program");
+    } else if (application == 0 && tables == marketTables &&
+               marketTables == static_cast<int>(std::size(MarketTables))) {
+        mark(db_); // a market made before markets were marked: it keeps working
+    } else if (create && application == 0 && tables == 0) {
+        mark(db_);
+    } else if (create) {
+        throw DatabaseError(name + " is not a Stockvane market database; give a new file");
+    } else {
+        throw DatabaseError(name + " is not a Stockvane market database (make one with the demo "
+                                   "or import command)");
+    }
     db_.execute("PRAGMA journal_mode = WAL");
     db_.execute(Schema);
 }

@@ -4,6 +4,7 @@
 #include "sqlite_db.h"
 #include "store/price_store.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,11 +31,19 @@ struct MarketDay {
     PackedDate date = 0;
 };
 
+// Marks of a market database in the SQLite header, so that no other file is taken for one:
+// the application id ("SVMK") and the version of the tables below.
+constexpr std::int64_t MarketApplicationId = 0x53564D4B;
+constexpr std::int64_t MarketSchemaVersion = 1;
+
 // The market database: the calendar of market days, every day's closing prices and
 // corrections, the listings of each name, and the day block that the client receives for
 // each day. Blocks are made once, when the day is added, and never change afterwards.
 class MarketDb {
 public:
+    // Opens a market database. Any other file is refused with a DatabaseError and left as it
+    // was; a market from before the marks is recognised by its tables and marked. With
+    // create, a missing or empty file becomes a new market.
     MarketDb(const std::filesystem::path& path, bool create);
 
     Database& database() { return db_; }

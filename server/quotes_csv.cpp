@@ -137,6 +137,15 @@ std::string nameBytes(std::string_view utf8, std::string& error) {
 
 } // namespace
 
+CsvFields splitCsvLine(std::string_view line) {
+    LineFields fields = splitFields(line);
+    return {std::move(fields.values), std::move(fields.error)};
+}
+
+std::string shareNameBytes(std::string_view utf8, std::string& error) {
+    return nameBytes(utf8, error);
+}
+
 ParsedPrice parsePriceField(std::string_view text) {
     if (text.empty()) return {};
     const std::string quoted = "the price \"" + std::string(text) + "\"";

@@ -33,6 +33,18 @@ struct ParsedPrice {
 // zeros allowed), above 0 and at most 16383.75; an empty field is a day without a price.
 ParsedPrice parsePriceField(std::string_view text);
 
+// A CSV line's fields with a spreadsheet's quoting undone (as parseQuotesCsv reads them), or
+// why the line cannot be read.
+struct CsvFields {
+    std::vector<std::string> values;
+    std::string error; // empty on success
+};
+CsvFields splitCsvLine(std::string_view line);
+
+// Returns a share name's Windows-1252 bytes, or sets `error` to why a quotes file's name would
+// be refused.
+std::string shareNameBytes(std::string_view utf8, std::string& error);
+
 // Reads a quotes file of UTF-8 lines "name,price": an optional first line "name,price" and
 // blank lines are skipped, spaces around fields ignored, CRLF line ends and a byte-order
 // mark accepted. A field may be quoted as spreadsheets write it ("A ""B""", doubled quotes
