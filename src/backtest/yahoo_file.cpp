@@ -1,12 +1,11 @@
 #include "yahoo_file.h"
 
 #include "store/packed.h"
+#include "store/user_file.h"
 #include "text/cp1252.h"
 #include "yahoo_line.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace sv {
 
@@ -68,15 +67,13 @@ YahooRead readYahooData(std::string_view bytes, const std::string& fileName,
 YahooRead loadYahooData(const std::filesystem::path& path, char decimalSeparator) {
     const std::u8string u8name = path.filename().u8string();
     const std::string fileName = utf8ToCp1252(std::string(u8name.begin(), u8name.end()));
-    std::error_code error;
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, error) || !in) {
+    // A folder, a FIFO or a device is refused unread: a FIFO would keep the run waiting.
+    std::string bytes;
+    if (const int error = readUserFile(path, bytes); error != 0) {
         const std::u8string u8path = path.u8string();
         return {std::nullopt, "Cannot open the file \"" +
                                   utf8ToCp1252(std::string(u8path.begin(), u8path.end())) + "\"."};
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return {std::nullopt, "Cannot read the file \"" + fileName + "\"."};
     return readYahooData(bytes, fileName, decimalSeparator);
 }
 

@@ -80,9 +80,10 @@ std::filesystem::path pricesFilePath(const Options& options) {
 
 sv::PriceStore loadStore(const Options& options) {
     const std::filesystem::path path = pricesFilePath(options);
-    auto store = sv::readPricesFile(path);
-    if (!store) throw UsageError("cannot read the prices file " + path.string());
-    return std::move(*store);
+    auto read = sv::loadPricesFile(path);
+    if (!read.store)
+        throw UsageError("cannot read the prices file " + path.string() + ": " + read.reason);
+    return std::move(*read.store);
 }
 
 int runCommand(const std::string& command, const Options& options) {

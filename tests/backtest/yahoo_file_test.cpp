@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace sv {
 namespace {
@@ -134,6 +135,10 @@ TEST(YahooFile, LoadsAFileAndRefusesOneThatCannotBeOpened) {
     EXPECT_EQ(loadYahooData(missing).error, "Cannot open the file \"" + missing.string() + "\".");
     EXPECT_EQ(loadYahooData(folder.path()).error,
               "Cannot open the file \"" + folder.path().string() + "\".");
+    // A FIFO is refused unread: reading it would wait for a writer for ever.
+    const auto fifo = folder / "fifo.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(loadYahooData(fifo).error, "Cannot open the file \"" + fifo.string() + "\".");
 }
 
 TEST(YahooFile, ReadsTheRealDownloads) {
