@@ -11,10 +11,9 @@
 #include "market_export.h"
 #include "store/prices_file.h"
 #include "store/safe_write.h"
+#include "store/user_file.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 namespace sv::server {
@@ -175,15 +174,9 @@ int serveCommand(const Options& options, std::ostream& out, std::ostream& err) {
 }
 
 QuotesFile readQuotesFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) throw std::runtime_error("cannot open " + path);
+    // A folder, a FIFO or a device is refused unread: a FIFO would keep ingest waiting.
     std::string text;
-    try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        in.setstate(std::ios::badbit); // a folder opens, then fails on the first read
-    }
-    if (in.bad()) throw std::runtime_error("cannot read " + path);
+    if (readUserFile(path, text) != 0) throw std::runtime_error("cannot open " + path);
     return {path, std::move(text)};
 }
 

@@ -93,7 +93,8 @@ void TForm1::askWhereThePricesAre() {
     const QString text =
         QString::fromLatin1(NoPricesText) + "\n\n" +
         tr("Stockvane looked for stockvane.dat and stockvane.bak in %1.")
-            .arg(QString::fromStdString(paths_.dataFolder.string()));
+            .arg(QString::fromStdString(paths_.dataFolder.string())) +
+        "\n" + QString::fromLatin1(document_->loadFailure()).trimmed();
     const int choice = prompts_.askChoice(
         this, text, {tr("Choose Folder..."), tr("Create Demo Market Here"), tr("Quit")});
     startChoice_ = choice == 0   ? StartChoice::ChooseFolder

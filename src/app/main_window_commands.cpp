@@ -54,7 +54,9 @@ bool TForm1::saveModified() {
 
 void TForm1::btnUndoClick() {
     if (!document_->undo())
-        prompts_.showError(this, "The required stockvane prices file is damaged or cannot be found.");
+        prompts_.showError(this,
+                           "The required stockvane prices file is damaged or cannot be found.\n\n" +
+                               QString::fromLatin1(document_->loadFailure()).trimmed());
 }
 
 // Save, Undo and the share lists' pop-up menu follow the document, wherever it changed.

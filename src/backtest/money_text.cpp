@@ -75,6 +75,30 @@ std::string scaledMoneyText(long double x, int shift) {
     return twoDecimals(fixedDigits(x, 2 + shift), shift);
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isWordChar(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// True when the '.' at `point` is the decimal point of a moneyText number: digits before it
+// that no word or other point leads, exactly two digits after it, and no word or further
+// decimals after those.
+bool isMoneyPoint(const std::string& line, std::size_t point) {
+    if (point == 0 || point + 2 >= line.size() || !isDigit(line[point - 1]) ||
+        !isDigit(line[point + 1]) || !isDigit(line[point + 2]))
+        return false;
+    const std::size_t after = point + 3;
+    if (after < line.size() &&
+        (isWordChar(line[after]) ||
+         (line[after] == '.' && after + 1 < line.size() && isDigit(line[after + 1]))))
+        return false;
+    std::size_t start = point - 1;
+    while (start > 0 && isDigit(line[start - 1]))
+        --start;
+    return start == 0 || !(isWordChar(line[start - 1]) || line[start - 1] == '.');
+}
+
 } // namespace
 
 std::string moneyText(long double x) {
@@ -83,6 +107,16 @@ std::string moneyText(long double x) {
 
 std::string percentText(long double x) {
     return scaledMoneyText(x, 2) + "%";
+}
+
+std::string withDecimalSeparator(const std::string& line, char separator) {
+    if (separator == '.' || line.rfind("Trading ", 0) == 0 ||
+        line.rfind("Spread betting, ", 0) == 0)
+        return line;
+    std::string out = line;
+    for (std::size_t i = line.find('.'); i != std::string::npos; i = line.find('.', i + 1))
+        if (isMoneyPoint(line, i)) out[i] = separator;
+    return out;
 }
 
 } // namespace sv

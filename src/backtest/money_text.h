@@ -12,4 +12,10 @@ std::string moneyText(long double x);
 // Returns moneyText of x * 100 (taken exactly) followed by "%" ("4.25%").
 std::string percentText(long double x);
 
+// Returns a report line with the '.' of each number moneyText or percentText wrote in it
+// replaced by the locale's decimal separator, as the window shows reports ("Total profit:
+// 12,50%"). A settings line ("Trading ...", "Spread betting, ...") has no such number but may
+// name a file, and is returned as it is.
+std::string withDecimalSeparator(const std::string& line, char separator);
+
 } // namespace sv

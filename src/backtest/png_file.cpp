@@ -1,9 +1,10 @@
 #include "png_file.h"
 
+#include "store/safe_write.h"
+
 #include <zlib.h>
 
 #include <array>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -69,10 +70,13 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std
 void writePngFile(const std::filesystem::path& path, int width, int height,
                   const std::vector<std::uint8_t>& rgb) {
     const std::vector<std::uint8_t> png = encodePng(width, height, rgb);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write the picture file " + path.string());
+    // Written whole or not at all: a full disk leaves an earlier picture as it was.
+    try {
+        writeReplacing(path, png);
+    } catch (const SafeWriteError& error) {
+        throw std::runtime_error("cannot write the picture file " + path.string() + ": " +
+                                 error.reason());
+    }
 }
 
 } // namespace sv

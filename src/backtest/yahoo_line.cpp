@@ -60,6 +60,7 @@ YahooLine readLegacyDate(std::string_view line) {
         monthText.size() == 3 ? MonthNames.find(monthText) : std::string_view::npos;
     const int month = found == std::string_view::npos ? 0 : static_cast<int>(found + 3) / 3;
     read.date = packDate(*day, month, *year);
+    read.dayKey = (*year * 100L + month) * 100 + *day;
     return read;
 }
 
@@ -121,7 +122,9 @@ YahooLine readYahooLine(std::string_view line, YahooLayout layout, char decimalS
     if (layout == YahooLayout::Iso && *field == "null")
         read.noTrading = true;
     else
-        parseYahooPrice(*field, decimalSeparator, read.price);
+        parseYahooPrice(*field, layout == YahooLayout::Iso ? '.' : decimalSeparator, read.price);
+    // A closing price is never below 0: such a line is damage, not a day to trade on.
+    if (read.price < 0) read.error = "the price \"" + std::string(*field) + "\" is below 0";
     return read;
 }
 

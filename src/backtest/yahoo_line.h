@@ -19,13 +19,17 @@ YahooLayout yahooLayoutOf(std::string_view line);
 
 struct YahooLine {
     PackedDate date = 0;
-    long dayKey = 0;        // yyyymmdd with the full year (ISO layout only): orders the days
+    // Orders the days: yyyymmdd with the full year in the ISO layout, yymmdd with the two-digit
+    // year in the older one (whose century the file's order must tell).
+    long dayKey = 0;
     float price = 0;        // field 5; 0 when it does not convert or is missing
     bool noTrading = false; // ISO layout: field 5 is "null"
-    std::string error;      // why the date cannot be read (day or year not a number)
+    std::string error;      // why the line is refused (day or year not a number, price below 0)
 };
 
-// Reads the date and field 5 of a data line; nothing is read beyond the line.
+// Reads the date and field 5 of a data line; nothing is read beyond the line. The ISO layout
+// always writes prices with '.', whatever the user's locale: decimalSeparator applies to the
+// older layout only.
 YahooLine readYahooLine(std::string_view line, YahooLayout layout, char decimalSeparator);
 
 // Sets price to the number a price field writes with the decimal separator; false, leaving

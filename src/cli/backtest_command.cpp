@@ -58,7 +58,7 @@ std::vector<std::string> shareRun(const Options& options, const BacktestSettings
 CommandOptions backtestOptions() {
     return joined({
         pricesFileOptions(),
-        {formatOption(),
+        {textFormatOption(),
          {"share", "NAME", "the share (default: every share in scope)"},
          {"avg1", "N", "first average's length in days, 1 to 499 (default 1)"},
          {"avg2", "N", "second average's length in days, 1 to 499 (default 5)"},

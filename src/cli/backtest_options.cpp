@@ -32,7 +32,8 @@ CommandOptions tradingOptions() {
          {"maxbet", "P", "spread bets' largest stake in pounds per point (default 500)"},
          {"direction", "long|short|both", "spread bets' direction (default both)"}},
         scopeOptions(),
-        {{"yahoo", "CSV", "run on a Yahoo price file instead of the prices file"}},
+        {{"yahoo", "CSV",
+          "run on a Yahoo price file instead of the prices file; numbers use '.' in every locale"}},
     });
 }
 

@@ -11,11 +11,11 @@
 #include "portfolio/portfolio_export.h"
 #include "portfolio/portfolio_file.h"
 #include "portfolio/portfolio_sort.h"
+#include "portfolio/portfolio_text.h"
 #include "portfolio/portfolio_valuation.h"
+#include "store/user_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace sv::cli {
 
@@ -109,14 +109,29 @@ std::vector<OutputList> movers(const Options& options, const PriceStore& store,
     if (options.given("from") && options.given("period"))
         throw UsageError("--from and --period exclude each other");
     const CalendarDate to = dateOption(options, "to", today);
-    CalendarDate from = dateOption(options, "from", daysEarlier(today, 1));
+    CalendarDate from = dateOption(options, "from", daysEarlier(to, 1));
+    if (marketDateKey(from) > marketDateKey(to))
+        throw UsageError("--from " + *options.value("from") + " is after --to");
     if (const auto period = options.value("period")) from = *periodStart(to, periodOption(*period));
     const ScopeSettings scope = scopeFrom(options);
-    MoversLists lists;
-    if (const auto days = moverDays(store.marketDates, marketDateKey(from), marketDateKey(to)))
-        lists = moversScan(store, scope, *days);
+    // An empty list would look like a quiet market: a window with no stored day to finish on
+    // is the user's mistake.
+    const auto days = moverDays(store.marketDates, marketDateKey(from), marketDateKey(to));
+    if (!days)
+        throw UsageError("--to " + options.value("to").value_or("") +
+                         " is before the stored market days");
+    const MoversLists lists = moversScan(store, scope, *days);
     return {moverList(store, "Risers", lists.risers, 1),
             moverList(store, "Fallers", lists.fallers, -1)};
+}
+
+// A stored date that is no calendar day (day 0, month 13, 31 April) says nothing: it is
+// shown as no date, as the window shows it. The Date of Purchase texts of a loaded grid are
+// in the default form, which parseDateText reads back exactly when the day is real.
+void hideImpossibleDates(PortfolioGrid& grid) {
+    for (int row = 1; row <= grid.holdingCount(); ++row)
+        if (!parseDateText(grid.field(row, PortfolioField::DateOfPurchase), {}))
+            grid.setField(row, PortfolioField::DateOfPurchase, "-");
 }
 
 std::vector<OutputList> highsLows(const Options& options, const PriceStore& store) {
@@ -191,15 +206,13 @@ std::string portfolioFileArgument(const std::string& command, const Options& opt
 PortfolioReport portfolioReport(const Options& options, const std::filesystem::path& file,
                                 const PriceStore& store) {
     const AverageSettings settings = averagesFrom(options);
-    std::error_code error;
-    std::ifstream in(file, std::ios::binary);
-    if (!std::filesystem::is_regular_file(file, error) || !in)
-        throw UsageError("cannot read the portfolio file " + file.string());
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                           std::istreambuf_iterator<char>()};
-    if (in.bad()) throw UsageError("cannot read the portfolio file " + file.string());
+    std::vector<unsigned char> bytes;
+    if (const int error = readUserFile(file, bytes); error != 0)
+        throw UsageError("cannot read the portfolio file " + file.string() + ": " +
+                         unreadableReason(error));
     PortfolioLoad load = parsePortfolio(bytes, store);
     if (load.damaged) throw UsageError("the portfolio file " + file.string() + " is damaged");
+    hideImpossibleDates(load.grid);
     PortfolioReport report;
     report.total = updatePortfolioGrid(load.grid, store, settings);
     if (options.value("sort")) {

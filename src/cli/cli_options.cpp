@@ -11,6 +11,10 @@ OptionSpec formatOption() {
     return {"format", "text|csv", "one item per line (text) or name,value rows (csv)"};
 }
 
+OptionSpec textFormatOption() {
+    return {"format", "text", "the report as the Backtest page's results pane shows it"};
+}
+
 CommandOptions scopeOptions() {
     return {{"scope", "N", "category of shares, 0 (all shares) to 5 (default 0)"},
             {"threshold", "T", "penny-share threshold in pence, 1 to 999 (default 50)"}};

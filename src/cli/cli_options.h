@@ -19,6 +19,9 @@ CommandOptions pricesFileOptions();
 // Returns --format, the output's form.
 OptionSpec formatOption();
 
+// Returns --format for a command whose report has one form only, text.
+OptionSpec textFormatOption();
+
 // Returns --scope and --threshold, the share list's category.
 CommandOptions scopeOptions();
 

@@ -6,11 +6,11 @@
 #include "platform/user_folders.h"
 #include "settings/stockvane_folder.h"
 #include "store/prices_file.h"
+#include "store/safe_write.h"
 #include "window_folder_setting.h"
 
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -49,12 +49,13 @@ sv::CalendarDate localToday() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+// Written whole or not at all: a full disk leaves the user's earlier file as it was.
 void writeExportFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write the export file " + path);
+    try {
+        sv::writeReplacing(path, bytes);
+    } catch (const sv::SafeWriteError& error) {
+        throw std::runtime_error("cannot write the export file " + path + ": " + error.reason());
+    }
 }
 
 std::optional<std::filesystem::path> pathOrNone(const char* text) {
@@ -79,9 +80,10 @@ std::filesystem::path pricesFilePath(const Options& options) {
 
 sv::PriceStore loadStore(const Options& options) {
     const std::filesystem::path path = pricesFilePath(options);
-    auto store = sv::readPricesFile(path);
-    if (!store) throw UsageError("cannot read the prices file " + path.string());
-    return std::move(*store);
+    auto read = sv::loadPricesFile(path);
+    if (!read.store)
+        throw UsageError("cannot read the prices file " + path.string() + ": " + read.reason);
+    return std::move(*read.store);
 }
 
 int runCommand(const std::string& command, const Options& options) {

@@ -87,7 +87,7 @@ void appendPairs(std::vector<std::string>& lines, const ProfitSearch& search) {
 CommandOptions optimiseOptions() {
     return joined({
         pricesFileOptions(),
-        {formatOption(),
+        {textFormatOption(),
          {"measure", "avg|overall", "what to maximise: profit per trade or overall profit"},
          {"share", "NAME", "the share, or the category average's name"},
          {"all", "", "every share in scope: one line \"NAME a b value trades\" each"},

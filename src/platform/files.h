@@ -22,6 +22,15 @@ enum class Links { Follow, Refuse };
 // ELOOP, and a FIFO in the file's place does not block the open.
 int openForReading(const std::filesystem::path& path, Links links, int& fd);
 
+// The error of openFileForReading for a FIFO, a socket or a device: reading one could wait
+// for ever or never end. Outside the range of errno values.
+inline constexpr int NotARegularFile = 0x10000;
+
+// Opens a file a user named, to be read whole: EISDIR for a folder, NotARegularFile for
+// anything else that is not a plain file. The open itself never waits on a FIFO. Others
+// may read and write the file meanwhile.
+int openFileForReading(const std::filesystem::path& path, int& fd);
+
 // Reads up to `size` bytes; `got` is 0 at the end of the file.
 int readSome(int fd, void* buffer, std::size_t size, std::size_t& got);
 int writeAll(int fd, const void* bytes, std::size_t size);

@@ -45,6 +45,28 @@ int openForReading(const std::filesystem::path& path, Links links, int& fd) {
     return openedOrError(retried([&] { return ::open(path.c_str(), flags); }), fd);
 }
 
+int openFileForReading(const std::filesystem::path& path, int& fd) {
+    // O_NONBLOCK: without it, opening a FIFO waits until something writes to it.
+    int error = openedOrError(
+        retried([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }), fd);
+    if (error != 0) return error;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        error = lastError();
+    else if (S_ISDIR(info.st_mode))
+        error = EISDIR;
+    else if (!S_ISREG(info.st_mode))
+        error = NotARegularFile;
+    else if (const int flags = ::fcntl(fd, F_GETFL);
+             flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        error = lastError();
+    if (error != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    return error;
+}
+
 int readSome(int fd, void* buffer, std::size_t size, std::size_t& got) {
     const ssize_t n = retried([&] { return ::read(fd, buffer, size); });
     got = n > 0 ? static_cast<std::size_t>(n) : 0;

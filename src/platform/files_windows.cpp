@@ -94,6 +94,28 @@ int openForReading(const std::filesystem::path& path, Links links, int& fd) {
     return 0;
 }
 
+int openFileForReading(const std::filesystem::path& path, int& fd) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return EISDIR;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return lastWindowsError();
+    // A named pipe or a device (CON, COM1) could keep the reader waiting for ever.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return NotARegularFile;
+    }
+    fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        const int error = lastCrtError();
+        CloseHandle(file);
+        return error;
+    }
+    return 0;
+}
+
 int readSome(int fd, void* buffer, std::size_t size, std::size_t& got) {
     const int n = _read(fd, buffer, chunk(size));
     got = n > 0 ? static_cast<std::size_t>(n) : 0;

@@ -3,8 +3,10 @@
 #include "held_share.h"
 #include "store/packed.h"
 #include "store/safe_write.h"
+#include "store/user_file.h"
 #include "text/whole_number.h"
 
+#include <cerrno>
 #include <climits>
 #include <fstream>
 #include <stdexcept>
@@ -62,23 +64,14 @@ fs::path portfolioPath(const fs::path& folder, const std::string& name, bool fro
 PortfolioLoad getPortfolioFile(const fs::path& folder, const std::string& name, bool fromDat,
                                const PriceStore& store, ShortDateFormat format) {
     const fs::path path = portfolioPath(folder, name, fromDat);
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        PortfolioLoad missing;
-        // Something other than a file under that name (a folder, a broken entry) is damage.
-        missing.found = fs::exists(path, error);
-        missing.damaged = missing.found;
-        return missing;
-    }
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        PortfolioLoad unreadable;
-        unreadable.found = true;
-        unreadable.damaged = true;
-        return unreadable;
+    std::vector<unsigned char> bytes;
+    if (const int error = readUserFile(path, bytes); error != 0) {
+        PortfolioLoad unread;
+        // Something other than a file under that name (a folder, a FIFO, a broken entry) is
+        // damage; the FIFO is never read, which would wait for ever.
+        unread.found = error != ENOENT && error != ENOTDIR;
+        unread.damaged = unread.found;
+        return unread;
     }
     return parsePortfolio(bytes, store, format);
 }

@@ -1,10 +1,11 @@
 #include "prices_file.h"
 
+#include "platform/files.h"
 #include "safe_write.h"
+#include "user_file.h"
 
 #include <bit>
 #include <cstring>
-#include <fstream>
 #include <span>
 #include <stdexcept>
 
@@ -34,30 +35,62 @@ void fromLittleEndian(std::span<std::uint16_t> cells) {
 
 static_assert(sizeof(PriceRow) == 2 * DayCount, "rows are read as one block of cells");
 
-// Returns the store held by a prices file of `size` bytes whose bytes `read(target, count)`
+constexpr std::size_t HeaderSize = 4;
+
+std::string damaged(const std::string& what) { return "it is damaged: " + what; }
+
+std::string bytesLong(std::uint64_t size) {
+    return std::to_string(size) + (size == 1 ? " byte long" : " bytes long");
+}
+
+// Reads the store held by a prices file of `size` bytes whose bytes `read(target, count)`
 // copies in order, returning false when they run out. The counts are checked against the
 // size before anything large is allocated, so a damaged file costs nothing. In a fresh
 // process the first touch of each new page of memory outweighs the reading itself, so the
 // rows go in one block straight into the store's uninitialised rows: each page is touched
 // once, by the read (and RowAllocator keeps the pages few).
-template <typename Read> std::optional<PriceStore> loadPrices(std::uint64_t size, Read&& read) {
-    unsigned char header[4];
-    if (size < sizeof header || !read(header, sizeof header)) return std::nullopt;
+template <typename Read> PricesRead loadPrices(std::uint64_t size, Read&& read) {
+    const std::string shortRead = "it ends before the length it had when opened";
+    unsigned char header[HeaderSize];
+    if (size < sizeof header)
+        return {std::nullopt, damaged(bytesLong(size) + ", shorter than the " +
+                                      std::to_string(HeaderSize) + "-byte header")};
+    if (!read(header, sizeof header)) return {std::nullopt, shortRead};
     const unsigned shareCount = getU16(header);
     const unsigned delistedCount = getU16(header + 2);
     // The counts fix the length exactly: anything else is a damaged or foreign file.
-    if (size != pricesFileSize(shareCount) || delistedCount > shareCount) return std::nullopt;
+    if (size != pricesFileSize(shareCount))
+        return {std::nullopt, damaged(bytesLong(size) + " where the " +
+                                      std::to_string(shareCount) + " shares it counts need " +
+                                      std::to_string(pricesFileSize(shareCount)))};
+    if (delistedCount > shareCount)
+        return {std::nullopt, damaged("it counts " + std::to_string(delistedCount) +
+                                      " delisted shares among " + std::to_string(shareCount))};
 
     PriceStore store;
     store.delistedCount = static_cast<int>(delistedCount);
     store.shareNames.resize(std::size_t{shareCount} * NameWidth);
-    if (!read(store.shareNames.data(), store.shareNames.size())) return std::nullopt;
-    if (!read(store.marketDates.data(), sizeof store.marketDates)) return std::nullopt;
+    if (!read(store.shareNames.data(), store.shareNames.size())) return {std::nullopt, shortRead};
+    if (!read(store.marketDates.data(), sizeof store.marketDates))
+        return {std::nullopt, shortRead};
     fromLittleEndian(store.marketDates);
     store.priceRows.resize(shareCount);
-    if (!read(store.priceRows.data(), shareCount * sizeof(PriceRow))) return std::nullopt;
+    if (!read(store.priceRows.data(), shareCount * sizeof(PriceRow)))
+        return {std::nullopt, shortRead};
     for (PriceRow& row : store.priceRows) fromLittleEndian(row);
-    return store;
+    return {std::move(store), {}};
+}
+
+// Copies exactly `count` bytes of the open file into `target`.
+bool readExactly(int fd, void* target, std::size_t count) {
+    auto* next = static_cast<unsigned char*>(target);
+    while (count > 0) {
+        std::size_t got = 0;
+        if (platform::readSome(fd, next, count, got) != 0 || got == 0) return false;
+        next += got;
+        count -= got;
+    }
+    return true;
 }
 
 fs::path pricesPath(const fs::path& folder, bool useCurrent) {
@@ -96,32 +129,45 @@ std::vector<unsigned char> serialisePrices(const PriceStore& store) {
 std::optional<PriceStore> parsePrices(const std::vector<unsigned char>& bytes) {
     std::size_t offset = 0;
     return loadPrices(bytes.size(), [&](void* target, std::size_t count) {
-        if (bytes.size() - offset < count) return false;
-        // An empty store has no rows to copy into: memcpy must not see its null pointer.
-        if (count == 0) return true;
-        std::memcpy(target, bytes.data() + offset, count);
-        offset += count;
-        return true;
-    });
+               if (bytes.size() - offset < count) return false;
+               // An empty store has no rows to copy into: memcpy must not see its null pointer.
+               if (count == 0) return true;
+               std::memcpy(target, bytes.data() + offset, count);
+               offset += count;
+               return true;
+           })
+        .store;
+}
+
+PricesRead loadPricesFile(const fs::path& path) {
+    int fd = -1;
+    if (const int error = platform::openFileForReading(path, fd); error != 0)
+        return {std::nullopt, unreadableReason(error)};
+    platform::FileFacts facts;
+    PricesRead read;
+    if (const int error = platform::factsOf(fd, facts); error != 0)
+        read.reason = unreadableReason(error);
+    else
+        // Large reads go straight from the file into the target, with no buffer in between.
+        read = loadPrices(facts.size, [&](void* target, std::size_t count) {
+            return readExactly(fd, target, count);
+        });
+    platform::closeFile(fd);
+    return read;
 }
 
 std::optional<PriceStore> readPricesFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    in.seekg(0);
-    // Large reads go straight from the file into the target, with no buffer in between.
-    return loadPrices(static_cast<std::uint64_t>(size), [&](void* target, std::size_t count) {
-        return static_cast<bool>(
-            in.read(static_cast<char*>(target), static_cast<std::streamsize>(count)));
-    });
+    return loadPricesFile(path).store;
 }
 
-bool getPricesFile(const fs::path& folder, bool useCurrent, PriceStore& store) {
-    std::optional<PriceStore> loaded = readPricesFile(pricesPath(folder, useCurrent));
-    if (!loaded) return false;
-    store = std::move(*loaded);
+bool getPricesFile(const fs::path& folder, bool useCurrent, PriceStore& store,
+                   std::string* reason) {
+    PricesRead loaded = loadPricesFile(pricesPath(folder, useCurrent));
+    if (!loaded.store) {
+        if (reason) *reason = std::move(loaded.reason);
+        return false;
+    }
+    store = std::move(*loaded.store);
     return true;
 }
 

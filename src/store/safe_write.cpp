@@ -22,7 +22,20 @@ constexpr unsigned UsualMode = ~0u;
 constexpr int NameAttempts = 16;
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
-    throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
+    throw SafeWriteError(what + " " + path.string() + ": " + std::strerror(error),
+                         std::strerror(error));
+}
+
+// The new file is made beside the target: when the folder refuses it, the folder is the
+// reason, whatever the file's own permissions say.
+[[noreturn]] void failToCreate(const fs::path& target, int error) {
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        const std::string reason =
+            "the folder " + folder.string() + " is read-only (" + std::strerror(error) + ")";
+        throw SafeWriteError("Cannot write " + target.string() + ": " + reason, reason);
+    }
+    fail("Cannot write", target, error);
 }
 
 // Returns a name beside `path` that no other save picks: a crash can leave a temporary file
@@ -81,6 +94,30 @@ bool keepAsBackup(FileCalls& calls, const fs::path& target, const fs::path& back
     return true;
 }
 
+// Writes the new file and renames it over the target, keeping the old one as `backup` when
+// there is one to keep.
+void writeSafely(const fs::path& target, const fs::path* backup,
+                 const std::vector<unsigned char>& bytes, FileCalls& calls) {
+    unsigned oldMode = 0;
+    const int modeError = calls.modeOf(target, oldMode);
+    if (modeError != 0 && modeError != ENOENT) fail("Cannot read the mode of", target, modeError);
+    const bool replaces = modeError == 0;
+
+    fs::path temporary;
+    const unsigned mode = replaces ? oldMode : UsualMode;
+    if (const int error = writeTemporary(calls, target, bytes, mode, temporary); error != 0)
+        failToCreate(target, error);
+
+    if (replaces && backup) keepAsBackup(calls, target, *backup, oldMode);
+    if (const int error = calls.rename(temporary, target); error != 0) {
+        calls.remove(temporary);
+        fail("Cannot replace", target, error);
+    }
+    if (const int error = calls.syncFolder(target.parent_path()); error != 0)
+        fail("Cannot make the save last: the folder cannot be synced after writing", target,
+             error);
+}
+
 } // namespace
 
 void writeWithBackup(const fs::path& target, const fs::path& backup,
@@ -90,25 +127,16 @@ void writeWithBackup(const fs::path& target, const fs::path& backup,
 
 void writeWithBackup(const fs::path& target, const fs::path& backup,
                      const std::vector<unsigned char>& bytes, FileCalls& calls) {
-    unsigned oldMode = 0;
-    const int modeError = calls.modeOf(target, oldMode);
-    if (modeError != 0 && modeError != ENOENT) fail("Cannot read the mode of", target, modeError);
-    const bool replaces = modeError == 0;
+    writeSafely(target, &backup, bytes, calls);
+}
 
-    fs::path temporary;
-    const unsigned mode = replaces ? oldMode : UsualMode;
-    if (const int error = writeTemporary(calls, target, bytes, mode, temporary); error != 0)
-        fail("Cannot write", target, error);
+void writeReplacing(const fs::path& target, const std::vector<unsigned char>& bytes) {
+    writeReplacing(target, bytes, systemFileCalls());
+}
 
-    if (replaces) keepAsBackup(calls, target, backup, oldMode);
-    if (const int error = calls.rename(temporary, target); error != 0) {
-        calls.remove(temporary);
-        fail("Cannot replace", target, error);
-    }
-    if (!replaces) calls.remove(backup);
-    if (const int error = calls.syncFolder(target.parent_path()); error != 0)
-        fail("Cannot make the save last: the folder cannot be synced after writing", target,
-             error);
+void writeReplacing(const fs::path& target, const std::vector<unsigned char>& bytes,
+                    FileCalls& calls) {
+    writeSafely(target, nullptr, bytes, calls);
 }
 
 } // namespace sv

@@ -3,9 +3,23 @@
 #include "file_calls.h"
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace sv {
+
+// A safe write that failed: what() names the file and the reason ("Cannot write F: No space
+// left on device"); reason() is the part after the file's name.
+class SafeWriteError : public std::runtime_error {
+  public:
+    SafeWriteError(const std::string& what, const std::string& reason)
+        : std::runtime_error(what), reason_(reason) {}
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string reason_;
+};
 
 // Replaces the file with `bytes` so that at every instant, a crash included, `target` is a
 // whole file, the old one or the new one:
@@ -15,10 +29,10 @@ namespace sv {
 //      has none, put in place by a rename); when this fails the save still goes on and an
 //      older backup stays;
 //   3. the temporary file is renamed over the target;
-//   4. when there was no target, a backup left from an older save is removed, since the
-//      new file has no previous version;
+//   4. when there was no target, a backup left from an older save stays as it is: it may be
+//      the only copy of the user's earlier data;
 //   5. the folder is synced so that the renames last.
-// Throws std::runtime_error naming the file and the system's reason when the new file
+// Throws SafeWriteError naming the file and the system's reason when the new file
 // cannot be written or put in place; the target is then the old file.
 void writeWithBackup(const std::filesystem::path& target, const std::filesystem::path& backup,
                      const std::vector<unsigned char>& bytes);
@@ -26,5 +40,14 @@ void writeWithBackup(const std::filesystem::path& target, const std::filesystem:
 // The same through the given calls, so that a test can fail or stop any step.
 void writeWithBackup(const std::filesystem::path& target, const std::filesystem::path& backup,
                      const std::vector<unsigned char>& bytes, FileCalls& calls);
+
+// Replaces or creates the file with `bytes` as writeWithBackup does (steps 1, 3 and 5), keeping
+// no backup: for files the user names as an output (an export, a picture), which must be the
+// old file or the whole new one, never a cut-short one. Throws as writeWithBackup.
+void writeReplacing(const std::filesystem::path& target, const std::vector<unsigned char>& bytes);
+
+// The same through the given calls.
+void writeReplacing(const std::filesystem::path& target, const std::vector<unsigned char>& bytes,
+                    FileCalls& calls);
 
 } // namespace sv

@@ -21,9 +21,18 @@ bool ProgramDocument::categoryAverageSelected() const {
     return state_.selectedShareName == allAvgStr(state_.scope.scope);
 }
 
+bool ProgramDocument::loadVersion(bool current) {
+    std::string reason;
+    if (getPricesFile(dataFolder_, current, state_.store, &reason)) return true;
+    loadFailure_ += std::string(current ? CurrentPricesFile : BackupPricesFile) + ": " + reason;
+    loadFailure_ += '\n';
+    return false;
+}
+
 bool ProgramDocument::loadAtStart() {
-    bool loaded = getPricesFile(dataFolder_, true, state_.store);
-    const bool fromBackup = !loaded && getPricesFile(dataFolder_, false, state_.store);
+    loadFailure_.clear();
+    bool loaded = loadVersion(true);
+    const bool fromBackup = !loaded && loadVersion(false);
     if (!loaded && !fromBackup) return false;
     setPricesModified(fromBackup);
     refresh();
@@ -32,7 +41,8 @@ bool ProgramDocument::loadAtStart() {
 
 bool ProgramDocument::undo() {
     const bool wantCurrent = pricesModified();
-    bool ok = getPricesFile(dataFolder_, wantCurrent, state_.store);
+    loadFailure_.clear();
+    bool ok = loadVersion(wantCurrent);
     bool current = wantCurrent;
     if (!ok) {
         current = !wantCurrent;

@@ -38,6 +38,9 @@ public:
     // Switches between the two saved versions: the saved file when prices are unsaved, else
     // the backup. When that version cannot be loaded the other one is, and false is returned.
     bool undo();
+    // Why the last loadAtStart or undo that failed could not load its version: one line
+    // a file, "stockvane.dat: it does not exist" (Windows-1252 reasons, ASCII in practice).
+    const std::string& loadFailure() const { return loadFailure_; }
     // Writes the unsaved prices as the new stockvane.dat and clears their flag; the portfolio
     // on show is saved by its page. Throws std::runtime_error with a readable message,
     // keeping the flag, when the write fails.
@@ -78,11 +81,15 @@ signals:
     void modifiedChanged();
 
 private:
+    // Loads one saved version, noting why in loadFailure_ when it cannot.
+    bool loadVersion(bool current);
+
     void setPricesModified(bool modified);
     void updateCategoryAverage();
 
     std::filesystem::path dataFolder_;
     ProgramState state_;
+    std::string loadFailure_;
 };
 
 } // namespace sv

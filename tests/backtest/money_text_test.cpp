@@ -50,5 +50,31 @@ TEST(PercentText, IsTheMoneyTextOfTheExactHundredfold) {
         EXPECT_EQ(percentText(c.x), c.text) << static_cast<double>(c.x);
 }
 
+// The window writes the report's figures with the locale's decimal separator; nothing else
+// in a line changes, and a settings line (which may name a file) is left as it is.
+TEST(MoneyText, WindowReportTakesTheLocalesSeparatorForItsFiguresOnly) {
+    const struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"Total profit: 12.50%", "Total profit: 12,50%"},
+        {"Total winnings: \xA3-1234568.00", "Total winnings: \xA3-1234568,00"},
+        {"7/3/05 - 9/3/05: 1.00 (\xA3" "2.50/pt)", "7/3/05 - 9/3/05: 1,00 (\xA3" "2,50/pt)"},
+        {"Biggest win: 0.12.", "Biggest win: 0,12."},
+        {"Number of trades: 3", "Number of trades: 3"},
+        {"best 12.345 v1.50 1.50x 1.2.50", "best 12.345 v1.50 1.50x 1.2.50"},
+        {"Trading 3 market days with yahoo data from file 1.50 prices.csv, using single 5-day "
+         "simple moving average.",
+         "Trading 3 market days with yahoo data from file 1.50 prices.csv, using single 5-day "
+         "simple moving average."},
+        {"Spread betting, long & short, 3 market days with yahoo data from file a 2.25.csv",
+         "Spread betting, long & short, 3 market days with yahoo data from file a 2.25.csv"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withDecimalSeparator(c.line, ','), c.shown) << c.line;
+        EXPECT_EQ(withDecimalSeparator(c.line, '.'), c.line);
+    }
+}
+
 } // namespace
 } // namespace sv

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace sv {
 namespace {
@@ -64,6 +65,10 @@ TEST(YahooFile, ReadsTheDateAndPriceOfEachKindOfLine) {
          12 + 4 * 32 + 96 * 512, 1.375f},
         {"ISO, CR LF after five fields", "2020-11-26,1,2,3,36.455002\r\n", '.',
          26 + 11 * 32 + 20 * 512, 36.455002f},
+        // The ISO layout writes '.' in every locale; the older one follows the locale.
+        {"ISO in a comma locale", "2005-03-07,1,2,3,121.25,9\n", ',', 2663, 121.25f},
+        {"ISO whole number in a comma locale", "2005-03-07,1,2,3,121,9\n", ',', 2663, 121},
+        {"CR alone", "7-Mar-05,1,2,3,121.25\r", '.', 2663, 121.25f},
     };
     for (const auto& c : cases) {
         const YahooData data = readOk(std::string(Heading) + c.line, c.separator);
@@ -86,6 +91,70 @@ TEST(YahooFile, TakesTheOrderOfISODatesFromTheDatesAndSkipsDaysWithoutTrading) {
         ASSERT_EQ(data.yahooDates.size(), 2u);
         EXPECT_EQ(yahooDateText(data, 0), "9/4/20") << file;
     }
+}
+
+TEST(YahooFile, PutsTheDaysInDateOrder) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<float> prices;
+        const char* firstDate;
+    } cases[] = {
+        {"ISO days shuffled are sorted",
+         "2020-04-14,1,2,3,6,9\n2020-04-09,1,2,3,5,9\n2020-04-13,1,2,3,7,9\n", {5, 7, 6},
+         "9/4/20"},
+        {"ISO across the century", "2000-01-03,1,2,3,2,9\n1999-12-31,1,2,3,1,9\n", {1, 2},
+         "31/12/99"},
+        {"older layout across the century", "3-Jan-00,1,2,3,2,9\n31-Dec-99,1,2,3,1,9\n", {1, 2},
+         "31/12/99"},
+        {"older layout, a month not found stays where it is",
+         "9-Mar-05,1,2,3,3,9\n7-Mrz-05,1,2,3,2,9\n8-Mar-05,1,2,3,1,9\n", {1, 2, 3}, "8/3/05"},
+        {"lines ending in CR alone", "9-Mar-05,1,2,3,3,9\r8-Mar-05,1,2,3,2,9\r7-Mar-05,1,2,3,1\r",
+         {1, 2, 3}, "7/3/05"},
+        {"ISO, CR alone", "2020-04-09,1,2,3,5,9\r2020-04-14,1,2,3,6,9\r", {5, 6}, "9/4/20"},
+    };
+    for (const auto& c : cases) {
+        const std::string heading = c.bytes.find('\r') != std::string::npos
+                                        ? "Date,Open,High,Low,Close,Volume,Adj Close\r"
+                                        : Heading;
+        const YahooData data = readOk(heading + c.bytes);
+        EXPECT_EQ(pricesOf(data), c.prices) << c.name;
+        ASSERT_FALSE(data.yahooDates.empty()) << c.name;
+        EXPECT_EQ(yahooDateText(data, 0), c.firstDate) << c.name;
+    }
+}
+
+// A file out of order, with a date twice or a price below 0 would give a wrong report; it is
+// refused with its line named, and a UTF-16 file with a message free of NUL bytes.
+TEST(YahooFile, RefusesDaysOutOfOrderDatesTwiceNegativePricesAndUtf16) {
+    const std::string legacyHint = ", but a file with dates like 7-Mar-05 lists the newest day first.";
+    const struct {
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {"7-Mar-05,1,2,3,1,9\n8-Mar-05,1,2,3,2,9\n",
+         "\"test.csv\", line 3: 8-Mar-05 comes after 7-Mar-05 of line 2" + legacyHint},
+        {"9-Mar-05,1,2,3,1,9\n7-Mar-05,1,2,3,2,9\n\n8-Mar-05,1,2,3,2,9\n",
+         "\"test.csv\", line 5: 8-Mar-05 comes after 7-Mar-05 of line 3" + legacyHint},
+        {"8-Mar-05,1,2,3,1,9\r\n8-Mar-05,1,2,3,2,9\r\n",
+         "\"test.csv\", line 3: the date 8-Mar-05 is on line 2 too."},
+        {"2020-04-09,1,2,3,5,9\n2020-04-14,1,2,3,6,9\n2020-04-09,1,2,3,7,9\n",
+         "\"test.csv\", line 4: the date 2020-04-09 is on line 2 too."},
+        {"2020-04-09,1,2,3,-5,9\n", "\"test.csv\", line 2: the price \"-5\" is below 0."},
+        {"8-Mar-05,1,2,3,2,9\n7-Mar-05,1,2,3,-0.25,9\n",
+         "\"test.csv\", line 3: the price \"-0.25\" is below 0."},
+    };
+    for (const auto& c : cases) {
+        const YahooRead read = readYahooData(std::string(Heading) + c.bytes, "test.csv");
+        EXPECT_FALSE(read.data) << c.bytes;
+        EXPECT_EQ(read.error, c.error) << c.bytes;
+    }
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string(Heading) + "2020-04-09,1,2,3,5,9\n") utf16 += {c, '\0'};
+    const YahooRead read = readYahooData(utf16, "test.csv");
+    EXPECT_FALSE(read.data);
+    EXPECT_EQ(read.error, "The file \"test.csv\" holds NUL bytes, as a UTF-16 file does: it must "
+                          "be a text file of 8-bit characters.");
 }
 
 TEST(YahooFile, SkipsEmptyLinesAndReadsAHeadingAloneAsNoDays) {
@@ -134,6 +203,10 @@ TEST(YahooFile, LoadsAFileAndRefusesOneThatCannotBeOpened) {
     EXPECT_EQ(loadYahooData(missing).error, "Cannot open the file \"" + missing.string() + "\".");
     EXPECT_EQ(loadYahooData(folder.path()).error,
               "Cannot open the file \"" + folder.path().string() + "\".");
+    // A FIFO is refused unread: reading it would wait for a writer for ever.
+    const auto fifo = folder / "fifo.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(loadYahooData(fifo).error, "Cannot open the file \"" + fifo.string() + "\".");
 }
 
 TEST(YahooFile, ReadsTheRealDownloads) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace sv {
 namespace {
 
@@ -139,7 +141,10 @@ TEST_F(BacktestCliTest, RefusesWhatDoesNotFitAndPrintsNothing) {
         {"backtest --yahoo missing.csv", 1, "Cannot open the file \"missing.csv\"."},
         {"backtest --format csv", 2, "text only"},
         {"backtest --file nowhere.dat", 2, "cannot read the prices file nowhere.dat"},
+        // A FIFO is refused at once, never read: that would wait for a writer for ever.
+        {"backtest --yahoo fifo.csv", 1, "Cannot open the file \"fifo.csv\"."},
     };
+    ASSERT_EQ(::mkfifo((folder / "fifo.csv").c_str(), 0600), 0);
     for (const auto& c : cases) {
         const CliResult result = runCli(folder, c.arguments);
         EXPECT_EQ(result.status, c.status) << c.arguments;

@@ -44,6 +44,28 @@ TEST(CliConventions, EveryCommandHasHelpOnStdoutAndTheToolItsVersion) {
     EXPECT_EQ(version.out, "stockvane-cli " STOCKVANE_VERSION "\n");
 }
 
+// The help offers only what a command does: backtest and optimise write text alone.
+TEST(CliConventions, HelpListsOnlyTheFormatsACommandWrites) {
+    TempFolder folder;
+    const struct {
+        const char* command;
+        const char* formats;
+    } cases[] = {
+        {"shares", "--format text|csv "},
+        {"backtest", "--format text "},
+        {"optimise", "--format text "},
+    };
+    for (const auto& c : cases) {
+        const CliResult help = runCli(folder, std::string(c.command) + " --help");
+        EXPECT_NE(help.out.find(c.formats), std::string::npos) << help.out;
+        EXPECT_EQ(help.out.find("--format text|csv") != std::string::npos,
+                  std::string(c.formats).find("csv") != std::string::npos)
+            << help.out;
+    }
+    const CliResult backtest = runCli(folder, "backtest --help");
+    EXPECT_NE(backtest.out.find("numbers use '.' in every locale"), std::string::npos) << backtest.out;
+}
+
 TEST(CliConventions, TakesAnOptionsValueAfterAnEqualsSign) {
     TempFolder folder;
     writeMarket(folder.path(), "GONE");
@@ -134,7 +156,8 @@ TEST_F(CliFolderLookup, AnUnreadablePricesFileIsNamed) {
     const CliResult result = run("work", "--folder " + (folder / "none").string(), "");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "stockvane-cli: cannot read the prices file " +
-                              (folder / "none" / "stockvane.dat").string() + "\n");
+                              (folder / "none" / "stockvane.dat").string() +
+                              ": it does not exist\n");
 }
 
 } // namespace

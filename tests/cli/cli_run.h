@@ -39,4 +39,17 @@ inline CliResult runCli(const TempFolder& folder, const std::string& arguments,
             readText(folder / "err.txt")};
 }
 
+// Runs the tool as runCli does, but allowed to write no byte to any file, as on a full disk:
+// the first write kills it (SIGXFSZ). Its output is thrown away. Returns its exit status, or
+// -1 when it was killed.
+inline int runCliWithoutRoomToWrite(const TempFolder& folder, const std::string& arguments) {
+    const std::string at = "'" + folder.path().string() + "'";
+    const std::string command = "cd " + at + " && ulimit -f 0 && env -u STOCKVANE_HOME HOME=" +
+                                at + "/home XDG_CONFIG_HOME=" + at +
+                                "/config " SV_BIN_DIR "/stockvane-cli " + arguments +
+                                " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace sv::testing

@@ -95,6 +95,9 @@ TEST_F(CliTest, RefusesBadOptionsAndUnreadableFilesWithOneLineAndStatus2) {
         "movers --to 14/06/2024",
         "movers --from 2024-05-01 --period week",
         "movers --period fortnight",
+        // An empty list would pass for a quiet market.
+        "movers --to 2020-01-01",
+        "movers --from 2024-06-14 --to 2024-06-13",
         "highs-lows --within 61",
         "highs-lows --months 0",
         "recent --days 499",

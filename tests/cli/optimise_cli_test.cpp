@@ -134,6 +134,14 @@ TEST_F(OptimiseCliTest, WritesTheMapAsAPngFile) {
               std::string::npos)
         << unwritable.err;
     EXPECT_EQ(unwritable.out, "");
+
+    // A map over an earlier picture is written whole beside it: a full disk leaves the
+    // earlier one as it was.
+    const std::string earlier = testing::readText(folder / "map.png");
+    EXPECT_NE(testing::runCliWithoutRoomToWrite(
+                  folder, "optimise --share ZIG --measure avg --map map.png"),
+              0);
+    EXPECT_EQ(testing::readText(folder / "map.png"), earlier);
 }
 
 TEST_F(OptimiseCliTest, RefusesWhatDoesNotFitAndPrintsNothing) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace sv {
 namespace {
@@ -48,14 +50,14 @@ const std::vector<Holding> holdings = {
 };
 
 // Header: 4-bit column entries of fields 0..7 in a little-endian word, then fields 8 and 9.
-Bytes currentFile(const std::array<int, 10>& map) {
+Bytes currentFile(const std::array<int, 10>& map, const std::vector<Holding>& held = holdings) {
     Bytes bytes;
     std::uint32_t word = 0;
     for (unsigned f = 0; f < 8; ++f)
         word |= static_cast<std::uint32_t>(map[f]) << (4 * f);
     putLittleEndian(bytes, word, 4);
     bytes.push_back(static_cast<unsigned char>(map[8] | map[9] << 4));
-    for (const Holding& h : holdings) {
+    for (const Holding& h : held) {
         putName(bytes, h.name);
         putLittleEndian(bytes, h.pricePaid, 2);
         putLittleEndian(bytes, h.date, 2);
@@ -157,6 +159,28 @@ TEST_F(PortfolioCli, PrintsTheExportLinesAndTheTotalOfEveryLayout) {
     }
 }
 
+TEST_F(PortfolioCli, ShowsAStoredDateThatIsNoCalendarDayAsNoDate) {
+    const std::uint16_t year2004 = (2004 - 1950) * 512;
+    writeBytes(folder / "odd.dat", currentFile(identity, {{"ABC", 12, 0 + 3 * 32 + year2004, 1},
+                                                         {"ABC", 12, 5 + 13 * 32 + year2004, 1},
+                                                         {"ABC", 12, 31 + 4 * 32 + year2004, 1},
+                                                         {"ABC", 12, 5 + 0 * 32 + year2004, 1},
+                                                         {"ABC", 12, 29 + 2 * 32 + year2004, 1}}));
+    const Result result = runCli(folder, "portfolio odd.dat");
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> dates;
+    std::istringstream lines(result.out);
+    std::string line;
+    std::getline(lines, line); // the titles
+    while (std::getline(lines, line) && line.rfind("ABC", 0) == 0) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int f = 0; f <= 6; ++f) std::getline(fields, field, ','); // Date of Purchase
+        dates.push_back(field);
+    }
+    EXPECT_EQ(dates, (std::vector<std::string>{"-", "-", "-", "-", "29/2/2004"})) << result.out;
+}
+
 TEST_F(PortfolioCli, TakesThePricesFileBeforeOrAfterTheCommand) {
     std::filesystem::create_directory(folder / "elsewhere");
     std::filesystem::rename(folder / CurrentPricesFile, folder / "elsewhere" / "prices.dat");
@@ -179,6 +203,57 @@ TEST_F(PortfolioCli, OutWritesTheExportFileInWindows1252WithCrLf) {
         "ABC      ,+10% (+1\xBCp),+10,+,13.75,12.5,5/3/2004,1000,125,138\r\n"
         "XYZ      ,-1% (-1p),-18,-,99,120,-,50,60,50\r\n";
     EXPECT_EQ(readText(folder / "export.csv"), expected);
+}
+
+// An export over an earlier file is written whole beside it first: a full disk leaves the
+// earlier file as it was, and a backup of that name is never touched.
+TEST_F(PortfolioCli, OutReplacesAnEarlierFileWholeOrNotAtAll) {
+    const Bytes earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+    const Bytes backup = {'b', 'a', 'k'};
+    writeBytes(folder / "export.csv", earlier);
+    writeBytes(folder / "export.csv.bak", backup);
+    writeBytes(folder / "export.bak", backup);
+    EXPECT_NE(testing::runCliWithoutRoomToWrite(folder, "portfolio current.dat --out export.csv"),
+              0);
+    EXPECT_EQ(readBytes(folder / "export.csv"), earlier);
+
+    const Result result = runCli(folder, "portfolio current.dat --out export.csv");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readText(folder / "export.csv").rfind("Name of Share,", 0), 0u);
+    EXPECT_EQ(readBytes(folder / "export.csv.bak"), backup);
+    EXPECT_EQ(readBytes(folder / "export.bak"), backup);
+}
+
+// demo-portfolio makes a new file: a backup of the same name is left as it is.
+TEST_F(PortfolioCli, DemoPortfolioLeavesAnEarlierBackupAlone) {
+    const Bytes backup = currentFile(heldThird);
+    writeBytes(folder / "demo.bak", backup);
+    const Result result = runCli(folder, "demo-portfolio demo.dat");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(folder / "demo.dat"));
+    EXPECT_EQ(readBytes(folder / "demo.bak"), backup);
+}
+
+// A FIFO named as a portfolio or prices file is refused at once; reading it would wait for a
+// writer for ever.
+TEST_F(PortfolioCli, RefusesAFifoWithoutWaitingForIt) {
+    ASSERT_EQ(::mkfifo((folder / "pipe.dat").c_str(), 0600), 0);
+    const struct {
+        const char* arguments;
+        const char* error;
+    } cases[] = {
+        {"portfolio pipe.dat",
+         "stockvane-cli: cannot read the portfolio file pipe.dat: it is not a plain file (a pipe "
+         "or a device)\n"},
+        {"portfolio current.dat --file pipe.dat",
+         "stockvane-cli: cannot read the prices file pipe.dat: it is not a plain file (a pipe or "
+         "a device)\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = runCli(folder, c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_EQ(result.err, c.error) << c.arguments;
+    }
 }
 
 TEST_F(PortfolioCli, AnExportFileThatCannotBeWrittenFailsWithStatus1) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace sv {
 namespace {
 
@@ -177,6 +180,51 @@ TEST(PricesFile, DamagedFileIsRefusedAndStoreUnchanged) {
         EXPECT_FALSE(getPricesFile(folder.path(), true, store)) << c.label;
         EXPECT_TRUE(sameStore(store, before)) << c.label;
     }
+}
+
+// Every refusal names its reason, and nothing is read from what is not a plain file: a FIFO
+// in the file's place would otherwise keep the reader waiting for ever.
+TEST(PricesFile, RefusalNamesTheReason) {
+    const auto damage = [](void (*change)(std::vector<unsigned char>&)) {
+        return [change](const std::filesystem::path& path) {
+            auto bytes = serialisePrices(makeStore({"AAA", "BBB"}));
+            change(bytes);
+            writeBytes(path, bytes);
+        };
+    };
+    const struct {
+        const char* label;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    } cases[] = {
+        {"missing", [](const std::filesystem::path&) {}, "it does not exist"},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "it is a folder"},
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "it is not a plain file (a pipe or a device)"},
+        {"truncated", damage([](std::vector<unsigned char>& b) { b.pop_back(); }),
+         "it is damaged: 4521 bytes long where the 2 shares it counts need 4522"},
+        {"header cut short", damage([](std::vector<unsigned char>& b) { b.resize(3); }),
+         "it is damaged: 3 bytes long, shorter than the 4-byte header"},
+        {"more delisted than shares", damage([](std::vector<unsigned char>& b) { b[2] = 3; }),
+         "it is damaged: it counts 3 delisted shares among 2"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const auto path = folder / "stockvane.dat";
+        c.make(path);
+        EXPECT_EQ(loadPricesFile(path).reason, c.reason) << c.label;
+        PriceStore store = makeStore({"KEEP"});
+        std::string reason;
+        EXPECT_FALSE(getPricesFile(folder.path(), true, store, &reason)) << c.label;
+        EXPECT_EQ(reason, c.reason) << c.label;
+        EXPECT_EQ(store.shareName(0), "KEEP     ") << c.label;
+    }
+    TempFolder folder;
+    savePricesFile(folder.path(), makeStore({"AAA"}));
+    const PricesRead read = loadPricesFile(folder / "stockvane.dat");
+    EXPECT_TRUE(read.store);
+    EXPECT_EQ(read.reason, "");
 }
 
 TEST(PricesFile, MissingFileIsRefused) {

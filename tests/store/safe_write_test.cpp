@@ -88,7 +88,9 @@ TEST_F(SafeWrite, CompleteSaveKeepsThePreviousVersionAsBackup) {
     } cases[] = {
         {Starts[0], "OLD"},
         {Starts[1], "OLD"},
-        {Starts[2], ""}, // no stale backup: the new file has no previous version
+        // A save that replaces nothing leaves an older backup alone: it may be the only copy
+        // of the user's earlier data.
+        {Starts[2], "OLDER"},
         {Starts[3], ""},
     };
     for (const auto& c : cases) {
@@ -206,6 +208,72 @@ TEST_F(SafeWrite, TemporaryFileIsNeverCreatedThroughASymlink) {
         EXPECT_FALSE(fs::exists(folder / "dangling")) << "nothing is made at the link's end";
     }
     EXPECT_EQ(readBytes(elsewhere), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+// Outputs the user names (exports, pictures) are replaced whole or not at all, with no backup.
+TEST_F(SafeWrite, ReplacingAnOutputLeavesTheOldFileOrTheWholeNewOne) {
+    const fs::path output = folder / "export.csv";
+    const fs::path keptBackup = folder / "export.csv.bak";
+    const std::vector<unsigned char> old = {'o', 'l', 'd'};
+    const std::vector<unsigned char> fresh(100000, 'n');
+    const auto start = [&] {
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove(entry.path());
+        writeBytes(output, old);
+        writeBytes(keptBackup, {'b'});
+    };
+    start();
+    FaultyFileCalls counting;
+    writeReplacing(output, fresh, counting);
+    EXPECT_EQ(readBytes(output), fresh);
+    EXPECT_EQ(readBytes(keptBackup), std::vector<unsigned char>{'b'}) << "no backup is made";
+    EXPECT_EQ(entries(), (std::vector<std::string>{"export.csv", "export.csv.bak"}));
+
+    for (int step = 1; step <= counting.callCount(); ++step) {
+        start();
+        FaultyFileCalls failing(step, Fault::Fail);
+        bool reported = false;
+        try {
+            writeReplacing(output, fresh, failing);
+        } catch (const std::runtime_error& error) {
+            reported = true;
+            EXPECT_NE(std::string(error.what()).find("export.csv"), std::string::npos);
+        }
+        const std::string label = failing.faultyKind() + " fails (step " + std::to_string(step) +
+                                  ")";
+        const bool lastStep = failing.faultyKind() == "syncFolder";
+        EXPECT_EQ(readBytes(output), reported && !lastStep ? old : fresh) << label;
+        EXPECT_EQ(entries(), (std::vector<std::string>{"export.csv", "export.csv.bak"})) << label;
+    }
+}
+
+TEST_F(SafeWrite, AFolderThatRefusesNewFilesIsNamedAsTheReason) {
+    // The folder refuses the temporary file, as a read-only one does (root ignores modes).
+    struct RefusingFolder : FileCalls {
+        int error;
+        explicit RefusingFolder(int e) : error(e) {}
+        int createExclusive(const fs::path&, unsigned, int&) override { return error; }
+    };
+    const struct {
+        int error;
+        std::string reason;
+    } cases[] = {
+        {EACCES, ": the folder " + folder.path().string() + " is read-only (Permission denied)"},
+        {EROFS, ": the folder " + folder.path().string() + " is read-only (Read-only file system)"},
+        {ENOSPC, ": No space left on device"},
+    };
+    for (const auto& c : cases) {
+        prepare(Starts[0]);
+        RefusingFolder calls(c.error);
+        std::string message;
+        try {
+            save(calls);
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, "Cannot write " + current.string() + c.reason);
+        EXPECT_EQ(holds(current), "OLD");
+        EXPECT_EQ(holds(backup), "OLDER");
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "background_run.h"
 #include "backtest/backtest_run.h"
+#include "backtest/money_text.h"
 #include "backtest/out_of_sample.h"
 #include "chart/ui/chart_selection.h"
 #include "ui/program_document.h"
@@ -148,11 +149,14 @@ void BacktestPage::setRunning(bool running) {
     }
 }
 
+// The report's money and per cent figures take the locale's decimal separator, as the
+// rest of the window writes numbers.
 void BacktestPage::writeLines(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
-    std::string text = lines.front();
+    const char separator = localeDecimalSeparator();
+    std::string text = withDecimalSeparator(lines.front(), separator);
     for (std::size_t i = 1; i < lines.size(); ++i)
-        text += '\n' + lines[i];
+        text += '\n' + withDecimalSeparator(lines[i], separator);
     Memo1_->appendPlainText(fromCp1252(text));
 }
 

@@ -121,6 +121,9 @@ TEST_F(MainWindowTest, WithoutAPricesFileTheProgramEndsAndWritesNoSettings) {
         "of the file, please reinstall the Stockvane software.\n\n"));
     EXPECT_TRUE(prompts.errors[0].contains(QString::fromStdString(folder.path().string())))
         << "the message names the folder it looked in";
+    EXPECT_TRUE(prompts.errors[0].endsWith(
+        "\nstockvane.dat: it does not exist\nstockvane.bak: it does not exist"))
+        << "and why each file could not be read: " << prompts.errors[0].toStdString();
     EXPECT_EQ(prompts.choices.size(), 3);
     EXPECT_EQ(form.startChoice(), TForm1::StartChoice::Quit);
     closeWindow();
@@ -171,7 +174,10 @@ TEST_F(MainWindowTest, UndoOfADamagedVersionLoadsTheOtherAndSaysSo) {
     ASSERT_TRUE(form.btnUndo()->isEnabled());
     QTest::mouseClick(form.btnUndo(), Qt::LeftButton); // wants the backup, which is damaged
     ASSERT_EQ(prompts.errors.size(), 1);
-    EXPECT_EQ(prompts.errors[0], "The required stockvane prices file is damaged or cannot be found.");
+    // The fixed text, then why the wanted version could not be read.
+    EXPECT_EQ(prompts.errors[0], "The required stockvane prices file is damaged or cannot be found."
+                                 "\n\nstockvane.bak: it is damaged: 1 byte long, shorter than "
+                                 "the 4-byte header");
     EXPECT_EQ(form.lstAllShares()->item(1)->text(), "NEWER    ");
     EXPECT_FALSE(form.state().pricesModified);
 }

@@ -1,10 +1,12 @@
 // Start with the category average selected (a run over every share in scope, on a worker
 // thread, with Cancel) and with a Yahoo file.
 #include "backtest/backtest_run.h"
+#include "backtest/money_text.h"
 #include "backtest_page_fixture.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -158,6 +160,27 @@ TEST_F(YahooRunTest, PricesAreReadWithTheLocalesDecimalSeparator) {
     // "29.96" is no number where the separator is a comma: every price reads as 0.
     EXPECT_EQ(memoLines(), linesOf(coreReport(path, ',')));
     EXPECT_TRUE(memoLines().contains("No trades possible."));
+}
+
+// The current layout writes '.' in every locale: a comma locale reads the same prices, and
+// the report shows its figures with the locale's comma.
+TEST_F(YahooRunTest, TheCurrentLayoutReadsItsPointInACommaLocale) {
+    const QString path = dataFile("lloy-l-current-2019-2020.csv");
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    pickInOpenDialog(path);
+    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+    QLocale::setDefault(before);
+    std::vector<std::string> shown;
+    for (const std::string& line : coreReport(path, ','))
+        shown.push_back(withDecimalSeparator(line, ','));
+    EXPECT_EQ(memoLines(), linesOf(shown));
+    EXPECT_EQ(coreReport(path, ','), coreReport(path, '.'));
+    EXPECT_FALSE(memoLines().contains("No trades possible."));
+    const QStringList totals = memoLines().filter("Total profit: ");
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_TRUE(totals.front().contains(QRegularExpression("^Total profit: -?[0-9]+,[0-9][0-9]%$")))
+        << totals.front().toStdString();
 }
 
 TEST_F(YahooRunTest, ACancelledDialogOrABadFileWritesNothing) {
