@@ -1,12 +1,14 @@
 #include "portfolio_file.h"
 
 #include "held_share.h"
+#include "portfolio_names.h"
 #include "store/packed.h"
 #include "store/safe_write.h"
 #include "store/user_file.h"
 #include "text/whole_number.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <stdexcept>
@@ -16,15 +18,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void appendRecord(PortfolioGrid& grid, const PortfolioRecord& record, PortfolioLayout layout,
+bool isCalendarDate(PackedDate date) {
+    if (date == 0) return true;
+    const DateParts d = unpackDate(date);
+    return std::chrono::year_month_day{std::chrono::year(PortfolioYearBase + d.yearField),
+                                       std::chrono::month(static_cast<unsigned>(d.month)),
+                                       std::chrono::day(static_cast<unsigned>(d.day))}
+        .ok();
+}
+
+// Returns false when the record's purchase date is no calendar date (day 0, month 13): the
+// holding is kept without a date, which a later save can store.
+bool appendRecord(PortfolioGrid& grid, const PortfolioRecord& record, PortfolioLayout layout,
                   ShortDateFormat format) {
     const int row = grid.appendHolding();
+    const bool dateOk = isCalendarDate(record.purchaseDate);
     grid.setField(row, PortfolioField::NameOfShare, record.name);
     grid.setField(row, PortfolioField::PricePaid, packedPriceText(record.pricePaid));
     grid.setField(row, PortfolioField::DateOfPurchase,
-                  purchaseDateText(record.purchaseDate, format));
+                  dateOk ? purchaseDateText(record.purchaseDate, format) : "-");
     grid.setField(row, PortfolioField::NoHeld,
                   layout == PortfolioLayout::Current ? std::to_string(record.numberHeld) : "0");
+    return dateOk;
 }
 
 std::string rowError(int row, const std::string& name, const std::string& text, const char* what) {
@@ -50,15 +65,23 @@ PortfolioLoad parsePortfolio(const std::vector<unsigned char>& bytes, const Pric
     std::size_t at = header->size;
     for (; bytes.size() - at >= header->recordSize; at += header->recordSize) {
         const PortfolioRecord record = readPortfolioRecord(header->layout, bytes.data() + at);
-        if (heldShareRow(store, record.name))
-            appendRecord(load.grid, record, header->layout, format);
+        if (heldShareRow(store, record.name) &&
+            !appendRecord(load.grid, record, header->layout, format))
+            ++load.impossibleDates;
     }
-    if (at != bytes.size()) load.damaged = true;
+    if (at != bytes.size() || load.impossibleDates > 0) load.damaged = true;
     return load;
 }
 
 fs::path portfolioPath(const fs::path& folder, const std::string& name, bool fromDat) {
-    return folder / (name + (fromDat ? ".dat" : ".bak"));
+    const std::string_view extension = fromDat ? ".dat" : ".bak";
+    if (std::optional<fs::path> found = existingPortfolioFile(folder, name, extension)) return *found;
+    // A portfolio whose file came with a capital extension gets a backup to match.
+    if (!fromDat)
+        if (const std::optional<fs::path> dat = existingPortfolioFile(folder, name, ".dat");
+            dat && dat->extension() == ".DAT")
+            return folder / (name + ".BAK");
+    return folder / (name + std::string(extension));
 }
 
 PortfolioLoad getPortfolioFile(const fs::path& folder, const std::string& name, bool fromDat,

@@ -16,10 +16,12 @@ struct PortfolioLoad {
     PortfolioGrid grid; // always whole: titles, holdings read, empty last row, valid map
     PortfolioLayout layout = PortfolioLayout::Current;
     bool found = false; // the file existed
-    // The file was unreadable, shorter than its header, cut inside a record or held a column
-    // map that is not a permutation with the name first. The grid keeps every whole record
-    // read (with the identity map when the stored one was impossible).
+    // The file was unreadable, shorter than its header, cut inside a record, held a column
+    // map that is not a permutation with the name first or a purchase date that is no
+    // calendar date. The grid keeps every whole record read (with the identity map when the
+    // stored one was impossible, and "-" for an impossible date).
     bool damaged = false;
+    int impossibleDates = 0; // holdings whose stored purchase date was no calendar date
 
     // True when the file existed and was read without error.
     bool ok() const { return found && !damaged; }
@@ -31,7 +33,9 @@ struct PortfolioLoad {
 PortfolioLoad parsePortfolio(const std::vector<unsigned char>& bytes, const PriceStore& store,
                              ShortDateFormat format = {});
 
-// Returns the path of a portfolio's current (".dat") or backup (".bak") file.
+// Returns the path of a portfolio's current (".dat") or backup (".bak") file: the existing
+// file whose extension matches in any case, else the name with the extension in the case of
+// the portfolio's existing .dat file (lower case for a new portfolio).
 std::filesystem::path portfolioPath(const std::filesystem::path& folder, const std::string& name,
                                     bool fromDat);
 

@@ -19,8 +19,15 @@ std::string lowerAscii(std::string_view text) {
     return lower;
 }
 
-bool hasDatExtension(const std::string& name) {
-    return name.size() > 4 && lowerAscii(name.substr(name.size() - 4)) == ".dat";
+bool hasExtension(const std::string& name, std::string_view extension) {
+    return name.size() > extension.size() &&
+           lowerAscii(name.substr(name.size() - extension.size())) == extension;
+}
+
+bool caseBlindLess(const std::string& a, const std::string& b) {
+    const std::string lowerA = lowerAscii(a);
+    const std::string lowerB = lowerAscii(b);
+    return lowerA != lowerB ? lowerA < lowerB : a < b;
 }
 
 } // namespace
@@ -31,13 +38,31 @@ std::vector<std::string> portfolioNames(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         std::error_code sizeError;
-        if (!hasDatExtension(name) || !entry.is_regular_file(sizeError)) continue;
+        if (!hasExtension(name, ".dat") || !entry.is_regular_file(sizeError)) continue;
         const std::string stem = name.substr(0, name.size() - 4);
         if (samePortfolioName(stem, PricesFileStem)) continue;
         const auto size = entry.file_size(sizeError);
         if (!sizeError && isListedPortfolioSize(size)) names.push_back(stem);
     }
+    std::sort(names.begin(), names.end(), caseBlindLess);
+    // Growth.dat and Growth.DAT are one portfolio to the loader.
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
+}
+
+std::optional<std::filesystem::path> existingPortfolioFile(const std::filesystem::path& folder,
+                                                           const std::string& name,
+                                                           std::string_view extension) {
+    std::error_code error;
+    const std::filesystem::path exact = folder / (name + std::string(extension));
+    if (std::filesystem::exists(exact, error)) return exact;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() == name.size() + extension.size() && file.compare(0, name.size(), name) == 0 &&
+            hasExtension(file, extension))
+            return entry.path();
+    }
+    return std::nullopt;
 }
 
 std::string portfolioNameProblem(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,9 +9,17 @@
 namespace sv {
 
 // Returns the names (file names without ".dat") of the portfolio files in the folder: every
-// regular *.dat file below 10,000 bytes, in the order the directory listing gives them. The
-// prices file shares the folder and the extension; it is never a portfolio, however small.
+// regular *.dat file below 10,000 bytes, the extension in any case ("GROWTH.DAT" copied from
+// Windows is the portfolio GROWTH), sorted by name without regard to case. The prices file
+// shares the folder and the extension; it is never a portfolio, however small.
 std::vector<std::string> portfolioNames(const std::filesystem::path& folder);
+
+// Returns the entry of the folder named `name` followed by `extension` (".dat" or ".bak"),
+// the extension matched in any case and the exact spelling preferred; nothing when there is
+// none.
+std::optional<std::filesystem::path> existingPortfolioFile(const std::filesystem::path& folder,
+                                                           const std::string& name,
+                                                           std::string_view extension);
 
 // Returns why a name (UTF-8) cannot name a portfolio file, or an empty text when it can: it
 // must not be blank or start or end with a blank, must not hold a path separator, a character

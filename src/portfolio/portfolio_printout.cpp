@@ -1,5 +1,7 @@
 #include "portfolio_printout.h"
 
+#include <algorithm>
+
 namespace sv {
 
 namespace {
@@ -27,7 +29,7 @@ std::string portfolioPrintTitle(const std::string& name, const std::string& date
 }
 
 std::vector<PrintedText> portfolioPrintout(const PortfolioGrid& grid, const std::string& title,
-                                           const PrintMetrics& metrics) {
+                                           const PrintMetrics& metrics, const std::string& total) {
     std::vector<PrintedText> out;
     const int titleX = (metrics.pageWidth - metrics.width(title, 14, true)) / 2;
     out.push_back({0, titleX, TitleTop, title, 14, true});
@@ -46,7 +48,22 @@ std::vector<PrintedText> portfolioPrintout(const PortfolioGrid& grid, const std:
         }
         y += metrics.lineHeight;
     }
+    if (!total.empty()) {
+        y += metrics.lineHeight;
+        if (grid.holdingCount() > 0 && metrics.pageHeight < y + BottomMargin) {
+            printHeadings(out, grid, ++page, metrics);
+            y = FirstLineTop;
+        }
+        out.push_back({page, LeftEdge, y, total, 10, false});
+    }
     return out;
+}
+
+int printoutRightEdge(const std::vector<PrintedText>& texts, const PrintMetrics& metrics) {
+    int right = 0;
+    for (const PrintedText& text : texts)
+        right = std::max(right, text.x + metrics.width(text.text, text.pointSize, text.underline));
+    return right;
 }
 
 } // namespace sv

@@ -35,7 +35,12 @@ std::string portfolioPrintTitle(const std::string& name, const std::string& date
 // units plus its column title's width after the one before it, so the cells drift 5 units
 // per column to the right of their titles. A page is begun only for a holding that no
 // longer fits, never for nothing.
+// A total line, when given, stands one line below the last holding at the left edge.
 std::vector<PrintedText> portfolioPrintout(const PortfolioGrid& grid, const std::string& title,
-                                           const PrintMetrics& metrics);
+                                           const PrintMetrics& metrics,
+                                           const std::string& total = {});
+
+// Returns the right edge of the widest printed line: where the texts end, in device units.
+int printoutRightEdge(const std::vector<PrintedText>& texts, const PrintMetrics& metrics);
 
 } // namespace sv

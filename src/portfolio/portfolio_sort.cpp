@@ -3,8 +3,10 @@
 #include "text/whole_number.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,6 +32,16 @@ std::optional<int> wholeNumber(std::string_view text) {
     return parseWholeNumber(text, INT_MIN, INT_MAX);
 }
 
+// The pound amounts are 64-bit: a large holding is worth more than 2,147,483,647 pounds.
+std::optional<std::int64_t> pounds(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 bool isCellLower(PortfolioField field, std::string_view a, std::string_view b,
@@ -46,6 +58,9 @@ bool isCellLower(PortfolioField field, std::string_view a, std::string_view b,
         return parsePriceText(a) < parsePriceText(b);
     case F::DateOfPurchase:
         return lower(parseDateText(a, format), parseDateText(b, format));
+    case F::ValuePaid:
+    case F::ValueNow:
+        return lower(pounds(a), pounds(b));
     default:
         return lower(wholeNumber(a), wholeNumber(b));
     }

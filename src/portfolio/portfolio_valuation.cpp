@@ -41,8 +41,9 @@ bool valueRow(PortfolioGrid& grid, int row, const PriceStore& store,
     grid.setField(row, F::ValueNow, std::to_string(wholePounds(*held, last)));
     grid.setField(row, F::PriceNow, priceText(last));
     grid.setField(row, F::TotalChange, totalChangeText(paid, last));
-    if (std::optional<std::string> change = changeOnDayText(prev, last))
-        grid.setField(row, F::ChangeOnDay, std::move(*change));
+    // Every cell is valued afresh: a day change from before an update must not stand
+    // beside the new prices when the day before has none.
+    grid.setField(row, F::ChangeOnDay, changeOnDayText(prev, last).value_or(""));
     grid.setField(row, F::AvPos, averagePositionText(prices, settings));
     return true;
 }

@@ -88,6 +88,9 @@ TEST(PortfolioEditing, SortKeysFollowEachFieldsOrder) {
         {F::TotalChange, {"+10", "-12", "0", "+9"}, {"-12", "0", "+9", "+10"}},
         {F::DateOfPurchase, {"5/3/2004", "-", "1/12/1999", "29/2/2004"}, {"-", "1/12/1999", "29/2/2004", "5/3/2004"}},
         {F::ValueNow, {"100", "", "20", "3"}, {"", "3", "20", "100"}},
+        // Pound amounts beyond 32 bits still sort as the numbers they are.
+        {F::ValuePaid, {"3000000000", "2147483647", "-5000000000", "9"}, {"-5000000000", "9", "2147483647", "3000000000"}},
+        {F::ValueNow, {"", "4294967296", "100"}, {"", "100", "4294967296"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(fieldIndex(c.field));

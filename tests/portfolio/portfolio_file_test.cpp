@@ -1,10 +1,12 @@
 #include "portfolio/portfolio_file.h"
+#include "portfolio/portfolio_names.h"
 
 #include "store/store_fixture.h"
 #include "store/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -241,6 +243,57 @@ TEST(PortfolioFile, DamagedFilesKeepWhatIsWholeAndAValidGrid) {
             EXPECT_EQ(load.grid.cell(0, 1), "ABC      ");
         }
     }
+}
+
+TEST(PortfolioFile, ImpossibleStoredDatesShowAsNoDateCountAsDamageAndSaveAgain) {
+    constexpr unsigned DayZero = 0 + 3 * 32 + 54 * 512;     // 0/3/2004
+    constexpr unsigned Month13 = 5 + 13 * 32 + 54 * 512;    // 5/13/2004
+    constexpr unsigned Feb30 = 30 + 2 * 32 + 54 * 512;      // 30/2/2004
+    const Bytes file = join({identityHeader, currentRecord("ABC", 5, DayZero, 1),
+                             currentRecord("XYZ", 6, LeapDay2004, 2), currentRecord("ABC", 7, Month13, 3),
+                             currentRecord("XYZ", 8, Feb30, 4)});
+    const PortfolioLoad load = parsePortfolio(file, store);
+    EXPECT_TRUE(load.damaged);
+    EXPECT_EQ(load.impossibleDates, 3);
+    ASSERT_EQ(load.grid.holdingCount(), 4);
+    EXPECT_EQ(storedCells(load.grid, 1), (std::vector<std::string>{"ABC      ", "5", "-", "1"}));
+    EXPECT_EQ(load.grid.field(2, F::DateOfPurchase), "29/2/2004");
+    EXPECT_EQ(load.grid.field(3, F::DateOfPurchase), "-");
+    EXPECT_EQ(load.grid.field(4, F::DateOfPurchase), "-");
+    const PortfolioBytes saved = serialisePortfolio(load.grid);
+    EXPECT_EQ(saved.error, "") << "the rest of the file can be saved";
+    EXPECT_EQ(saved.bytes.size(), portfolioFileSize(4));
+}
+
+TEST(PortfolioFile, AnExtensionInCapitalsIsTheSamePortfolioForEveryStep) {
+    TempFolder folder;
+    writeBytes(folder / "GROWTH.DAT", join({identityHeader, currentRecord("ABC", 5, 0, 1)}));
+    EXPECT_EQ(portfolioNames(folder.path()), std::vector<std::string>{"GROWTH"});
+    PortfolioLoad load = getPortfolioFile(folder.path(), "GROWTH", true, store);
+    ASSERT_TRUE(load.ok());
+    EXPECT_EQ(load.grid.holdingCount(), 1);
+
+    load.grid.appendHolding();
+    load.grid.setField(2, F::NameOfShare, "XYZ      ");
+    load.grid.setField(2, F::DateOfPurchase, "-");
+    load.grid.setField(2, F::NoHeld, "3");
+    ASSERT_EQ(savePortfolio(folder.path(), "GROWTH", load.grid), "");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"GROWTH.BAK", "GROWTH.DAT"})) << "no second file";
+    EXPECT_EQ(getPortfolioFile(folder.path(), "GROWTH", true, store).grid.holdingCount(), 2);
+    EXPECT_EQ(getPortfolioFile(folder.path(), "GROWTH", false, store).grid.holdingCount(), 1);
+    EXPECT_EQ(portfolioPath(folder.path(), "GROWTH", true), folder / "GROWTH.DAT");
+}
+
+TEST(PortfolioFile, TheListIsSortedByNameWithoutRegardToCase) {
+    TempFolder folder;
+    for (const char* file : {"income.dat", "Zeta.dat", "Alpha.DAT", "beta.dat", "Alpha.dat", "notes.txt"})
+        writeBytes(folder / file, identityHeader);
+    EXPECT_EQ(portfolioNames(folder.path()),
+              (std::vector<std::string>{"Alpha", "beta", "income", "Zeta"}));
 }
 
 TEST(PortfolioFile, SaveKeepsThePreviousVersionAsBackupAndUndoFlagsFollow) {

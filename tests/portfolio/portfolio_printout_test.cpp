@@ -69,6 +69,27 @@ TEST(PortfolioPrintout, ALongPortfolioGoesOnWithHeadingsAndNeverEndsOnAnEmptyPag
     EXPECT_EQ(empty.size(), 11u) << "the title and the headings";
 }
 
+TEST(PortfolioPrintout, TheTotalLineStandsALineUnderTheHoldingsOrHeadsTheNextPage) {
+    const struct {
+        int pageHeight;
+        int page;
+        int y;
+    } cases[] = {{2000, 0, 350 + 2 * 40 + 40}, {500, 1, 350}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pageHeight);
+        const std::vector<PrintedText> out =
+            portfolioPrintout(holdingsNamed({"A", "B"}), "T", fixedMetrics(c.pageHeight), "Total value: \xA3" "7");
+        const PrintedText& total = out.back();
+        EXPECT_EQ(total.text, "Total value: \xA3" "7");
+        EXPECT_EQ(total.page, c.page);
+        EXPECT_EQ(total.x, 50);
+        EXPECT_EQ(total.y, c.y);
+        EXPECT_FALSE(total.underline);
+        // Each text ends at its x plus its width: "Total value: £7" is 15 characters of 10.
+        EXPECT_GE(printoutRightEdge(out, fixedMetrics(c.pageHeight)), 50 + 150);
+    }
+}
+
 TEST(PortfolioPrintout, AMovedColumnPrintsInItsNewPlace) {
     PortfolioGrid grid = holdingsNamed({"A"});
     movePortfolioColumn(grid, 7, 2);

@@ -76,12 +76,12 @@ TEST_F(Valuation, ReadsQuarterPricesAndRoundsPoundsToEven) {
     EXPECT_EQ(cell(row, F::ChangeOnDay), "+2% (+\xBCp)");
 }
 
-TEST_F(Valuation, MissingPricesValueAtNothingAndKeepTheDayChange) {
+TEST_F(Valuation, MissingPricesValueAtNothingAndBlankTheStaleDayChange) {
     setLastPrices(store, 2, {0, 0});
     const int row = hold("CCC", "100", "10");
-    grid.setField(row, F::ChangeOnDay, "+1% (+1p)");
+    grid.setField(row, F::ChangeOnDay, "0% (+0p)");
     updatePortfolioColumns(grid, row, store, settings);
-    EXPECT_EQ(cell(row, F::ChangeOnDay), "+1% (+1p)");
+    EXPECT_EQ(cell(row, F::ChangeOnDay), "") << "no price the day before: no day change";
     EXPECT_EQ(cell(row, F::PriceNow), "0");
     EXPECT_EQ(cell(row, F::ValueNow), "0");
     EXPECT_EQ(cell(row, F::TotalChange), "-100");

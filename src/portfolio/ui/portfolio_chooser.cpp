@@ -11,7 +11,6 @@ PortfolioChooser::PortfolioChooser(QWidget* parent) : QComboBox(parent) {
     // complete a typed name into another portfolio's.
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
-    lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, &PortfolioChooser::chosen);
 }
 
@@ -22,19 +21,21 @@ bool PortfolioChooser::wholeItemSelected() const {
            edit->selectedText() == edit->text() && edit->text() == itemText(index);
 }
 
-bool PortfolioChooser::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            emit nameEntered(lineEdit()->text());
-            return true;
-        }
-        if (key == Qt::Key_Delete && wholeItemSelected()) {
-            emit deleteRequested();
-            return true;
-        }
+// Keys reach the box itself, which has the focus and hands them on to its line edit
+// directly: the name's Enter and Delete are told apart here, before the text sees them.
+void PortfolioChooser::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        emit nameEntered(lineEdit()->text());
+        return;
     }
-    return QComboBox::eventFilter(watched, event);
+    if (plain && event->key() == Qt::Key_Delete && wholeItemSelected()) {
+        event->accept();
+        emit deleteRequested();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 } // namespace sv

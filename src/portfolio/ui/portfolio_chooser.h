@@ -26,7 +26,7 @@ signals:
     void deleteRequested();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace sv

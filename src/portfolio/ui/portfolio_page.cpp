@@ -178,6 +178,8 @@ void PortfolioPage::btnRemoveClick() {
     const QModelIndex current = grdPortfolio_->currentIndex();
     const int row = PortfolioTableModel::gridRow(current);
     if (!current.isValid() || row > grid().holdingCount()) return;
+    // The rows below move up: no pending date may land on the holding that takes its place.
+    hideDatePicker();
     model_->removeHolding(row);
     // The holding that took its place is current, or the last one when it was the last.
     if (grid().holdingCount() > 0) selectHolding(std::min(row, grid().holdingCount()));
@@ -187,6 +189,7 @@ void PortfolioPage::btnRemoveClick() {
 
 void PortfolioPage::removeFromPortfolio(std::string_view slot) {
     if (const std::optional<int> row = firstHoldingOf(grid(), slot)) {
+        hideDatePicker();
         model_->removeHolding(*row);
         markPortfolioChanged();
     }

@@ -3,7 +3,7 @@
 #include "analysis/new_delisted.h"
 #include "portfolio/portfolio_file.h"
 
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -59,7 +59,7 @@ public:
     QPushButton* btnAdd() const { return btnAdd_; }
     QPushButton* btnRemove() const { return btnRemove_; }
     QPushButton* btnPortfolioUndo() const { return btnPortfolioUndo_; }
-    QDateEdit* DateTimePicker1() const { return DateTimePicker1_; }
+    QCalendarWidget* DateTimePicker1() const { return DateTimePicker1_; }
     QMenu* PopupMenu2() const { return PopupMenu2_; }
 
 signals:
@@ -96,14 +96,18 @@ private:
     void sortByTitle(int column, bool descending);
     void copyHoldingName();
     void grdPortfolioSelectCell(const QModelIndex& current);
+    void openDatePicker(const QModelIndex& cell);
     void DateTimePicker1Change(const QDate& date);
     void hideDatePicker();
     QString printTitle() const;
     std::string currentName() const;
-    // Reads the current portfolio's .dat (fromDat) or .bak file into the grid; the flag
-    // follows the load, starting from `modifiedBefore`.
-    PortfolioLoad loadPortfolio(bool fromDat, bool modifiedBefore);
-    // .dat, else .bak, as choosing or starting does.
+    // Reads the current portfolio's .dat (fromDat) or .bak file.
+    PortfolioLoad readPortfolio(bool fromDat) const;
+    // Shows what was read in the grid; the flag follows the load, starting from
+    // `modifiedBefore`. Returns whether the file was read whole.
+    bool showPortfolio(PortfolioLoad load, bool fromDat, bool modifiedBefore);
+    bool loadPortfolio(bool fromDat, bool modifiedBefore);
+    // .dat, else a whole .bak, as choosing or starting does; a damaged file is reported.
     void loadChosen();
     // Asks about the shown portfolio's unsaved changes before another one is shown; false
     // when it must stay.
@@ -131,7 +135,7 @@ private:
     QPushButton* btnAdd_ = nullptr;
     QPushButton* btnRemove_ = nullptr;
     QPushButton* btnPortfolioUndo_ = nullptr;
-    QDateEdit* DateTimePicker1_ = nullptr;
+    QCalendarWidget* DateTimePicker1_ = nullptr;
     QMenu* PopupMenu2_ = nullptr;
 };
 

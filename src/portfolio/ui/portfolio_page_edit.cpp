@@ -18,33 +18,28 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace sv {
 
-namespace {
-
-// The locale's short date form with a four-digit year, as purchase dates are written.
-QString pickerFormat() {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains("yyyy")) format.replace("yy", "yyyy");
-    return format;
-}
-
-} // namespace
-
 void PortfolioPage::createEditing() {
-    DateTimePicker1_ = new QDateEdit(this);
+    // The calendar opens on demand as a pop-up under the date cell: while open it takes every
+    // click and key and a click elsewhere closes it, so it never stands over another cell
+    // nor outlives its holding.
+    DateTimePicker1_ = new QCalendarWidget(this);
     DateTimePicker1_->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1_->setCalendarPopup(true);
+    DateTimePicker1_->setWindowFlags(Qt::Popup);
     DateTimePicker1_->setDateRange(QDate(1950, 1, 1), QDate(2077, 12, 31));
-    DateTimePicker1_->setDisplayFormat(pickerFormat());
-    DateTimePicker1_->resize(82, 21);
     DateTimePicker1_->hide();
-    connect(DateTimePicker1_, &QDateEdit::dateChanged, this, &PortfolioPage::DateTimePicker1Change);
+    connect(DateTimePicker1_, &QCalendarWidget::clicked, this, &PortfolioPage::DateTimePicker1Change);
+    connect(DateTimePicker1_, &QCalendarWidget::activated, this, &PortfolioPage::DateTimePicker1Change);
+    connect(grdPortfolio_, &PortfolioView::datePickerRequested, this, &PortfolioPage::openDatePicker);
 
     connect(model_, &PortfolioTableModel::cellTyped, this, &PortfolioPage::commitTypedCell);
     connect(grdPortfolio_, &PortfolioView::columnMoved, this, &PortfolioPage::grdPortfolioColumnMoved);
@@ -82,18 +77,19 @@ void PortfolioPage::commitTypedCell(int row, PortfolioField field, const QString
     }
 }
 
-// grdPortfolioSelectCell: the holding's share becomes the selected share everywhere, and the
-// date picker stands over a Date of Purchase cell.
+// grdPortfolioSelectCell: the holding's share becomes the selected share everywhere.
 void PortfolioPage::grdPortfolioSelectCell(const QModelIndex& current) {
     const int row = PortfolioTableModel::gridRow(current);
     const bool holding = current.isValid() && row <= grid().holdingCount();
     if (holding && !followingSelection_) document_.selectShare(grid().cell(0, row), false);
     updateCommands();
-    if (!holding) return;
-    if (model_->fieldOfColumn(current.column()) != PortfolioField::DateOfPurchase) {
-        hideDatePicker();
-        return;
-    }
+}
+
+// Opens the calendar under a holding's Date of Purchase cell, on the cell's date (today's
+// when it has none); the day picked there is written into that holding only.
+void PortfolioPage::openDatePicker(const QModelIndex& cell) {
+    const int row = PortfolioTableModel::gridRow(cell);
+    if (!cell.isValid() || row > grid().holdingCount()) return;
     pickerRow_ = row;
     const std::optional<PackedDate> packed =
         parseDateText(grid().field(row, PortfolioField::DateOfPurchase), shortDateFormat());
@@ -102,21 +98,29 @@ void PortfolioPage::grdPortfolioSelectCell(const QModelIndex& current) {
         const DateParts parts = unpackDate(*packed);
         date = QDate(PortfolioYearBase + parts.yearField, parts.month, parts.day);
     }
-    {
-        const QSignalBlocker quiet(DateTimePicker1_);
-        DateTimePicker1_->setDate(date);
+    DateTimePicker1_->setSelectedDate(date);
+    DateTimePicker1_->adjustSize();
+    const QRect rect = grdPortfolio_->visualRect(cell);
+    QPoint at = grdPortfolio_->viewport()->mapToGlobal(rect.bottomLeft() + QPoint(0, 1));
+    if (const QScreen* screen = grdPortfolio_->screen()) {
+        // Whole on the screen: above the cell when there is no room below it.
+        const QRect free = screen->availableGeometry();
+        if (at.y() + DateTimePicker1_->height() > free.bottom())
+            at.setY(grdPortfolio_->viewport()->mapToGlobal(rect.topLeft()).y() - DateTimePicker1_->height());
+        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - DateTimePicker1_->width())));
     }
-    const QRect cell = grdPortfolio_->visualRect(current);
-    DateTimePicker1_->move(grdPortfolio_->viewport()->mapTo(this, cell.topLeft()));
+    DateTimePicker1_->move(at);
     DateTimePicker1_->show();
-    DateTimePicker1_->raise();
+    DateTimePicker1_->setFocus(Qt::PopupFocusReason);
 }
 
 void PortfolioPage::DateTimePicker1Change(const QDate& date) {
-    if (pickerRow_ < 1 || pickerRow_ > grid().holdingCount()) return;
+    const int row = pickerRow_;
+    hideDatePicker();
+    if (row < 1 || row > grid().holdingCount() || !date.isValid()) return;
     const ProgramState& state = document_.state();
-    model_->writeCell(pickerRow_, PortfolioField::DateOfPurchase,
-                      purchaseDateText(date, shortDateFormat()), state.store, state.averages);
+    model_->writeCell(row, PortfolioField::DateOfPurchase, purchaseDateText(date, shortDateFormat()),
+                      state.store, state.averages);
     markPortfolioChanged();
 }
 

@@ -21,6 +21,10 @@ namespace {
 // The questions stand at this offset from the window's top-left corner, over the page.
 const QPoint QuestionOffset(261, 132);
 
+QString damagedFileMessage() {
+    return QStringLiteral("The required portfolio file is damaged or cannot be found.");
+}
+
 QString quoted(const QString& before, const std::string& name) {
     return before + QString::fromStdString(name) + QStringLiteral("'?");
 }
@@ -45,28 +49,47 @@ void PortfolioPage::loadAtStart() {
     loadChosen();
 }
 
-PortfolioLoad PortfolioPage::loadPortfolio(bool fromDat, bool modifiedBefore) {
-    PortfolioLoad load;
+PortfolioLoad PortfolioPage::readPortfolio(bool fromDat) const {
     const std::string name = currentName();
-    if (!name.empty())
-        load = getPortfolioFile(folder_, name, fromDat, document_.store(), shortDateFormat());
+    if (name.empty()) return {};
+    return getPortfolioFile(folder_, name, fromDat, document_.store(), shortDateFormat());
+}
+
+bool PortfolioPage::showPortfolio(PortfolioLoad load, bool fromDat, bool modifiedBefore) {
     hideDatePicker();
+    const bool modified = portfolioModifiedAfterLoad(load, fromDat, modifiedBefore);
     model_->setGrid(std::move(load.grid));
-    load.grid = PortfolioGrid();
     grdPortfolio_->resetColumns();
     updatePortfolioGrid();
     if (grid().holdingCount() > 0) {
         grdPortfolio_->setCurrentIndex(model_->holdingIndex(1));
         grdPortfolio_->scrollToTop();
     }
-    document_.setPortfolioModified(portfolioModifiedAfterLoad(load, fromDat, modifiedBefore));
+    document_.setPortfolioModified(modified);
     updateCommands();
-    return load;
+    return load.ok();
+}
+
+bool PortfolioPage::loadPortfolio(bool fromDat, bool modifiedBefore) {
+    return showPortfolio(readPortfolio(fromDat), fromDat, modifiedBefore);
 }
 
 void PortfolioPage::loadChosen() {
     // The changes of the portfolio shown before were saved or dropped by now.
-    if (!loadPortfolio(true, false).ok()) loadPortfolio(false, false);
+    PortfolioLoad dat = readPortfolio(true);
+    if (dat.ok()) {
+        showPortfolio(std::move(dat), true, false);
+        return;
+    }
+    // A damaged current file gives way to a whole backup. Without one the user sees what
+    // could be read and is told, rather than an empty grid that the next save would keep.
+    PortfolioLoad bak = readPortfolio(false);
+    const bool fromDat = dat.found && !bak.ok();
+    PortfolioLoad& shown = fromDat ? dat : bak;
+    const bool damaged = shown.damaged;
+    showPortfolio(std::move(shown), fromDat, false);
+    if (damaged)
+        prompts_.showError(this, damagedFileMessage());
 }
 
 bool PortfolioPage::settleChanges() {
@@ -93,6 +116,8 @@ void PortfolioPage::lstPortfolioChange(int index) {
     }
     currentPortfolio_ = index;
     loadChosen();
+    // The chosen name stands selected whole, so that Delete offers to delete it.
+    lstPortfolio_->lineEdit()->selectAll();
 }
 
 void PortfolioPage::lstPortfolioNameEntered(const QString& text) {
@@ -152,8 +177,8 @@ void PortfolioPage::lstPortfolioDelete() {
 void PortfolioPage::btnPortfolioUndoClick() {
     if (currentName().empty()) return;
     const bool modified = portfolioModified();
-    if (!loadPortfolio(modified, modified).ok())
-        prompts_.showError(this, QStringLiteral("The required portfolio file is damaged or cannot be found."));
+    if (!loadPortfolio(modified, modified))
+        prompts_.showError(this, damagedFileMessage());
 }
 
 QString PortfolioPage::savePortfolio() {

@@ -45,12 +45,13 @@ void PortfolioPage::Print1Click() {
                                       "Export as PDF from the same menu instead."));
         return;
     }
-    QPrinter printer(QPrinterInfo::defaultPrinter());
+    // The printout's positions are the printer's own device units.
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     printPortfolio(printer, grid(), printTitle());
 }
 
 void PortfolioPage::PrintPreviewClick() {
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* target) { printPortfolio(*target, grid(), printTitle()); });
@@ -62,7 +63,7 @@ void PortfolioPage::ExportPdfClick() {
                                               lstPortfolio_->currentText(), tr("PDF (*.pdf)"),
                                               QStringLiteral("pdf"));
     if (path.isEmpty()) return;
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     if (!printPortfolio(printer, grid(), printTitle()))

@@ -1,6 +1,7 @@
 #include "portfolio_printing.h"
 
 #include "portfolio/portfolio_printout.h"
+#include "portfolio/portfolio_total.h"
 #include "short_date_form.h"
 #include "ui/qt_text.h"
 
@@ -43,13 +44,25 @@ bool printPortfolio(QPrinter& printer, const PortfolioGrid& grid, const QString&
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     layout.pageWidth = page.width();
     layout.pageHeight = page.height();
+    const std::string cp1252Title = toCp1252(title);
+    const std::string total = updatePortfolioTotal(grid);
+    std::vector<PrintedText> texts = portfolioPrintout(grid, cp1252Title, layout, total);
+    // The positions are device units: on a printer too coarse for them (or a narrow page) the
+    // whole layout is scaled down so that every column stays on the page.
+    if (const int right = printoutRightEdge(texts, layout); right > page.width()) {
+        const double scale = static_cast<double>(page.width()) / right;
+        layout.pageWidth = right;
+        layout.pageHeight = static_cast<int>(page.height() / scale);
+        texts = portfolioPrintout(grid, cp1252Title, layout, total);
+        painter.scale(scale, scale);
+    }
     painter.setPen(Qt::black);
     int onPage = 0;
-    for (const PrintedText& text : portfolioPrintout(grid, toCp1252(title), layout)) {
+    for (const PrintedText& text : texts) {
         for (; onPage < text.page; ++onPage) printer.newPage();
         painter.setFont(printFont(text.pointSize, text.underline));
         // Positions are the top-left corners of the texts.
-        painter.drawText(QRect(text.x, text.y, page.width(), page.height()),
+        painter.drawText(QRect(text.x, text.y, layout.pageWidth, layout.pageHeight),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, fromCp1252(text.text));
     }
     return painter.end();

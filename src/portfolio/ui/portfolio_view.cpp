@@ -6,6 +6,7 @@
 #include "ui/share_mime.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -13,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace sv {
 
@@ -69,6 +72,8 @@ PortfolioView::PortfolioView(PortfolioTableModel* model, QWidget* parent)
     titles->viewport()->installEventFilter(this);
     connectHeaders();
     resetColumns();
+    connect(model, &QAbstractItemModel::dataChanged, this, &PortfolioView::fitColumnsToTexts);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &PortfolioView::fitColumnsToTexts);
 }
 
 void PortfolioView::connectHeaders() {
@@ -95,6 +100,25 @@ void PortfolioView::resetColumns() {
     verticalHeader()->setFixedWidth(fieldWidthOfColumn(grid, 0));
     for (int column = 1; column < PortfolioFieldCount; ++column)
         setColumnWidth(column - 1, fieldWidthOfColumn(grid, column));
+    fitColumnsToTexts();
+}
+
+int PortfolioView::textWidth(int column) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const QModelIndex index = model_->index(row, column);
+        widest = std::max(widest, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return widest;
+}
+
+void PortfolioView::fitColumnsToTexts() {
+    // Columns only grow here, so a width the user dragged wider stays.
+    for (int column = 0; column < model_->columnCount(); ++column)
+        if (const int needed = textWidth(column); needed > columnWidth(column))
+            setColumnWidth(column, needed);
 }
 
 int PortfolioView::gridColumnWidth(int column) const {
@@ -110,8 +134,10 @@ bool PortfolioView::titleReleaseAt(QWidget* title, QEvent* event) {
     if (mouse->button() != Qt::LeftButton) return false;
     const QPoint at = mouse->position().toPoint();
     if (!title->rect().contains(at)) return false;
-    const int column = title == corner_ ? 0 : horizontalHeader()->logicalIndexAt(at) + 1;
-    if (column < 0) return false;
+    // Right of the last title there is no column: nothing to sort by.
+    const int section = title == corner_ ? -1 : horizontalHeader()->logicalIndexAt(at);
+    if (title != corner_ && section < 0) return false;
+    const int column = section + 1;
     const bool shift = mouse->modifiers() & Qt::ShiftModifier;
     // After the header has finished its own press, move or resize.
     QMetaObject::invokeMethod(this, [this, column, shift] { emit titleReleased(column, shift); },
@@ -147,7 +173,38 @@ bool PortfolioView::event(QEvent* event) {
     return QTableView::event(event);
 }
 
+bool PortfolioView::isHoldingDate(const QModelIndex& index) const {
+    return index.isValid() && PortfolioTableModel::gridRow(index) <= model_->grid().holdingCount() &&
+           model_->fieldOfColumn(index.column()) == PortfolioField::DateOfPurchase;
+}
+
+bool PortfolioView::opensPicker(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_F4:
+        return mods == Qt::NoModifier;
+    case Qt::Key_Down:
+        return mods == Qt::AltModifier;
+    default:
+        return false;
+    }
+}
+
+void PortfolioView::mouseReleaseEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && at == currentIndex() && isHoldingDate(at))
+        emit datePickerRequested(at);
+}
+
 void PortfolioView::keyPressEvent(QKeyEvent* event) {
+    if (state() != EditingState && isHoldingDate(currentIndex()) && opensPicker(event)) {
+        emit datePickerRequested(currentIndex());
+        return;
+    }
     if (ownsKey(event)) {
         if (event->key() == Qt::Key_Delete)
             emit deletePressed();

@@ -34,21 +34,30 @@ signals:
     // Keys on the current holding while no cell is being edited.
     void deletePressed();
     void copyPressed();
+    // The user asked for the calendar of a holding's Date of Purchase cell: a click on it,
+    // or Enter, Space, F4 or Alt+Down while it is current.
+    void datePickerRequested(const QModelIndex& cell);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void connectHeaders();
+    // Widens each column whose texts need more room than it has, such as a fall of 100%.
+    void fitColumnsToTexts();
+    int textWidth(int column) const;
     void undoHeaderMove(QHeaderView* header, int from, int to);
     bool titleReleaseAt(QWidget* title, QEvent* event);
     // Delete and Ctrl+C on a holding while no cell is being edited.
     bool ownsKey(const QKeyEvent* event) const;
+    bool isHoldingDate(const QModelIndex& index) const;
+    static bool opensPicker(const QKeyEvent* event);
 
     PortfolioTableModel* model_;
     QWidget* corner_ = nullptr;

@@ -8,9 +8,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -32,16 +36,13 @@ protected:
         return view().visualRect(index);
     }
     void clickCell(int row, F field, Qt::KeyboardModifiers keys = {}) {
-        QTest::mouseClick(view().viewport(), Qt::LeftButton, keys, cellRect(row, field).center());
+        clickWhereVisible(view().viewport(), cellRect(row, field).center(), keys);
     }
-    // Types into the current cell as a user does: the first key opens the editor.
+    // Types into the current cell as a user does: the first key opens the editor, which
+    // takes the focus and the rest of the keys.
     void typeIntoCell(const QString& text) {
-        QApplication::setActiveWindow(view().window());
-        view().setFocus();
-        QTest::keyClicks(&view(), text.left(1));
-        QWidget* editor = QApplication::focusWidget() ? QApplication::focusWidget() : &view();
-        if (editor != &view()) QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
+        typeKeys(text);
+        pressKey(Qt::Key_Return);
         // The editor hands its text over once back in the event loop.
         QCoreApplication::processEvents();
     }
@@ -112,22 +113,55 @@ TEST_F(PortfolioEditTest, TypedPricesAreRoundedKeptOrRefusedAndOnlyEditableCells
     EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £160 (6% profit)"));
 }
 
-TEST_F(PortfolioEditTest, TheDatePickerStandsOverTheDateCellAndWritesThePickedDate) {
+TEST_F(PortfolioEditTest, TheCalendarOpensUnderTheDateCellAndWritesThePickedDayIntoItsHolding) {
     writePortfolio("Growth", {{0, 10}, {1, 20}});
     TForm1& form = open();
-    QDateEdit* picker = page().DateTimePicker1();
+    QCalendarWidget* picker = page().DateTimePicker1();
     clickCell(2, F::DateOfPurchase);
     ASSERT_TRUE(picker->isVisible());
-    EXPECT_EQ(picker->date(), QDate(2020, 2, 1));
-    EXPECT_EQ(picker->geometry().topLeft(),
-              view().viewport()->mapTo(&page(), cellRect(2, F::DateOfPurchase).topLeft()));
-    picker->setFocus();
-    QTest::keyClick(picker, Qt::Key_Home);
-    QTest::keyClick(picker, Qt::Key_Up); // the day, the first part of the date
-    EXPECT_EQ(grid().field(2, F::DateOfPurchase), "2/2/2020");
-    EXPECT_TRUE(form.btnSave()->isEnabled());
-    clickCell(1, F::NoHeld);
+    EXPECT_EQ(picker->selectedDate(), QDate(2020, 2, 1));
+    const QRect cell = cellRect(2, F::DateOfPurchase);
+    const QPoint under = view().viewport()->mapToGlobal(cell.bottomLeft());
+    EXPECT_GT(picker->geometry().top(), under.y()) << "under its cell, covering none of the row";
+    EXPECT_NEAR(picker->geometry().left(), under.x(), 4);
+    pressKey(Qt::Key_Right); // the next day
+    pressKey(Qt::Key_Return);
     EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(grid().field(2, F::DateOfPurchase), "2/2/2020");
+    EXPECT_EQ(grid().field(1, F::DateOfPurchase), "1/2/2020");
+    EXPECT_TRUE(form.btnSave()->isEnabled());
+
+    // From the keyboard: F4 on the current date cell opens it, Escape closes it unchanged.
+    pressKey(Qt::Key_F4);
+    ASSERT_TRUE(picker->isVisible());
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(grid().field(2, F::DateOfPurchase), "2/2/2020");
+}
+
+TEST_F(PortfolioEditTest, NoPickedDateLandsOnAnotherHoldingOrCell) {
+    writePortfolio("Growth", {{0, 10}, {1, 20}, {2, 30}});
+    open();
+    QCalendarWidget* picker = page().DateTimePicker1();
+    // A click on the No. Held cell beside an opened date reaches that cell, and digits
+    // typed there are the number held.
+    clickCell(1, F::DateOfPurchase);
+    pressKey(Qt::Key_Escape);
+    clickCell(1, F::NoHeld);
+    typeIntoCell("5");
+    EXPECT_EQ(grid().field(1, F::NoHeld), "5");
+    EXPECT_EQ(grid().field(1, F::DateOfPurchase), "1/2/2020");
+
+    // Remove while the calendar is open: the calendar goes and no later key writes a date.
+    clickCell(2, F::DateOfPurchase);
+    ASSERT_TRUE(picker->isVisible());
+    clickWhereVisible(page().btnRemove(), page().btnRemove()->rect().center());
+    EXPECT_FALSE(picker->isVisible());
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Return);
+    for (int row = 1; row <= grid().holdingCount(); ++row)
+        EXPECT_EQ(grid().field(row, F::DateOfPurchase), "1/2/2020") << "row " << row;
 }
 
 TEST_F(PortfolioEditTest, DraggingTitlesAndNameCellsMovesColumnsAndRows) {
@@ -181,15 +215,46 @@ TEST_F(PortfolioEditTest, AReleaseOnATitleSortsAndShiftReverses) {
     EXPECT_EQ(names(), (std::vector<std::string>{"ACME     ", "BETA     ", "CORP     "}));
 }
 
+TEST_F(PortfolioEditTest, PastTheLastTitleAClickDoesNothingAndPoundsSortAs64BitNumbers) {
+    writePortfolio("Growth", {{2, 1}, {0, 2}, {1, 3}});
+    TForm1& form = open();
+    QTest::mouseClick(page().btnResize(), Qt::LeftButton); // room right of the last title
+    QHeaderView* titles = view().horizontalHeader();
+    const int last = titles->count() - 1;
+    const QPoint pastTheEnd(titles->sectionViewportPosition(last) + titles->sectionSize(last) + 4,
+                            titles->height() / 2);
+    ASSERT_LT(pastTheEnd.x(), titles->viewport()->width());
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, pastTheEnd);
+    QTest::qWait(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"CORP     ", "ACME     ", "BETA     "}));
+    EXPECT_FALSE(form.btnSave()->isEnabled());
+    closeWindow();
+
+    // Value Paid of 200,000,000,000, 0 and 400,000,000 pounds.
+    PortfolioGrid big;
+    for (const auto& [share, paid, held] : {std::tuple{0, "10000", "2000000000"}, std::tuple{1, "50", "1"},
+                                             std::tuple{2, "20", "2000000000"}}) {
+        const int row = addPortfolioShare(big, store, share, "1/2/2020");
+        big.setField(row, F::PricePaid, paid);
+        big.setField(row, F::NoHeld, held);
+    }
+    ASSERT_EQ(savePortfolio(programFolder.path(), "Growth", big), "");
+    open();
+    ASSERT_EQ(grid().field(1, F::ValuePaid), "200000000000");
+    QTest::mouseClick(view().horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      titleRect(F::ValuePaid).center());
+    QTest::qWait(1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"BETA     ", "CORP     ", "ACME     "}));
+}
+
 TEST_F(PortfolioEditTest, GridKeysCopyAndRemoveTheCurrentHolding) {
     writePortfolio("Growth", {{0, 10}, {1, 20}});
     TForm1& form = open();
-    QApplication::setActiveWindow(&form);
     clickCell(2, F::NoHeld);
     QApplication::clipboard()->setText("unchanged");
-    QTest::keyClick(&view(), Qt::Key_C, Qt::ControlModifier);
+    pressKey(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "BETA");
-    QTest::keyClick(&view(), Qt::Key_Delete);
+    pressKey(Qt::Key_Delete);
     EXPECT_EQ(names(), (std::vector<std::string>{"ACME     "}));
     EXPECT_TRUE(form.btnSave()->isEnabled());
 }
@@ -213,8 +278,9 @@ TEST_F(PortfolioEditTest, SharesArriveByDropAndByTheListMenuAndTheGridFollowsThe
     EXPECT_EQ(names().back(), "CORP     ");
 
     // Ctrl+A on the share list adds its selected share too.
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    clickWhereVisible(list->viewport(),
+                      list->visualItemRect(list->findItems("CORP", Qt::MatchStartsWith).front()).center());
+    pressKey(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(grid().holdingCount(), 4);
 
     // Picking a held share in the list makes its first holding current.
@@ -243,16 +309,15 @@ TEST_F(PortfolioEditTest, HintModeOnTheGridShowsItsHelpAndNeitherSortsNorAdds) {
 
 TEST_F(PortfolioEditTest, ExportAndPdfWriteTheGridAsShownAndAFailedExportSaysSo) {
     writePortfolio("Growth", {{0, 10}, {1, 20}});
-    TForm1& form = open();
-    QApplication::setActiveWindow(&form);
-    view().setFocus();
+    open();
+    clickCell(1, F::NoHeld);
     prompts.savePath = QString::fromStdString((programFolder / "out.csv").string());
-    QTest::keyClick(&view(), Qt::Key_E, Qt::ControlModifier);
+    pressKey(Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(prompts.saveDialogs, QStringList{"Export Portfolio|Growth|csv (*.csv)|csv"});
     EXPECT_EQ(fileBytes("out.csv"), portfolioExportBytes(grid()));
 
     prompts.savePath = QString::fromStdString((programFolder / "missing" / "out.csv").string());
-    QTest::keyClick(&view(), Qt::Key_E, Qt::ControlModifier);
+    pressKey(Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(prompts.errors,
               QStringList{"Could not save portfolio. Please check that the target file is not already open."});
 
@@ -262,6 +327,45 @@ TEST_F(PortfolioEditTest, ExportAndPdfWriteTheGridAsShownAndAFailedExportSaysSo)
     const std::vector<unsigned char> pdf = fileBytes("out.pdf");
     ASSERT_GT(pdf.size(), 4u);
     EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 4), "%PDF");
+
+    // Where each word stands on the page, as a PDF reader finds it.
+    QProcess boxes;
+    boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), prompts.savePath, QStringLiteral("-")});
+    ASSERT_TRUE(boxes.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
+    const QString html = QString::fromUtf8(boxes.readAllStandardOutput());
+    const QRegularExpressionMatch pageSize =
+        QRegularExpression(R"re(<page width="([\d.]+)" height="([\d.]+)")re").match(html);
+    ASSERT_TRUE(pageSize.hasMatch()) << html.toStdString();
+    const double pageWidth = pageSize.captured(1).toDouble();
+    struct Word {
+        QString text;
+        double left, top, right, bottom;
+    };
+    std::vector<Word> words;
+    QRegularExpression wordBox(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = wordBox.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                         m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    const auto find = [&](const QString& text, int nth = 0) -> const Word* {
+        for (const Word& word : words)
+            if (word.text == text && nth-- == 0) return &word;
+        return nullptr;
+    };
+    for (const Word& word : words) EXPECT_LE(word.right, pageWidth) << word.text.toStdString();
+    // The ten titles, Value Paid and Value Now last, and under the holdings the total line.
+    for (const char* title : {"Share", "Day", "%Ch", "Pos", "Purchase", "Held"})
+        EXPECT_NE(find(title), nullptr) << title;
+    const Word* valueNow = find("Value", 1);
+    ASSERT_NE(valueNow, nullptr) << "Value Now is on the page";
+    EXPECT_GT(valueNow->left, find("Value", 0)->left);
+    const Word* beta = find("BETA");
+    const Word* total = find("value:");
+    ASSERT_NE(beta, nullptr);
+    ASSERT_NE(total, nullptr) << "the total line is printed";
+    EXPECT_GT(total->top, beta->bottom);
 }
 
 TEST_F(PortfolioEditTest, WhatTheWindowSavesTheCommandLineShowsInTheSameOrder) {
@@ -273,9 +377,8 @@ TEST_F(PortfolioEditTest, WhatTheWindowSavesTheCommandLineShowsInTheSameOrder) {
     clickCell(2, F::NoHeld);
     typeIntoCell("400");
     clickCell(2, F::DateOfPurchase);
-    page().DateTimePicker1()->setFocus();
-    QTest::keyClick(page().DateTimePicker1(), Qt::Key_Home);
-    QTest::keyClick(page().DateTimePicker1(), Qt::Key_Down);
+    pressKey(Qt::Key_Up); // a week earlier
+    pressKey(Qt::Key_Return);
     QTest::mouseClick(view().horizontalHeader()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                       titleRect(F::ValueNow).center());
     QTest::qWait(1);

@@ -60,10 +60,9 @@ TEST_F(PortfolioWindowTest, TypingANameWritesNothingAndEnterNamesTheNewPortfolio
     addHolding("BETA");
     const std::vector<unsigned char> growth = fileBytes("Growth.dat");
     prompts.questions.clear();
-    QLineEdit* edit = chooser().lineEdit();
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, "Income");
+    clickChooser();
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeKeys("Income");
     EXPECT_TRUE(prompts.questions.isEmpty()) << "nothing is asked while a name is typed";
     EXPECT_EQ(grid().holdingCount(), 2);
     EXPECT_EQ(fileBytes("Growth.dat"), growth);
@@ -71,8 +70,8 @@ TEST_F(PortfolioWindowTest, TypingANameWritesNothingAndEnterNamesTheNewPortfolio
     EXPECT_FALSE(exists("I.dat"));
 
     // Enter renames the portfolio on show; Save then writes it under its new name.
-    QTest::keyClick(edit, Qt::Key_Return);
-    chooser().hidePopup();
+    pressKey(Qt::Key_Return);
+    closeNameList();
     EXPECT_EQ(chooser().itemText(0), "Income");
     QTest::mouseClick(form.btnSave(), Qt::LeftButton);
     EXPECT_TRUE(exists("Income.dat"));
@@ -89,6 +88,42 @@ TEST_F(PortfolioWindowTest, TypingANameWritesNothingAndEnterNamesTheNewPortfolio
     addHolding("CORP");
     QTest::mouseClick(form.btnSave(), Qt::LeftButton);
     EXPECT_EQ(fileBytes("Pension.dat").size(), portfolioFileSize(1));
+}
+
+TEST_F(PortfolioWindowTest, ANewPortfolioIsNamedKeptOverARestartRenamedAndDeletedFromTheKeyboard) {
+    writePortfolio("Growth", {{0, 10}});
+    TForm1& form = open();
+    chooseWithKeys(chooser().count() - 1);
+    typeName("Income");
+    ASSERT_EQ(chooser().itemText(1), "Income");
+    for (const char* share : {"ACME", "BETA", "CORP"}) addHolding(share);
+    prompts.errors.clear();
+    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("; ").toStdString();
+    closeWindow();
+
+    open();
+    const int income = chooser().findText("Income");
+    ASSERT_GE(income, 0) << "the new portfolio is listed after a restart";
+    chooseWithKeys(income);
+    EXPECT_EQ(grid().holdingCount(), 3);
+
+    typeName("Pension");
+    EXPECT_EQ(chooser().itemText(income), "Pension");
+    addHolding("ACME");
+    QTest::mouseClick(window->btnSave(), Qt::LeftButton);
+    EXPECT_EQ(fileBytes("Pension.dat").size(), portfolioFileSize(4));
+
+    // The whole name selected, Delete asks and deletes.
+    clickChooser();
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    prompts.yes = true;
+    prompts.questions.clear();
+    pressKey(Qt::Key_Delete);
+    closeNameList();
+    EXPECT_EQ(prompts.questions, QStringList{"Are you sure you want to delete 'Pension'?"});
+    EXPECT_FALSE(exists("Pension.dat"));
+    EXPECT_EQ(chooser().findText("Pension"), -1);
 }
 
 TEST_F(PortfolioWindowTest, NamesThatClashOrCannotNameAFileAreRefused) {
@@ -110,25 +145,27 @@ TEST_F(PortfolioWindowTest, DeleteRemovesTheDatFileKeepsTheBackupAndSavesNothing
     writePortfolio("Growth", {{0, 10}});
     writePortfolio("Growth", {{0, 10}, {1, 5}}); // a save: the first version is the backup
     TForm1& form = open();
-    QLineEdit* edit = chooser().lineEdit();
-    edit->setFocus();
 
     // With only part of the name selected, Delete edits the text.
-    QTest::keyClick(edit, Qt::Key_Home);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    EXPECT_EQ(edit->text(), "rowth");
+    clickChooser();
+    pressKey(Qt::Key_Home);
+    pressKey(Qt::Key_Delete);
+    EXPECT_EQ(chooser().lineEdit()->text(), "rowth");
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_TRUE(exists("Growth.dat"));
 
-    chooseWithKeys(0);
-    chooser().setCurrentIndex(0);
-    edit->selectAll();
+    // Choosing the portfolio again selects its whole name.
+    chooser().showPopup();
+    QAbstractItemView* list = chooser().view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    EXPECT_TRUE(chooser().wholeItemSelected());
     addHolding("CORP");
-    edit->setFocus();
-    edit->selectAll();
+    clickChooser();
+    pressKey(Qt::Key_A, Qt::ControlModifier);
     prompts.yes = true;
-    QTest::keyClick(edit, Qt::Key_Delete);
-    chooser().hidePopup();
+    pressKey(Qt::Key_Delete);
+    closeNameList();
     EXPECT_EQ(prompts.questions.last(), "Are you sure you want to delete 'Growth'?");
     EXPECT_FALSE(exists("Growth.dat"));
     EXPECT_TRUE(exists("Growth.bak"));
@@ -137,7 +174,7 @@ TEST_F(PortfolioWindowTest, DeleteRemovesTheDatFileKeepsTheBackupAndSavesNothing
     EXPECT_EQ(grid().holdingCount(), 3) << "the deleted holdings stay in view";
     EXPECT_FALSE(form.btnSave()->isEnabled());
     EXPECT_FALSE(page().btnPortfolioUndo()->isEnabled());
-    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    pressKey(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(exists("Growth.dat")) << "nothing is written under the deleted name";
 }
 

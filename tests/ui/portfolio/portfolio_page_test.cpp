@@ -74,6 +74,94 @@ TEST_F(PortfolioWindowTest, APriceUpdateAndNewAveragesRevalueTheGrid) {
     EXPECT_EQ(grid().field(1, F::AvPos), "n/a");
 }
 
+TEST_F(PortfolioWindowTest, AnUpdateWithNoPriceTheDayBeforeLeavesNoStaleDayChange) {
+    writePortfolio("Growth", {{0, 1000}});
+    TForm1& form = open();
+    EXPECT_EQ(grid().field(1, F::ChangeOnDay), "0% (+0p)");
+    PriceStore updated = store;
+    updated.priceRows[0][DayCount - 2] = 0;
+    form.takeUpdatedStore(std::move(updated));
+    EXPECT_EQ(grid().field(1, F::ChangeOnDay), "") << "as a fresh load of the portfolio shows it";
+    EXPECT_EQ(page().grdPortfolio()->model()->data(page().grdPortfolio()->model()->index(0, 0)), "");
+}
+
+TEST_F(PortfolioWindowTest, AFallOfAHundredPercentShowsWholeInItsCell) {
+    store.priceRows[2][DayCount - 2] = 2 + 3 * 0x4000; // 2 3/4p the day before
+    store.priceRows[2][DayCount - 1] = 0;
+    savePricesFile(folder.path(), store);
+    writePortfolio("Growth", {{2, 10}});
+    open();
+    ASSERT_EQ(grid().field(1, F::ChangeOnDay), "-100% (-2\xBEp)");
+    PortfolioView* view = page().grdPortfolio();
+    const int column = grid().portfolioColumn()[fieldIndex(F::ChangeOnDay)] - 1;
+    const QString text = fromCp1252(grid().field(1, F::ChangeOnDay));
+    EXPECT_GT(view->columnWidth(column), view->fontMetrics().horizontalAdvance(text))
+        << "the text is not clipped";
+}
+
+TEST_F(PortfolioWindowTest, ADamagedFileWithoutABackupShowsItsWholeRecordsAndSaysSo) {
+    struct Case {
+        const char* label;
+        std::size_t cutBytes;
+        bool impossibleDate; // the first holding's date is 5/13/2004
+        int holdings;
+    };
+    for (const Case c : {Case{"cut short", 3, false, 1}, Case{"month 13", 0, true, 2}}) {
+        SCOPED_TRACE(c.label);
+        writePortfolio("Growth", {{0, 10}, {1, 20}});
+        std::filesystem::remove(programFolder / "Growth.bak");
+        std::vector<unsigned char> bytes = fileBytes("Growth.dat");
+        bytes.resize(bytes.size() - c.cutBytes);
+        if (c.impossibleDate) {
+            const unsigned date = 5 + 13 * 32 + 54 * 512;
+            bytes[5 + 11] = static_cast<unsigned char>(date & 0xFF);
+            bytes[5 + 12] = static_cast<unsigned char>(date >> 8);
+        }
+        testing::writeBytes(programFolder / "Growth.dat", bytes);
+        prompts.errors.clear();
+        TForm1& form = open();
+        EXPECT_EQ(prompts.errors, QStringList{"The required portfolio file is damaged or cannot be found."});
+        ASSERT_EQ(grid().holdingCount(), c.holdings);
+        EXPECT_EQ(grid().field(1, F::NameOfShare), "ACME     ");
+        EXPECT_EQ(grid().field(1, F::DateOfPurchase), c.impossibleDate ? "-" : "1/2/2020");
+        // The user decides: what was read is kept by the next save.
+        addHolding("CORP");
+        QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+        EXPECT_EQ(prompts.errors.size(), 1) << prompts.errors.join("; ").toStdString();
+        EXPECT_EQ(fileBytes("Growth.dat").size(), portfolioFileSize(static_cast<std::size_t>(c.holdings) + 1));
+        closeWindow();
+    }
+}
+
+TEST_F(PortfolioWindowTest, PortfoliosAreListedByNameAndACapitalExtensionIsTheSamePortfolio) {
+    writePortfolio("zeta", {{0, 1}});
+    writePortfolio("Alpha", {{1, 2}});
+    writePortfolio("beta", {{2, 3}});
+    writePortfolio("GROWTH", {{0, 4}});
+    std::filesystem::rename(programFolder / "GROWTH.dat", programFolder / "GROWTH.DAT");
+    TForm1& form = open();
+    QStringList items;
+    for (int i = 0; i < chooser().count(); ++i) items << chooser().itemText(i);
+    EXPECT_EQ(items, (QStringList{"Alpha", "beta", "GROWTH", "zeta", ""}));
+
+    chooseWithKeys(2);
+    ASSERT_EQ(grid().holdingCount(), 1);
+    EXPECT_EQ(grid().field(1, F::NoHeld), "4");
+    addHolding("BETA");
+    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    EXPECT_FALSE(exists("GROWTH.dat")) << "no second file beside GROWTH.DAT";
+    EXPECT_EQ(fileBytes("GROWTH.DAT").size(), portfolioFileSize(2));
+    EXPECT_EQ(fileBytes("GROWTH.BAK").size(), portfolioFileSize(1));
+
+    clickChooser();
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    prompts.yes = true;
+    pressKey(Qt::Key_Delete);
+    closeNameList();
+    EXPECT_FALSE(exists("GROWTH.DAT"));
+    EXPECT_TRUE(exists("GROWTH.BAK"));
+}
+
 TEST_F(PortfolioWindowTest, WideLayoutShowsEveryColumnWholeAndAnotherPageEndsIt) {
     writePortfolio("Growth", {{0, 1}, {1, 2}});
     TForm1& form = open();
@@ -96,10 +184,9 @@ TEST_F(PortfolioWindowTest, WideLayoutShowsEveryColumnWholeAndAnotherPageEndsIt)
     EXPECT_TRUE(form.PageControl2()->isAncestorOf(form.childAt(shareList)))
         << "the wide pages lie over the share list";
 
-    QApplication::setActiveWindow(&form);
-    QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
+    pressKey(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(form.PageControl2()->width(), 249);
-    QTest::keyClick(&form, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    pressKey(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(page().btnResize()->text(), ">");
     EXPECT_EQ(form.PageControl2()->width(), 249);
     EXPECT_EQ(view->width(), 234);

@@ -7,6 +7,8 @@
 #include "portfolio/ui/portfolio_page.h"
 #include "portfolio/ui/portfolio_view.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -56,20 +58,51 @@ protected:
     PortfolioChooser& chooser() { return *page().lstPortfolio(); }
     const PortfolioGrid& grid() { return page().grid(); }
 
+    // The widget the keyboard reaches: the focus widget of the active window (or popup).
+    QWidget* focused() {
+        if (!QApplication::activePopupWidget()) QApplication::setActiveWindow(window.get());
+        QWidget* widget = QApplication::focusWidget();
+        EXPECT_NE(widget, nullptr) << "no widget has the focus";
+        return widget ? widget : window.get();
+    }
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(focused(), key, modifiers);
+    }
+    // Types each character where the focus is at that moment, as a keyboard does.
+    void typeKeys(const QString& text) {
+        for (const QChar c : text) QTest::keyClicks(focused(), QString(c));
+    }
+    // Clicks the point of `on` where the pointer is, delivered to whatever widget is on top
+    // there, as a mouse does.
+    void clickWhereVisible(QWidget* on, QPoint at, Qt::KeyboardModifiers modifiers = {}) {
+        QApplication::setActiveWindow(window.get());
+        const QPoint inWindow = on->mapTo(window.get(), at);
+        QWidget* target = window->childAt(inWindow);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, modifiers, target->mapFrom(window.get(), inWindow));
+    }
+    // Clicks into the text of the Portfolio box, which gives the box the focus.
+    void clickChooser() {
+        QLineEdit* text = chooser().lineEdit();
+        clickWhereVisible(text, text->rect().center());
+    }
     // Picks an item of the list with the arrow keys, as a user does without the mouse.
     void chooseWithKeys(int index) {
-        chooser().setFocus();
-        while (chooser().currentIndex() < index) QTest::keyClick(&chooser(), Qt::Key_Down);
-        while (chooser().currentIndex() > index) QTest::keyClick(&chooser(), Qt::Key_Up);
+        clickChooser();
+        while (chooser().currentIndex() < index) pressKey(Qt::Key_Down);
+        while (chooser().currentIndex() > index) pressKey(Qt::Key_Up);
     }
-    // Types into the box and presses Enter.
+    // Closes the list of names when it is dropped down, as Escape does.
+    void closeNameList() {
+        if (chooser().view()->isVisible()) pressKey(Qt::Key_Escape);
+    }
+    // Clicks into the box, selects its whole text, types and presses Enter.
     void typeName(const QString& text) {
-        QLineEdit* edit = chooser().lineEdit();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        chooser().hidePopup();
+        clickChooser();
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        typeKeys(text);
+        pressKey(Qt::Key_Return);
+        closeNameList();
     }
     // Selects the share in the share list with the mouse and presses Add.
     void addHolding(const QString& share) {
