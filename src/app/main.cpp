@@ -65,24 +65,47 @@ std::optional<QString> runWindow(const QString& folder, int& status) {
     return std::nullopt;
 }
 
-} // namespace
+void setIdentity() {
+    QCoreApplication::setApplicationName("Stockvane");
+    QCoreApplication::setApplicationVersion(QStringLiteral(STOCKVANE_VERSION));
+    QCoreApplication::setOrganizationName("Brackenly");
+}
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Stockvane");
-    QApplication::setApplicationDisplayName("Stockvane");
-    QApplication::setApplicationVersion(QStringLiteral(STOCKVANE_VERSION));
-    QApplication::setOrganizationName("Brackenly");
-    QGuiApplication::setDesktopFileName(QStringLiteral("stockvane"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stockvane.png")));
-
-    QCommandLineParser options;
+void addOptions(QCommandLineParser& options) {
     options.setApplicationDescription(QObject::tr("Share prices, lists, portfolios and backtests."));
     options.addHelpOption();
     options.addVersionOption();
     options.addOption({QStringLiteral("folder"),
                        QObject::tr("The Stockvane folder with the prices and portfolio files."),
                        QObject::tr("DIR")});
+}
+
+// Answers --help and --version, and ends the process, before a QApplication exists: that
+// needs a display, which a terminal over ssh lacks. Anything else, errors included, is left
+// to the window's own parse, where Qt's options such as -platform are known.
+void answerHelpAndVersion(int argc, char** argv) {
+    int count = argc;
+    const QCoreApplication core(count, argv);
+    setIdentity();
+    QCommandLineParser options;
+    addOptions(options);
+    if (!options.parse(QCoreApplication::arguments())) return;
+    for (const char* name : {"help", "help-all", "version"})
+        if (options.isSet(QString::fromLatin1(name))) options.process(core); // prints and exits
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    answerHelpAndVersion(argc, argv);
+    QApplication app(argc, argv);
+    setIdentity();
+    QApplication::setApplicationDisplayName("Stockvane");
+    QGuiApplication::setDesktopFileName(QStringLiteral("stockvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stockvane.png")));
+
+    QCommandLineParser options;
+    addOptions(options);
     options.process(app);
 
     sv::useWindowFont();
