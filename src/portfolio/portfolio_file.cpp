@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <fstream>
 #include <stdexcept>
 
 namespace sv {
