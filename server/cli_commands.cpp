@@ -155,10 +155,8 @@ int exportCommand(const Options& options, std::ostream& out) {
     const std::optional<PriceStore> store = replayToDate(db, packMarketDate(date));
     if (!store) throw std::runtime_error(isoText(date) + " is not a market day of this market");
 
-    std::filesystem::path backup = target;
-    backup += ".bak";
-    writeWithBackup(target, backup, serialisePrices(*store));
-    std::filesystem::remove(backup);
+    // An export keeps no backup, and leaves any file called F.bak as it is.
+    writeReplacing(target, serialisePrices(*store));
     out << "Exported " << store->shareCount() << " shares (" << store->delistedCount
         << " delisted) as of " << isoText(date) << " to " << target.string() << "\n";
     return 0;

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <fstream>
 #include <stdexcept>
 
 namespace sv {

@@ -1,6 +1,7 @@
 #include "file_calls.h"
 
 #include "platform/files.h"
+#include "user_file.h"
 
 namespace sv {
 
@@ -23,22 +24,7 @@ int FileCalls::modeOf(const std::filesystem::path& path, unsigned& mode) {
 }
 
 int FileCalls::readAll(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
-    int fd = -1;
-    if (const int error = platform::openForReading(path, platform::Links::Follow, fd); error != 0)
-        return error;
-    bytes.clear();
-    unsigned char buffer[1 << 16];
-    for (;;) {
-        std::size_t got = 0;
-        if (const int error = platform::readSome(fd, buffer, sizeof buffer, got); error != 0) {
-            platform::closeFile(fd);
-            return error;
-        }
-        if (got == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    platform::closeFile(fd);
-    return 0;
+    return readUserFile(path, bytes);
 }
 
 int FileCalls::hardLink(const std::filesystem::path& existing, const std::filesystem::path& link) {

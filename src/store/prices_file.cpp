@@ -128,15 +128,15 @@ std::vector<unsigned char> serialisePrices(const PriceStore& store) {
 
 std::optional<PriceStore> parsePrices(const std::vector<unsigned char>& bytes) {
     std::size_t offset = 0;
-    return loadPrices(bytes.size(), [&](void* target, std::size_t count) {
-               if (bytes.size() - offset < count) return false;
-               // An empty store has no rows to copy into: memcpy must not see its null pointer.
-               if (count == 0) return true;
-               std::memcpy(target, bytes.data() + offset, count);
-               offset += count;
-               return true;
-           })
-        .store;
+    PricesRead read = loadPrices(bytes.size(), [&](void* target, std::size_t count) {
+        if (bytes.size() - offset < count) return false;
+        // An empty store has no rows to copy into: memcpy must not see its null pointer.
+        if (count == 0) return true;
+        std::memcpy(target, bytes.data() + offset, count);
+        offset += count;
+        return true;
+    });
+    return std::move(read.store);
 }
 
 PricesRead loadPricesFile(const fs::path& path) {

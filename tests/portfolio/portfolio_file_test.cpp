@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace sv {
@@ -395,6 +396,12 @@ TEST(PortfolioFile, UnreadableEntryIsDamagedNotMissing) {
     EXPECT_TRUE(load.found);
     EXPECT_TRUE(load.damaged);
     expectWholeGrid(load.grid);
+    // A FIFO is refused unread: reading it would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo((folder / "F.dat").c_str(), 0600), 0);
+    const PortfolioLoad fifo = getPortfolioFile(folder.path(), "F", true, store);
+    EXPECT_TRUE(fifo.found);
+    EXPECT_TRUE(fifo.damaged);
+    expectWholeGrid(fifo.grid);
 }
 
 TEST(PortfolioFile, At587HoldingsTheFileIsStillListedAndAt588ItIsNot) {

@@ -36,6 +36,19 @@ TEST(PriceServerCli, DemoAndExportAreDeterministicAndWhole) {
     EXPECT_EQ(bytes.size(), pricesFileSize(static_cast<std::size_t>(store->shareCount())));
     for (int d = 1; d < DayCount; ++d) ASSERT_LT(store->marketDates[d - 1], store->marketDates[d]);
     EXPECT_EQ(store->marketDates[DayCount - 1], packMarketDate({2026, 12, 14}));
+
+    // An export over a file replaces it whole, and a file of the backup's name is the user's.
+    const std::vector<unsigned char> kept = {'k', 'e', 'p', 't'};
+    sv::testing::writeBytes(folder / "a.dat.bak", kept);
+    sv::testing::writeBytes(folder / "new.dat.bak", kept);
+    ASSERT_EQ(run("export --db " + (folder / "a.db").string() + " --date 2026-12-14 --out " +
+                  (folder / "a.dat").string()), 0);
+    ASSERT_EQ(run("export --db " + (folder / "a.db").string() + " --date 2026-12-14 --out " +
+                  (folder / "new.dat").string()), 0);
+    EXPECT_EQ(readBytes(folder / "a.dat"), bytes);
+    EXPECT_EQ(readBytes(folder / "new.dat"), bytes);
+    EXPECT_EQ(readBytes(folder / "a.dat.bak"), kept);
+    EXPECT_EQ(readBytes(folder / "new.dat.bak"), kept);
 }
 
 TEST(PriceServerCli, RefusesBadUsageAndUnknownDates) {
