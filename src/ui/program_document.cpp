@@ -146,4 +146,9 @@ void ProgramDocument::refresh() {
     selectCategoryAverage();
 }
 
+void ProgramDocument::refreshAll() {
+    emit averagesChanged();
+    refresh();
+}
+
 } // namespace sv

@@ -133,6 +133,8 @@ int codeOf(const QColor& colour) {
 void GraphLegend::restoreSettings(const DefaultsSetting& defaults, const FlagsSetting& flags,
                                   const ColoursSetting* colours) {
     spnMonths->setValue(defaults.months);
+    // The box sets its text with its field's signals blocked: tell the month labels here.
+    emit monthsTextChanged();
     chkShowGrid->setChecked(flags.showGrid);
     if (colours) setAverageColours(colourOf(colours->colour1), colourOf(colours->colour2));
 }
