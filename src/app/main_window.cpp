@@ -67,7 +67,7 @@ void TForm1::FormCreate() {
         document_->setPennyThreshold(spnThreshold_->value());
         portfolioSheet_->loadAtStart();
     }
-    document_->refresh();
+    document_->refreshAll();
 }
 
 // Applies the stored settings: the frame's own, then each page's. Each control's change

@@ -206,7 +206,12 @@ void TForm1::createHintMode() {
     HintMode::setRule(btnHelp_, HintMode::Press::Ignore);
     HintMode::setRule(grdPrice_, HintMode::Press::HelpAndAct);
     HintMode::setRule(PageControl2_->tabArea(), HintMode::Press::FullTopic);
-    hintMode_->setFullTopic([this] { return helpTopic(PageControl2_->currentPage()); });
+    // A tab opens the topic of its own page, not of the page showing before the press.
+    hintMode_->setFullTopic([this](QWidget* control, QPoint at) {
+        if (control != PageControl2_->tabArea()) return helpTopic(control);
+        const int tab = PageControl2_->tabAt(at);
+        return helpTopic(tab >= 0 ? PageControl2_->page(tab) : PageControl2_->currentPage());
+    });
 }
 
 } // namespace sv

@@ -10,6 +10,8 @@
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
 #include "portfolio/ui/portfolio_page.h"
+#include "ui/help_topic.h"
+#include "ui/hint_mode.h"
 
 #include <QShortcut>
 
@@ -78,18 +80,23 @@ void TForm1::createKeys() {
         auto* shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, handler);
+        return shortcut;
     };
-    key(QKeySequence::HelpContents, [this] { showHelpOfFocus(); });
-    key(QKeySequence::Save, [this] {
-        if (btnSave_->isEnabled()) btnSaveClick();
-    });
+    // In hint mode help and moving between pages still act; Save shows its button's topic.
+    HintMode::setRule(key(QKeySequence::HelpContents, [this] { showHelpOfFocus(); }),
+                      HintMode::Press::Ignore);
+    setHelpTopic(key(QKeySequence::Save, [this] {
+                     if (btnSave_->isEnabled()) btnSaveClick();
+                 }),
+                 helpTopic(btnSave_));
     const auto step = [this](int by) {
         const int count = PageControl2_->count();
         PageControl2_->setCurrentIndex((PageControl2_->currentIndex() + by + count) % count);
     };
-    key(QKeySequence(Qt::CTRL | Qt::Key_Tab), [step] { step(1); });
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [step] { step(-1); });
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), [step] { step(-1); });
+    for (QShortcut* pages : {key(QKeySequence(Qt::CTRL | Qt::Key_Tab), [step] { step(1); }),
+                             key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [step] { step(-1); }),
+                             key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), [step] { step(-1); })})
+        HintMode::setRule(pages, HintMode::Press::Ignore);
 }
 
 } // namespace sv

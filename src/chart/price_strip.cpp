@@ -67,9 +67,18 @@ ColumnSpan columnsToFill(int leftColumn, int viewWidth, int columnWidth) {
     return {leftColumn, std::min(leftColumn + fullyShown, DayCount - 1)};
 }
 
+bool commaSeparatesThousands(std::string_view text) {
+    text = trimmed(text);
+    const std::size_t comma = text.rfind(',');
+    return comma != std::string_view::npos && comma > 0 && text.size() - comma == 4 &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(comma) + 1, text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::optional<PackedPrice> parsePriceCorrection(std::string_view text) {
     text = trimmed(text);
     if (text == "-") return PackedPrice{0};
+    if (commaSeparatesThousands(text)) return std::nullopt;
     int wholeCount = 0;
     const auto whole = takeDigits(text, wholeCount);
     if (!whole) return std::nullopt;

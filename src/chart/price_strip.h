@@ -31,8 +31,14 @@ ColumnSpan columnsToFill(int leftColumn, int viewWidth, int columnWidth);
 // quarter sign after the whole pence) or "\xBD"; "-" or a price of 0 gives an empty cell (no
 // price that day). The whole pence are the integer part and the quarter bits the fraction
 // times 4 rounded half to even, a fraction that rounds to four quarters carrying into the
-// pence. Returns nothing for any other text and for prices above 16383.75 pence.
+// pence. Returns nothing for any other text, for prices above 16383.75 pence, and for a
+// comma that may separate thousands (commaSeparatesThousands).
 std::optional<PackedPrice> parsePriceCorrection(std::string_view text);
+
+// Returns whether the price typed has whole pence, a comma and exactly three digits to end,
+// such as "1,250": that comma reads as a thousands separator as well as a decimal mark, so
+// the price is ambiguous and refused.
+bool commaSeparatesThousands(std::string_view text);
 
 // Returns whether a typed character (Windows-1252) can begin a corrected price: a digit, a
 // decimal point or comma, a quarter sign, or "-" for no price.

@@ -3,11 +3,15 @@
 #include "help_topic.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -24,7 +28,7 @@ HintMode::HintMode(QWidget* window, std::function<bool()> active, ShowTopic show
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-void HintMode::setRule(QWidget* control, Press rule) {
+void HintMode::setRule(QObject* control, Press rule) {
     control->setProperty("hintPress", static_cast<int>(rule));
 }
 
@@ -67,11 +71,18 @@ HintMode::Press HintMode::ruleOf(QWidget* control) const {
 
 bool HintMode::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (delivering_ || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
-                        type != QEvent::MouseButtonRelease))
+    if (delivering_) return false;
+    if (type == QEvent::Shortcut) return active_() && belongsToWindow(watched) && shortcutInHintMode(watched);
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease && type != QEvent::KeyPress &&
+        type != QEvent::KeyRelease && type != QEvent::ContextMenu)
         return false;
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || target->window() != window_) return false;
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+        return active_() && keyInHintMode(target, static_cast<QKeyEvent*>(event));
+    if (type == QEvent::ContextMenu)
+        return active_() && contextMenuInHintMode(target, static_cast<QContextMenuEvent*>(event));
     if (type != QEvent::MouseButtonRelease) return active_() && pressInHintMode(target, event);
     if (!releaseOf_) return false;
     QWidget* control = releaseOf_;
@@ -92,9 +103,11 @@ bool HintMode::pressInHintMode(QWidget* target, QEvent* event) {
     switch (rule) {
     case Press::Ignore:
         return false;
-    case Press::FullTopic:
-        show(fullTopic_ ? fullTopic_() : helpTopic(control), control, true);
+    case Press::FullTopic: {
+        const QPoint at = control->mapFrom(target, static_cast<QMouseEvent*>(event)->position().toPoint());
+        show(fullTopic_ ? fullTopic_(control, at) : helpTopic(control), control, true);
         return false;
+    }
     case Press::HelpAndAct:
         show(helpTopic(control), control, false);
         return false;
@@ -126,6 +139,97 @@ bool HintMode::deliverQuietly(QWidget* target, QWidget* control, QEvent* event) 
     if (view) view->viewport()->update();
     // A tick is state that views follow through toggled; only clicked belongs to a handler.
     if (button && button->isChecked() != wasChecked) emit button->toggled(button->isChecked());
+    return true;
+}
+
+// A QShortcut's or QAction's owner may be a pop-up menu, itself a window: its parent counts.
+bool HintMode::belongsToWindow(QObject* object) const {
+    for (; object; object = object->parent())
+        if (auto* widget = qobject_cast<QWidget*>(object); widget && !qobject_cast<QMenu*>(widget))
+            return widget->window() == window_;
+    return false;
+}
+
+// A mnemonic (sent to its button, or to a label that passes it to its buddy) or a shortcut
+// of a QShortcut or QAction: the topic instead of the command, unless the rule lets it act
+// (a mnemonic that only moves the focus acts too, with the topic shown).
+bool HintMode::shortcutInHintMode(QObject* watched) {
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (auto* label = qobject_cast<QLabel*>(target); label && label->buddy()) target = label->buddy();
+    if (!target) {
+        const QVariant rule = watched->property("hintPress");
+        if (rule.isValid() && static_cast<Press>(rule.toInt()) == Press::Ignore) return false;
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* control = controlFor(focus && focus->window() == window_ ? focus : window_);
+        const QVariant topic = watched->property("helpTopic");
+        show(topic.isValid() ? topic.toInt() : helpTopic(control), control, false);
+        return true;
+    }
+    QWidget* control = controlFor(target);
+    const Press rule = ruleOf(control);
+    if (rule == Press::Ignore) return false;
+    show(helpTopic(control), control, false);
+    return rule == Press::HelpOnly || rule == Press::HelpAndState;
+}
+
+namespace {
+
+// Keys that act on a control rather than move within it: a button's Space and Enter, a
+// list's Delete, and the command keys held with Ctrl or Alt (Ctrl+C in the portfolio grid).
+// On a tick box or option button every key but Tab acts (arrows click the next option).
+bool isActivationKey(const QKeyEvent* event, const QWidget* control) {
+    switch (event->key()) {
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return true;
+    default:
+        return qobject_cast<const QAbstractButton*>(control) ||
+               (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    }
+}
+
+} // namespace
+
+// A key goes first to the focused control, then to its parents when it ignores it: only the
+// focused control's rule counts. Fields that take typing (and the tabs) keep their keys; a
+// command control shows its topic for the keys that would act, and a list or tick box
+// moves as usual while its handler is not told, as with a click.
+bool HintMode::keyInHintMode(QWidget* target, QKeyEvent* event) {
+    QWidget* focus = QApplication::focusWidget();
+    if (target != (focus ? focus : window_)) return false;
+    QWidget* control = controlFor(target);
+    const Press rule = ruleOf(control);
+    if (rule != Press::HelpOnly && rule != Press::HelpAndState) return false;
+    if (isActivationKey(event, control)) {
+        if (event->type() == QEvent::KeyPress && !event->isAutoRepeat())
+            show(helpTopic(control), control, false);
+        return true;
+    }
+    return rule == Press::HelpAndState && deliverQuietly(target, control, event);
+}
+
+// A context menu holds commands: a right click has shown the topic with its press already;
+// the menu key shows it here. Fields keep their editing menus.
+bool HintMode::contextMenuInHintMode(QWidget* target, QContextMenuEvent* event) {
+    QWidget* control = controlFor(target);
+    const Press rule = ruleOf(control);
+    if (rule == Press::Ignore || rule == Press::HelpAndAct) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (event->reason() != QContextMenuEvent::Mouse && target == (focus ? focus : window_))
+        show(helpTopic(control), control, false);
+    event->accept();
     return true;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
 
+class QContextMenuEvent;
+class QKeyEvent;
 class QWidget;
 
 namespace sv {
@@ -23,6 +26,10 @@ namespace sv {
 // - Ignore: no help, the press acts (the hint button itself, the Help button).
 // A control's rule is kept on the control itself, beside its help topic, by whoever creates
 // it; controls without one follow their kind.
+// The keyboard reaches the same commands, so it follows the same table: a mnemonic, a
+// shortcut (a QShortcut or a QAction's, which may carry a rule and topic too), Space or
+// Enter on a focused control, and a context menu show the topic instead of acting, unless
+// the control's rule lets it act.
 class HintMode final : public QObject {
     Q_OBJECT
 public:
@@ -32,9 +39,12 @@ public:
 
     HintMode(QWidget* window, std::function<bool()> active, ShowTopic show);
 
-    static void setRule(QWidget* control, Press rule);
-    // The topic a full-topic press opens: the active page's.
-    void setFullTopic(std::function<int()> topic) { fullTopic_ = std::move(topic); }
+    // Sets the rule of a control, or of a QShortcut or QAction (Ignore lets it act).
+    static void setRule(QObject* control, Press rule);
+    // The topic a full-topic press opens, from the control and the point pressed in it (the
+    // tab under it); without one, the control's own.
+    using FullTopic = std::function<int(QWidget* control, QPoint at)>;
+    void setFullTopic(FullTopic topic) { fullTopic_ = std::move(topic); }
     bool isActive() const { return active_(); }
 
     // Shows the control's topic as a pop-up and returns true in hint mode; else false.
@@ -53,11 +63,15 @@ private:
     Press ruleOf(QWidget* control) const;
     bool pressInHintMode(QWidget* target, QEvent* event);
     bool deliverQuietly(QWidget* target, QWidget* control, QEvent* event);
+    bool shortcutInHintMode(QObject* watched);
+    bool keyInHintMode(QWidget* target, QKeyEvent* event);
+    bool contextMenuInHintMode(QWidget* target, QContextMenuEvent* event);
+    bool belongsToWindow(QObject* object) const;
 
     QWidget* window_;
     std::function<bool()> active_;
     ShowTopic show_;
-    std::function<int()> fullTopic_;
+    FullTopic fullTopic_;
     QPointer<QWidget> releaseOf_; // the control whose press this filter took, until release
     bool delivering_ = false;
     quint64 lastPress_ = 0; // timestamp of the last press shown, which may travel to parents

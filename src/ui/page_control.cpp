@@ -96,13 +96,14 @@ protected:
         update();
     }
 
-private:
+public:
     int tabAt(QPoint point) const {
         for (int i = 0; i < rects_.size(); ++i)
             if (rects_[i].contains(point)) return i;
         return -1;
     }
 
+private:
     PageControl* owner_;
     QList<QRect> rects_;
     int hovered_ = -1;
@@ -130,6 +131,8 @@ int PageControl::addPage(QWidget* page, const QString& caption) {
 void PageControl::setCurrentIndex(int index) { stack_->setCurrentIndex(index); }
 
 QWidget* PageControl::tabArea() const { return tabs_; }
+
+int PageControl::tabAt(QPoint point) const { return tabs_->tabAt(point); }
 
 void PageControl::resizeEvent(QResizeEvent*) { layoutPages(); }
 

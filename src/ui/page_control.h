@@ -23,6 +23,8 @@ public:
     void setCurrentIndex(int index);
     // The area that holds the tabs, for hint-mode clicks.
     QWidget* tabArea() const;
+    // The page whose tab is at the point of the tab area, or -1.
+    int tabAt(QPoint point) const;
 
 signals:
     // A tab was pressed with the mouse (before the page changes).

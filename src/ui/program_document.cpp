@@ -156,4 +156,9 @@ void ProgramDocument::refresh() {
     selectCategoryAverage();
 }
 
+void ProgramDocument::refreshAll() {
+    emit averagesChanged();
+    refresh();
+}
+
 } // namespace sv

@@ -48,6 +48,10 @@ public:
 
     // Rebuilds every view from the store and selects the category average.
     void refresh();
+    // Rebuilds every view from the whole state, the average settings included, as refresh
+    // does: for a start-up that set everything while the document's signals were blocked,
+    // which views following only averagesChanged (the graph's legend) would never hear of.
+    void refreshAll();
     // Takes a whole new store, as a completed update brings it; it counts as unsaved.
     void replaceStore(PriceStore store);
     // Deletes the delisted shares of these name slots (their first holdings leave the

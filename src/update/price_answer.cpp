@@ -42,6 +42,18 @@ std::optional<PackedDate> parseDate(const unsigned char* digits) {
     return packDate(day, month, year);
 }
 
+// Whether the body begins as text rather than as a price answer (an error page, a message):
+// a count that is a printable character, then printable characters where the first date's
+// digits belong, one at least not a digit.
+bool beginsAsText(const unsigned char* bytes, std::size_t size) {
+    const auto printable = [](unsigned char c) {
+        return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\r' || c == '\n';
+    };
+    const std::size_t end = std::min<std::size_t>(size, 7);
+    return end >= 2 && std::all_of(bytes, bytes + end, printable) &&
+           !std::all_of(bytes + 1, bytes + end, isDigit);
+}
+
 // Reads the date and block length of each of the answer's days; returns what is wrong.
 std::string readHeaders(const unsigned char* bytes, std::size_t size, PriceAnswer& answer,
                         std::vector<std::size_t>& lengths) {
@@ -50,8 +62,10 @@ std::string readHeaders(const unsigned char* bytes, std::size_t size, PriceAnswe
     lengths.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t header = 1 + HeaderSize * k;
-        if (header + HeaderSize > size) return "ends early (header of " + dayOf(k, n) + ").";
-        const auto date = parseDate(bytes + header);
+        const bool whole = header + HeaderSize <= size;
+        const auto date = whole ? parseDate(bytes + header) : std::nullopt;
+        if (k == 0 && !date && beginsAsText(bytes, size)) return "is not a price answer.";
+        if (!whole) return "ends early (header of " + dayOf(k, n) + ").";
         if (!date) return "has an invalid date for " + dayOf(k, n) + ".";
         if (k > 0 && *date <= answer.days[k - 1].date)
             return "has its days out of date order (" + dayOf(k, n) + ").";

@@ -32,6 +32,10 @@ TEST(ParsePriceCorrection, TakesPenceWithQuartersAndCarries) {
         {" 41.5 ", pence(41, 2)},
         {"41,5", pence(41, 2)},        // a comma reads as the decimal mark in every locale
         {"41,25", pence(41, 1)},
+        {"1,250", std::nullopt},       // a thousands separator or a decimal comma: refused
+        {" 41,125 ", std::nullopt},
+        {"1,2500", pence(1, 1)},       // four digits: only a decimal comma
+        {",250", pence(0, 1)},         // no whole pence: nothing to separate
         {",75", pence(0, 3)},
         {"41\xBD", pence(41, 2)},
         {"\xBD", pence(0, 2)},
@@ -56,6 +60,12 @@ TEST(ParsePriceCorrection, TakesPenceWithQuartersAndCarries) {
         {"1234567890123456", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parsePriceCorrection(c.text), c.cell) << c.text;
+}
+
+TEST(CommaSeparatesThousands, OnlyACommaWithThreeDigitsToEnd) {
+    for (const char* text : {"1,250", "16,383", " 41,125 "}) EXPECT_TRUE(commaSeparatesThousands(text)) << text;
+    for (const char* text : {"1.250", "1,25", "1,2500", ",250", "1,25x", "1250"})
+        EXPECT_FALSE(commaSeparatesThousands(text)) << text;
 }
 
 TEST(BeginsPriceCorrection, OnlyCharactersThatStartAPrice) {

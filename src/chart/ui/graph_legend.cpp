@@ -1,15 +1,14 @@
 #include "graph_legend.h"
 
-#include "chart/colour_levels.h"
 #include "chart/graph_model.h"
 #include "chart/graph_scale.h"
 #include "chart_help_topics.h"
+#include "colour_choice_dialog.h"
 #include "graph_view.h"
 #include "ui/help_topic.h"
 #include "ui/spin_edit.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,29 +33,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int to
     label->setObjectName(QString::fromLatin1(name));
     setHelpTopic(label, topic);
     return label;
-}
-
-// Returns the colour the saved settings can keep that is nearest to the given one.
-QColor savable(const QColor& colour) {
-    return QColor(nearestColourLevel(colour.red()), nearestColourLevel(colour.green()),
-                  nearestColourLevel(colour.blue()));
-}
-
-// Offers exactly the colours the settings can keep: 48 as basic colours, the other 16 in the
-// custom row. The dialog's colour lists are shared by the whole program; only this menu uses it.
-std::optional<QColor> chooseSavableColour(const QColor& current, QWidget* parent) {
-    int index = 0;
-    for (int r : ColourLevels)
-        for (int g : ColourLevels)
-            for (int b : ColourLevels) {
-                if (index < 48) QColorDialog::setStandardColor(index, QColor(r, g, b));
-                else QColorDialog::setCustomColor(index - 48, QColor(r, g, b));
-                ++index;
-            }
-    QColorDialog dialog(current, parent);
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.selectedColor();
 }
 
 } // namespace
@@ -133,6 +109,8 @@ int codeOf(const QColor& colour) {
 void GraphLegend::restoreSettings(const DefaultsSetting& defaults, const FlagsSetting& flags,
                                   const ColoursSetting* colours) {
     spnMonths->setValue(defaults.months);
+    // The box sets its text with its field's signals blocked: tell the month labels here.
+    emit monthsTextChanged();
     chkShowGrid->setChecked(flags.showGrid);
     if (colours) setAverageColours(colourOf(colours->colour1), colourOf(colours->colour2));
 }
@@ -183,7 +161,7 @@ void GraphLegend::ChangeColourClick() {
     if (!menuLabel_) return;
     const auto chosen = chooseColour_(menuLabel_->palette().color(QPalette::WindowText), this);
     if (!chosen) return;
-    setLabelColour(menuLabel_, savable(*chosen));
+    setLabelColour(menuLabel_, nearestSavableColour(*chosen));
     emit averageColoursChanged(averageColour1(), averageColour2());
 }
 

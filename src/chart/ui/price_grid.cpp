@@ -159,10 +159,13 @@ void PriceGrid::commitPriceEdit(int day, const QString& typed) {
 
 void PriceGrid::rejectPriceEdit(const QString& typed) {
     // Told without blocking, so that the edit that led here can finish first.
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Stockvane"),
-                                tr("\"%1\" is not a price. Type the price in pence, such as 41.5 "
-                                   "or 41\u00BD; type - for no price that day.")
-                                    .arg(typed),
+    const QString text =
+        commaSeparatesThousands(toCp1252(typed))
+            ? tr("\"%1\" is ambiguous: its comma may separate thousands or begin the fraction. "
+                 "Type the price in pence without a thousands separator, such as 1250 or 1.25.")
+            : tr("\"%1\" is not a price. Type the price in pence, such as 41.5 or 41\u00BD; "
+                 "type - for no price that day.");
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Stockvane"), text.arg(typed),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("priceCorrectionError"));
     box->setAttribute(Qt::WA_DeleteOnClose);

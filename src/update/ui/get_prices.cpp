@@ -5,16 +5,43 @@
 #include "update/ui/proxy_settings.h"
 #include "update/ui/update_progress_dialog.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 
 namespace sv {
 
 namespace {
 
 std::atomic<qint64> transferTimeoutMs{TGetPrices::DefaultTransferTimeout.count()};
+std::atomic<qint64> answerTimeLimitMs{TGetPrices::DefaultAnswerTimeLimit.count()};
 std::atomic<qint64> answerByteCap{static_cast<qint64>(MaxAnswerBytes)};
+
+// A server that began its answer and then sent nothing for the transfer timeout.
+QString stoppedSendingMessage() {
+    return QCoreApplication::translate("TGetPrices", "The price server stopped sending its answer.") +
+           ' ' + TryAgainSentence;
+}
+
+// A server still sending when the answer's time is up, a little at a time.
+QString tooSlowMessage(qint64 limitMs) {
+    const QString limit =
+        limitMs % 60'000 == 0
+            ? QCoreApplication::translate("TGetPrices", "%1 minutes").arg(limitMs / 60'000)
+            : QCoreApplication::translate("TGetPrices", "%1 seconds").arg(limitMs / 1000.0);
+    return QCoreApplication::translate("TGetPrices",
+                                       "The price server sent its answer too slowly: it was still "
+                                       "arriving after %1.")
+               .arg(limit) +
+           ' ' + TryAgainSentence;
+}
+
+// The transfer timeout aborts the request as cancelled (Cancel is told apart before).
+bool isTimeout(QNetworkReply::NetworkError error) {
+    return error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError;
+}
 
 } // namespace
 
@@ -34,6 +61,10 @@ void TGetPrices::setTransferTimeout(std::chrono::milliseconds timeout) {
 }
 
 void TGetPrices::setAnswerByteCap(qint64 bytes) { answerByteCap = bytes; }
+
+void TGetPrices::setAnswerTimeLimit(std::chrono::milliseconds limit) {
+    answerTimeLimitMs = limit.count();
+}
 
 QUrl TGetPrices::requestUrl(const QUrl& server, PackedDate latest) {
     QUrl url = server;
@@ -158,23 +189,41 @@ TGetPrices::Fetched TGetPrices::fetchAnswer(QNetworkAccessManager& client) {
     const qint64 cap = answerByteCap.load();
     bool begun = false;
     bool oversized = false;
+    bool tooSlow = false;
+    // The server has answered once its head is in: the dialog says so from then on.
+    const auto begin = [this, &begun](qint64 total) {
+        if (begun) return;
+        begun = true;
+        gui([this, total] { dialog_->receiveBegin(total); });
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, begin] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        begin(length.isValid() ? length.toLongLong() : -1);
+    });
     connect(reply, &QNetworkReply::downloadProgress, reply,
-            [this, reply, cap, &begun, &oversized](qint64 received, qint64 total) {
+            [this, reply, cap, begin, &oversized](qint64 received, qint64 total) {
                 if (oversized) return;
                 if (received > cap) { // no real answer is this long: stop receiving it
                     oversized = true;
                     reply->abort();
                     return;
                 }
-                if (!begun) {
-                    begun = true;
-                    gui([this, total] { dialog_->receiveBegin(total); });
-                }
+                begin(total);
                 gui([this, received] { dialog_->receiveProgress(received); });
             });
+    // The transfer timeout ends a silence; this ends an answer trickling in for ever.
+    QTimer limit;
+    limit.setSingleShot(true);
+    const qint64 limitMs = answerTimeLimitMs.load();
+    connect(&limit, &QTimer::timeout, reply, [reply, &tooSlow] {
+        tooSlow = true;
+        reply->abort();
+    });
+    limit.start(std::chrono::milliseconds(limitMs));
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) loop.exec();
+    limit.stop();
 
     {
         const QMutexLocker lock(&replyMutex_);
@@ -184,6 +233,12 @@ TGetPrices::Fetched TGetPrices::fetchAnswer(QNetworkAccessManager& client) {
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (oversized || reply->bytesAvailable() > cap) {
         fetched.outcome = Fetched::Oversized;
+    } else if (tooSlow && !cancelled_) {
+        fetched.outcome = Fetched::Failed;
+        fetched.failure = tooSlowMessage(limitMs);
+    } else if (begun && httpStatus == 200 && isTimeout(reply->error())) {
+        fetched.outcome = Fetched::Failed;
+        fetched.failure = stoppedSendingMessage();
     } else if (reply->error() != QNetworkReply::NoError || httpStatus != 200) {
         fetched.outcome = Fetched::Failed;
         fetched.failure = updateFailureMessage(reply->error(), httpStatus);

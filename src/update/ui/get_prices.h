@@ -45,6 +45,11 @@ public:
     static constexpr std::chrono::milliseconds DefaultTransferTimeout{30'000};
     // Sets the transfer timeout of the requests started from now on (tests shorten it).
     static void setTransferTimeout(std::chrono::milliseconds timeout);
+    // An answer still arriving after this long is abandoned: a server that sends a byte now
+    // and then never meets the transfer timeout.
+    static constexpr std::chrono::milliseconds DefaultAnswerTimeLimit{10 * 60'000};
+    // Sets the time limit of the answers requested from now on (tests shorten it).
+    static void setAnswerTimeLimit(std::chrono::milliseconds limit);
     // Sets the body size above which a download is aborted as oversized (tests lower it);
     // MaxAnswerBytes by default.
     static void setAnswerByteCap(qint64 bytes);

@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QRegularExpression>
+#include <QScreen>
 
 #include <algorithm>
 #include <climits>
@@ -20,24 +22,49 @@ UpdateProgressDialog::UpdateProgressDialog(UpdateHost& host, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
-    setFixedSize(196, 149);
 
     Memo1 = new QLabel("Attempting to contact server", this);
     Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(10, 12, 177, 57);
     Memo1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Memo1->setWordWrap(true);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setGeometry(10, 76, 177, 16);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     btnCancel = new QPushButton("&Cancel", this);
     btnCancel->setObjectName("btnCancel");
-    btnCancel->setGeometry(61, 108, 75, 25);
     connect(btnCancel, &QPushButton::clicked, this, &UpdateProgressDialog::btnCancelClick);
+    layOut();
     if (parent) move(parent->geometry().center() - rect().center());
+}
+
+// Places the controls at their design places (a 196 x 149 dialog with a 177 x 57 text area)
+// and lets the dialog grow where that is too small: wider for its title (the window manager
+// adds the program's name) and for a word that cannot wrap (a file's path), taller for a
+// long message. Once the update has ended the bar is hidden and the text takes its place.
+void UpdateProgressDialog::layOut() {
+    const QString title = windowTitle().isEmpty() ? QString()
+                                                  : windowTitle() + QStringLiteral(" \u2014 Stockvane");
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + 100; // icon, close box
+    int longestWord = 0;
+    for (const QString& word : Memo1->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+        longestWord = std::max(longestWord, Memo1->fontMetrics().horizontalAdvance(word));
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    const int widest = screen ? screen->availableGeometry().width() * 2 / 3 : 640;
+    const int width = std::clamp(std::max({196, titleWidth, longestWord + 19}), 196, std::max(196, widest));
+    const int textWidth = width - 19;
+    const int barHeight = ProgressBar1->isHidden() ? 0 : 16;
+    const int textHeight = std::max(ProgressBar1->isHidden() ? 80 : 57, Memo1->heightForWidth(textWidth));
+    Memo1->setGeometry(10, 12, textWidth, textHeight);
+    ProgressBar1->setGeometry(10, 12 + textHeight + 7, textWidth, 16);
+    const int buttonTop = 12 + textHeight + 7 + barHeight + 16 - (ProgressBar1->isHidden() ? 7 : 0);
+    btnCancel->setGeometry((width - 75) / 2, buttonTop, 75, 25);
+    const QPoint centre = geometry().center();
+    setFixedSize(width, buttonTop + 25 + 16);
+    if (isVisible()) move(pos() + centre - geometry().center());
 }
 
 UpdateProgressDialog::~UpdateProgressDialog() {
@@ -52,6 +79,7 @@ UpdateProgressDialog::~UpdateProgressDialog() {
 void UpdateProgressDialog::downloadPrices(const PriceStore& store, const QUrl& server,
                                           const std::filesystem::path& keyFolder) {
     setWindowTitle("Updating prices");
+    layOut();
     downloadThread_ = new TGetPrices(store, server, keyFolder, this);
     connect(downloadThread_, &QThread::finished, this, [this] {
         downloadThread_->deleteLater();
@@ -73,7 +101,10 @@ void UpdateProgressDialog::receiveProgress(qint64 receivedBytes) {
         ProgressBar1->setValue(static_cast<int>(std::min<qint64>(receivedBytes, ProgressBar1->maximum())));
 }
 
-void UpdateProgressDialog::showUpdateMessage(const QString& message) { Memo1->setText(message); }
+void UpdateProgressDialog::showUpdateMessage(const QString& message) {
+    Memo1->setText(message);
+    layOut();
+}
 
 void UpdateProgressDialog::setBlockProgress(int dayCount) {
     ProgressBar1->setRange(0, dayCount);
@@ -82,14 +113,20 @@ void UpdateProgressDialog::setBlockProgress(int dayCount) {
 
 void UpdateProgressDialog::stepBlockProgress() { ProgressBar1->setValue(ProgressBar1->value() + 1); }
 
-void UpdateProgressDialog::showCloseButton() { btnCancel->setText("&Close"); }
+// The update has ended: a bar would only go on moving (an answer of unknown length) or stand
+// full over a message that nothing came.
+void UpdateProgressDialog::showCloseButton() {
+    btnCancel->setText("&Close");
+    ProgressBar1->hide();
+    layOut();
+}
 
 void UpdateProgressDialog::finishUpdate(PriceStore&& store, const UpdateSummary& summary) {
     if (cancelling_) return;
     // The window takes the store and rebuilds its lists before the summary shows.
     host_.takeUpdatedStore(std::move(store));
-    Memo1->setText(summaryText(summary));
     showCloseButton();
+    showUpdateMessage(summaryText(summary));
 }
 
 QString UpdateProgressDialog::summaryText(const UpdateSummary& summary) {

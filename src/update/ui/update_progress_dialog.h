@@ -58,6 +58,7 @@ protected:
 
 private:
     void stopThread();
+    void layOut();
 
     UpdateHost& host_;
     TGetPrices* downloadThread_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "analysis/ui/averages_page.h"
 #include "analysis/ui/highs_lows_page.h"
+#include "chart/graph_model.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
@@ -10,6 +11,7 @@
 #include "store/store_fixture.h"
 #include "store/temp_folder.h"
 #include "main_window_fixture.h"
+#include "ui/page_control.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -88,6 +90,52 @@ TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
     EXPECT_EQ(decodeDefaults(settings.value("defaults").toUInt()), defaults) << "written back unchanged";
     EXPECT_EQ(decodeFlags(settings.value("flags").toUInt()), flags);
     EXPECT_EQ(decodeColours(settings.value("colours").toUInt()), colours);
+}
+
+// Start-up sets the saved values while the document is quiet: every view must still show
+// them, the legend and graph included, not the defaults they were built with.
+TEST_F(MainWindowTest, EveryViewShowsTheRestoredSettingsAfterARestart) {
+    writePrices({"ALPHA", "BETA"});
+    DefaultsSetting defaults;
+    defaults.average1 = 10;
+    defaults.average2 = 155;
+    defaults.months = 6;
+    FlagsSetting flags;
+    flags.simpleAverages = false;
+    flags.showGrid = false;
+    const ColoursSetting colours{12, 51, 12, 50}; // green (0, 255, 0) and (255, 0, 255)
+    storeSettings({{"defaults", encodeDefaults(defaults)},
+                   {"flags", encodeFlags(flags)},
+                   {"xy", 843u + 518u * 65536u},
+                   {"colours", encodeColours(colours)}});
+    TForm1& form = open();
+    EXPECT_EQ(form.legend()->lblAvg1->text(), "10-day");
+    EXPECT_EQ(form.legend()->lblAvg2->text(), "155-day");
+    EXPECT_TRUE(form.legend()->lblAvg2->isVisibleTo(&form));
+    EXPECT_EQ(form.legend()->averageColour1(), QColor(0, 255, 0));
+    EXPECT_EQ(form.legend()->averageColour2(), QColor(255, 0, 255));
+    ASSERT_TRUE(form.Graph()->hasModel());
+    const GraphModel& graph = form.Graph()->model();
+    EXPECT_EQ(graph.averages.averageDays1, 10);
+    EXPECT_EQ(graph.averages.averageDays2, 155);
+    EXPECT_FALSE(graph.averages.simpleAverages);
+    EXPECT_EQ(graph.graphDays, graphDaysFor(6));
+    EXPECT_FALSE(form.Graph()->style().showGrid);
+    EXPECT_EQ(form.Graph()->style().labelMonths, 6);
+    EXPECT_EQ(form.Graph()->style().average1, QColor(0, 255, 0));
+    EXPECT_EQ(form.Graph()->style().average2, QColor(255, 0, 255));
+    EXPECT_TRUE(form.averagesSheet()->optExp()->isChecked());
+
+    // The same views after the user changes a length: they follow the document as before.
+    QSpinBox* first = form.averagesSheet()->spnAverage1();
+    form.PageControl2()->setCurrentIndex(0);
+    QApplication::setActiveWindow(&form);
+    first->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    first->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    EXPECT_EQ(form.legend()->lblAvg1->text(), "12-day");
+    EXPECT_EQ(form.Graph()->model().averages.averageDays1, 12);
 }
 
 TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {

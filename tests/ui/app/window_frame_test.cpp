@@ -3,12 +3,18 @@
 #include "analysis/ui/movers_page.h"
 #include "chart/ui/graph_legend.h"
 #include "main_window_fixture.h"
+#include "portfolio/portfolio_grid.h"
+#include "portfolio/ui/portfolio_page.h"
+#include "portfolio/ui/portfolio_view.h"
+#include "ui/help_topic.h"
 #include "ui/hint_mode.h"
+#include "ui/page_control.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -18,6 +24,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 namespace sv {
 namespace {
@@ -49,6 +57,122 @@ TEST_F(MainWindowTest, HintModeOnTheWindowBackgroundShowsTheWindowsTopic) {
     ASSERT_EQ(shown.count(), 2);
     EXPECT_EQ(shown[1][0].toInt(), 80);
     QWhatsThis::hideText();
+    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
+}
+
+// Hint mode stops a command however the keyboard reaches it (a mnemonic, a shortcut, Space
+// or Enter on a focused button, Delete or Ctrl+C on a focused list, the menu key, a right
+// click) and shows the control's topic instead, as a click does.
+TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsItsTopic) {
+    writePrices({"ACME", "ZED"});
+    TForm1& form = open();
+    QApplication::setActiveWindow(&form);
+    PortfolioPage* portfolio = form.portfolioSheet();
+    QListWidget* shares = form.lstAllShares();
+    QTest::mouseClick(shares->viewport(), Qt::LeftButton, {},
+                      shares->visualItemRect(shares->item(1)).center());
+    QTest::mouseClick(portfolio->btnAdd(), Qt::LeftButton);
+    ASSERT_EQ(portfolio->grid().holdingCount(), 1);
+    ASSERT_TRUE(portfolio->btnRemove()->isEnabled());
+    form.document().correctPrice(nameSlot("ZED"), 3, 99);
+    ASSERT_TRUE(form.btnSave()->isEnabled());
+    const auto savedFile = testing::readBytes(folder / "stockvane.dat");
+    const PriceStore unsaved = form.state().store;
+
+    QSignalSpy shown(&form.hintMode(), &HintMode::helpShown);
+    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
+    QApplication::clipboard()->setText("unchanged");
+    const struct {
+        const char* keys;
+        QWidget* focus; // the control the keys are typed on
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* topicOf; // the control whose topic shows
+    } cases[] = {
+        {"Alt+E", shares, Qt::Key_E, Qt::AltModifier, form.btnExit()},
+        {"Alt+S", shares, Qt::Key_S, Qt::AltModifier, form.btnSave()},
+        {"Ctrl+S", shares, Qt::Key_S, Qt::ControlModifier, form.btnSave()},
+        {"Alt+N", shares, Qt::Key_N, Qt::AltModifier, form.btnUndo()},
+        {"Alt+U", shares, Qt::Key_U, Qt::AltModifier, form.btnUpdate()},
+        {"Alt+A", shares, Qt::Key_A, Qt::AltModifier, portfolio->btnAdd()},
+        {"Alt+R", shares, Qt::Key_R, Qt::AltModifier, portfolio->btnRemove()},
+        {"Ctrl+A", shares, Qt::Key_A, Qt::ControlModifier, shares},
+        {"Ctrl+C", shares, Qt::Key_C, Qt::ControlModifier, shares},
+        {"Space on Undo", form.btnUndo(), Qt::Key_Space, {}, form.btnUndo()},
+        {"Enter on Save", form.btnSave(), Qt::Key_Return, {}, form.btnSave()},
+        {"Space on Remove", portfolio->btnRemove(), Qt::Key_Space, {}, portfolio->btnRemove()},
+        {"Delete on the grid", portfolio->grdPortfolio(), Qt::Key_Delete, {}, portfolio->grdPortfolio()},
+    };
+    for (const auto& c : cases) {
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus) << c.keys;
+        const qsizetype before = shown.count();
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        QTest::qWait(150); // a mnemonic clicks its button after a moment
+        ASSERT_EQ(shown.count(), before + 1) << c.keys;
+        EXPECT_EQ(shown.last()[0].toInt(), helpTopic(c.topicOf)) << c.keys;
+        EXPECT_FALSE(shown.last()[2].toBool()) << c.keys;
+        QWhatsThis::hideText();
+        EXPECT_TRUE(form.isVisible()) << c.keys;
+        EXPECT_EQ(portfolio->grid().holdingCount(), 1) << c.keys;
+        EXPECT_TRUE(form.btnSave()->isEnabled()) << c.keys;
+        EXPECT_EQ(form.state().store.priceRows, unsaved.priceRows) << c.keys;
+        EXPECT_EQ(testing::readBytes(folder / "stockvane.dat"), savedFile) << c.keys;
+        const auto dialogs = form.findChildren<QDialog*>();
+        EXPECT_TRUE(std::none_of(dialogs.begin(), dialogs.end(), [](QDialog* d) { return d->isVisible(); }))
+            << c.keys;
+        EXPECT_TRUE(prompts.messages.isEmpty()) << c.keys;
+        EXPECT_EQ(QApplication::clipboard()->text(), "unchanged") << c.keys;
+    }
+
+    // The share list's menu: neither the menu key nor a right click opens it.
+    shares->setFocus();
+    const QPoint at = shares->visualItemRect(shares->item(1)).center();
+    for (const auto reason : {QContextMenuEvent::Keyboard, QContextMenuEvent::Mouse}) {
+        const qsizetype before = shown.count();
+        if (reason == QContextMenuEvent::Mouse)
+            QTest::mousePress(shares->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent menuKey(reason, at, shares->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(reason == QContextMenuEvent::Mouse ? shares->viewport() : shares, &menuKey);
+        if (reason == QContextMenuEvent::Mouse)
+            QTest::mouseRelease(shares->viewport(), Qt::RightButton, {}, at);
+        EXPECT_FALSE(form.PopupMenu1()->isVisible()) << reason;
+        ASSERT_EQ(shown.count(), before + 1) << reason;
+        EXPECT_EQ(shown.last()[0].toInt(), 80) << reason;
+        QWhatsThis::hideText();
+    }
+
+    // Out of hint mode the same keys act: the test's keys take the user's path.
+    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
+    shares->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    QTest::qWait(150);
+    EXPECT_EQ(portfolio->grid().holdingCount(), 0);
+}
+
+// A tab pressed in hint mode opens its own page's topic, not that of the page showing.
+TEST_F(MainWindowTest, HintModeOnAPageTabOpensThatPagesTopic) {
+    writePrices({"ACME"});
+    TForm1& form = open();
+    QSignalSpy shown(&form.hintMode(), &HintMode::helpShown);
+    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
+    PageControl* pages = form.PageControl2();
+    QWidget* tabs = pages->tabArea();
+    const int topics[] = {180, 260, 340, 390, 430, 520};
+    for (const int page : {0, 5, 1, 4, 2, 3}) {
+        QPoint at(-1, -1);
+        for (int y = 0; y < tabs->height() && at.x() < 0; ++y)
+            for (int x = 0; x < tabs->width() && at.x() < 0; ++x)
+                if (pages->tabAt({x, y}) == page) at = QPoint(x + 4, y + 4);
+        ASSERT_GE(at.x(), 0) << page;
+        ASSERT_EQ(pages->tabAt(at), page);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, at);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.last()[0].toInt(), topics[page]) << page;
+        EXPECT_TRUE(shown.last()[2].toBool()) << "the full topic, in the help window";
+        EXPECT_EQ(pages->currentIndex(), page) << "the page still changes";
+    }
+    form.helpViewer()->close();
     QTest::mouseClick(form.btnHint(), Qt::LeftButton);
 }
 

@@ -1,13 +1,21 @@
+#include "chart/colour_levels.h"
+#include "chart/ui/colour_choice_dialog.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
 #include "fake_hints.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QSet>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +92,52 @@ TEST_F(GraphLegendTest, ChosenColoursAreKeptAsTheSettingsCanSaveThem) {
     openMenuOn(legend.lblAvg1);
     menuItem("Change colour...")->trigger();
     EXPECT_EQ(legend.averageColour1(), QColor(255, 128, 0));
+}
+
+// The dialog offers exactly the colours the settings keep, so what is picked is what stays.
+TEST_F(GraphLegendTest, TheColourDialogOffersOnlyTheColoursTheSettingsKeep) {
+    legend.setAverageColours(QColor(0, 0, 192), QColor(0, 0, 255));
+    QList<QColor> offered;
+    QColor preselected;
+    bool otherChooser = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ColourChoiceDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QApplication::setActiveWindow(dialog);
+        otherChooser = !dialog->findChildren<QColorDialog*>().isEmpty() ||
+                       !dialog->findChildren<QLineEdit*>().isEmpty() ||
+                       !dialog->findChildren<QSpinBox*>().isEmpty();
+        preselected = dialog->selectedColour();
+        QAbstractButton* pick = nullptr;
+        for (QAbstractButton* swatch : dialog->swatches()) {
+            const QColor colour = swatch->property("colour").value<QColor>();
+            offered.append(colour);
+            if (colour == QColor(128, 192, 0)) pick = swatch;
+        }
+        if (pick) QTest::mouseClick(pick, Qt::LeftButton);
+        if (!pick || !QApplication::focusWidget()) {
+            ADD_FAILURE() << "no swatch to pick, or no focus";
+            dialog->reject();
+            return;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTimer::singleShot(5000, [] { // a dialog left open would hold the test for ever
+        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+    });
+    openMenuOn(legend.lblAvg1);
+    menuItem("Change colour...")->trigger();
+    EXPECT_FALSE(otherChooser) << "no spectrum, no typed values";
+    EXPECT_EQ(preselected, QColor(0, 0, 192));
+    EXPECT_EQ(offered.size(), 64);
+    for (const QColor& colour : offered)
+        for (int channel : {colour.red(), colour.green(), colour.blue()})
+            EXPECT_EQ(nearestColourLevel(channel), channel) << colour.name().toStdString();
+    QSet<QRgb> distinct;
+    for (const QColor& colour : offered) distinct.insert(colour.rgb());
+    EXPECT_EQ(distinct.size(), 64);
+    EXPECT_EQ(legend.averageColour1(), QColor(128, 192, 0));
+    EXPECT_EQ(view.style().average1, QColor(128, 192, 0));
 }
 
 TEST_F(GraphLegendTest, MonthsActOnlyOnValidNumbers) {

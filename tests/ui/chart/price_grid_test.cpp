@@ -272,15 +272,28 @@ TEST_F(PriceEditTest, OnlyTheStartOfAPriceF2OrADoubleClickOpensTheEditor) {
 }
 
 TEST_F(PriceEditTest, TextThatIsNotAPriceIsRefusedAndChangesNothing) {
-    clickCell(2);
-    type("4x");
-    press(Qt::Key_Return);
-    EXPECT_EQ(corrected.count(), 0);
-    EXPECT_EQ(text(2), "3");
-    EXPECT_EQ(grid->subject().prices[2], pence(3));
-    auto* box = grid->findChild<QMessageBox*>("priceCorrectionError");
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains("4x"));
+    const struct {
+        const char* typed;
+        const char* says;
+    } cases[] = {
+        {"4x", "is not a price"},
+        {"1,250", "is ambiguous"}, // 1250 pence, or 1.25: never stored as 1\u00BCp
+    };
+    for (const auto& c : cases) {
+        clickCell(2);
+        type(c.typed);
+        press(Qt::Key_Return);
+        EXPECT_EQ(corrected.count(), 0) << c.typed;
+        EXPECT_EQ(text(2), "3") << c.typed;
+        EXPECT_EQ(grid->subject().prices[2], pence(3)) << c.typed;
+        auto* box = grid->findChild<QMessageBox*>("priceCorrectionError");
+        ASSERT_NE(box, nullptr) << c.typed;
+        EXPECT_TRUE(box->text().contains(QStringLiteral("\"%1\" %2").arg(c.typed, c.says)))
+            << box->text().toStdString();
+        box->close(); // as OK does; the window takes the focus back
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
 }
 
 TEST_F(PriceGridTest, HintModeAsksForHelp) {

@@ -43,6 +43,10 @@ public:
     quint16 port() const { return server_.serverPort(); }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
     QByteArray statusLine = "HTTP/1.1 200 OK";
+    // A slow server's pace: the body again every sendInterval ms, sendsAfterHead times more
+    // (-1: for ever; 0: it stops after the head and the first body).
+    int sendInterval = 50;
+    int sendsAfterHead = -1;
     QByteArray lastRequest;      // the head of the latest request
     QList<QByteArray> requests;  // the head of every request, in order
 
@@ -57,10 +61,15 @@ private:
             socket->disconnectFromHost();
             return;
         }
-        // A slow server: a little more of the body every 50 ms, never all of it.
+        // A slow server: a little more of the body now and then, never all of it.
         auto* timer = new QTimer(socket);
-        connect(timer, &QTimer::timeout, socket, [socket, body] { socket->write(body); });
-        timer->start(50);
+        auto sends = std::make_shared<int>(sendsAfterHead);
+        connect(timer, &QTimer::timeout, socket, [socket, body, timer, sends] {
+            if (*sends == 0) return timer->stop();
+            if (*sends > 0) --*sends;
+            socket->write(body);
+        });
+        timer->start(sendInterval);
     }
 
     QTcpServer server_;

@@ -17,6 +17,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QSettings>
 #include <QTcpServer>
@@ -25,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -79,6 +85,7 @@ protected:
         window.reset();
         TGetPrices::setTransferTimeout(TGetPrices::DefaultTransferTimeout);
         TGetPrices::setAnswerByteCap(static_cast<qint64>(MaxAnswerBytes));
+        TGetPrices::setAnswerTimeLimit(TGetPrices::DefaultAnswerTimeLimit);
         QSettings("Brackenly", "Stockvane").clear();
         QSettings("Brackenly", "Proxy").clear();
     }
@@ -196,6 +203,105 @@ TEST_F(UpdateTest, FailedRequestsNameTheirCause) {
         }
         window.reset();
     }
+}
+
+// Saves a picture of the dialog into the folder SV_UPDATE_SHOTS names, for a person to look
+// at; nothing without it.
+void keepShot(QWidget* dialog, const char* name) {
+    const QString folder = qEnvironmentVariable("SV_UPDATE_SHOTS");
+    if (!folder.isEmpty()) dialog->grab().save(folder + '/' + QString::fromLatin1(name) + ".png");
+}
+
+// However it ends, the dialog shows no bar (which would move on under an answer of unknown
+// length, or stand full over "nothing came"), its whole title and its whole message.
+TEST_F(UpdateTest, AnEndedUpdateShowsItsWholeMessageAndNoBar) {
+    const struct {
+        const char* name;
+        QByteArray statusLine;
+        QByteArray body;
+        bool refusedKey;
+        QString says;
+    } cases[] = {
+        {"no such page", "HTTP/1.1 404 Not Found", "gone", false, "HTTP status 404"},
+        {"empty answer", "HTTP/1.1 200 OK", "", false, "is empty."},
+        {"nothing new", "HTTP/1.1 200 OK", QByteArray("\0", 1), false,
+         "Today's closing share prices are not yet available."},
+        {"a web page", "HTTP/1.1 200 OK", "<!DOCTYPE html><html>Hello</html>", false,
+         "The price server's answer is not a price answer."},
+        {"refused key file", "HTTP/1.1 200 OK", QByteArray("\0", 1), true, "its mode is 0644, not 0600."},
+    };
+    for (const auto& c : cases) {
+        testing::FakeHttpServer server(c.body);
+        server.statusLine = c.statusLine;
+        if (c.refusedKey) {
+            ProxySettings settings;
+            settings.useProxy = settings.authorization = true;
+            settings.address = "127.0.0.1";
+            settings.port = 9;
+            settings.username = "alice";
+            settings.password = "s3cret";
+            writeProxySettings(settings, defaultKeyFolder());
+            ASSERT_EQ(chmod((defaultKeyFolder() / "proxy.key").c_str(), 0644), 0);
+        }
+        open(older, server.url());
+        UpdateProgressDialog* dialog = startUpdate();
+        ASSERT_TRUE(dialog) << c.name;
+        const QString message = endMessage(dialog);
+        EXPECT_TRUE(message.contains(c.says)) << c.name << ": " << message.toStdString();
+        keepShot(dialog, c.name);
+        EXPECT_FALSE(dialog->ProgressBar1->isVisible()) << c.name;
+        const QLabel* text = dialog->Memo1;
+        EXPECT_TRUE(dialog->rect().contains(text->geometry())) << c.name;
+        EXPECT_LE(text->heightForWidth(text->width()), text->height()) << c.name;
+        for (const QString& word : message.split(QRegularExpression("\\s+")))
+            EXPECT_LE(text->fontMetrics().horizontalAdvance(word), text->width()) << c.name << ": " << word.toStdString();
+        EXPECT_GE(dialog->btnCancel->y(), text->geometry().bottom()) << c.name;
+        EXPECT_TRUE(dialog->rect().contains(dialog->btnCancel->geometry())) << c.name;
+        QFont titleFont = dialog->font();
+        titleFont.setBold(true);
+        EXPECT_GE(dialog->width(),
+                  QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle() + " \u2014 Stockvane"))
+            << c.name;
+        window.reset();
+        QSettings("Brackenly", "Proxy").clear();
+        std::filesystem::remove(defaultKeyFolder() / "proxy.key");
+    }
+}
+
+// A server that begins its answer and stops is not one that never answered; one that
+// trickles its answer a byte at a time meets the answer's time limit.
+TEST_F(UpdateTest, AnAnswerThatStopsOrTricklesEndsAndSaysSo) {
+    TGetPrices::setTransferTimeout(std::chrono::milliseconds(400));
+    {
+        testing::FakeHttpServer server(QByteArray(50, '\1'), true);
+        server.sendsAfterHead = 0;
+        TForm1& form = open(older, server.url());
+        UpdateProgressDialog* dialog = startUpdate();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(waitFor([&] { return dialog->Memo1->text() == "Receiving prices"; }))
+            << "the server has answered: " << dialog->Memo1->text().toStdString();
+        EXPECT_EQ(endMessage(dialog),
+                  "The price server stopped sending its answer. Please try again after checking "
+                  "your internet connection and firewall.");
+        keepShot(dialog, "stopped sending");
+        EXPECT_TRUE(sameStore(form.state().store, older));
+        window.reset();
+    }
+    TGetPrices::setTransferTimeout(std::chrono::milliseconds(2000));
+    TGetPrices::setAnswerTimeLimit(std::chrono::milliseconds(1500));
+    testing::FakeHttpServer server(QByteArray(1, '\1'), true);
+    server.sendInterval = 100;
+    TForm1& form = open(older, server.url());
+    QElapsedTimer clock;
+    clock.start();
+    UpdateProgressDialog* dialog = startUpdate();
+    EXPECT_EQ(endMessage(dialog),
+              "The price server sent its answer too slowly: it was still arriving after 1.5 "
+              "seconds. Please try again after checking your internet connection and firewall.");
+    EXPECT_LT(clock.elapsed(), 8000);
+    keepShot(dialog, "too slow");
+    EXPECT_TRUE(sameStore(form.state().store, older));
+    EXPECT_FALSE(form.btnSave()->isEnabled());
 }
 
 struct GarbledCase {
