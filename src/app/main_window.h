@@ -120,6 +120,7 @@ protected:
 
 private:
     void createFrame();
+    void layOutShareColumn(int pagesExtra, int sharesExtra);
     void createPages();
     void createPopupMenu();
     void createKeys();

@@ -131,6 +131,10 @@ void PageControl::setCurrentIndex(int index) { stack_->setCurrentIndex(index); }
 
 QWidget* PageControl::tabArea() const { return tabs_; }
 
+int PageControl::pageHeight() const {
+    return height() - tabs_->layoutFor(width()) + 1;
+}
+
 void PageControl::resizeEvent(QResizeEvent*) { layoutPages(); }
 
 void PageControl::layoutPages() {
