@@ -146,6 +146,7 @@ private:
     void attachPopupMenu(QListWidget* list);
     void connectBacktestPage();
     void followBacktestRun(const QString& nameSlot);
+    void lockSelection(bool locked);
 
     AppPaths paths_;
     UserPrompts& prompts_;
