@@ -120,6 +120,7 @@ protected:
 
 private:
     void createFrame();
+    void layOutShareColumn(int pagesExtra, int sharesExtra);
     void createPages();
     void createPopupMenu();
     void createKeys();
@@ -145,6 +146,7 @@ private:
     void attachPopupMenu(QListWidget* list);
     void connectBacktestPage();
     void followBacktestRun(const QString& nameSlot);
+    void lockSelection(bool locked);
 
     AppPaths paths_;
     UserPrompts& prompts_;

@@ -12,8 +12,11 @@
 #include "portfolio/ui/portfolio_page.h"
 #include "ui/help_topic.h"
 #include "ui/hint_mode.h"
+#include "ui/page_width.h"
 
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace sv {
 
@@ -22,40 +25,83 @@ namespace {
 constexpr int NormalPagesWidth = 249;
 constexpr int WidePagesWidth = 465;
 constexpr int PortfolioPageIndex = 3;
+// The window's design width: up to it the controls keep their design places; the width beyond
+// it goes to what the user reads.
+constexpr int DesignWidth = 843;
+// What the pages' height rules keep between the page control's height P and the bottom of
+// the lowest control of a page (the Averages page's check boxes end at P - 46), less two
+// pixels of margin: the room they leave for the tabs above the page.
+constexpr int PageFooter = 44;
 
 void setHeight(QWidget* widget, int height) { widget->resize(widget->width(), height); }
+
+// How the width beyond the design width is shared: the pages take three tenths, the scope and
+// share list column a tenth (at most 100 pixels, so that the wide pages still cover it), the
+// graph the rest.
+struct ExtraWidth {
+    int pages;
+    int shares;
+};
+
+ExtraWidth shareExtraWidth(int windowWidth) {
+    const int extra = std::max(0, windowWidth - DesignWidth);
+    return {extra * 3 / 10, std::min(extra / 10, 100)};
+}
 
 } // namespace
 
 void TForm1::resizeEvent(QResizeEvent*) { FormResize(); }
 
 // Lays the window out for its size. W and H are the window's size as the toolkit reports
-// it; each step uses the sizes set before it.
+// it; each step uses the sizes set before it. Up to the design width the steps give the
+// design places; beyond it the pages, the share column and the graph widen together.
 void TForm1::FormResize() {
     const int W = width(), H = height();
-    const bool wide = PageControl2_->width() != NormalPagesWidth;
+    const bool wide = portfolioSheet_->isWide();
+    const ExtraWidth extra = shareExtraWidth(W);
     const int P = H - 90;
-    PageControl2_->resize(PageControl2_->width(), P);
-    const int G = wide ? W - 500 : W - 392;
-    Graph_->setGeometry(wide ? 484 : 376, Graph_->y(), G, Graph_->height());
+    PageControl2_->resize((wide ? WidePagesWidth : NormalPagesWidth) + extra.pages, P);
+    layOutShareColumn(extra.pages, extra.shares);
+    const int graphLeft = wide ? 484 + extra.pages : 376 + extra.pages + extra.shares;
+    const int G = W - graphLeft - 16;
+    Graph_->setGeometry(graphLeft, Graph_->y(), G, Graph_->height());
     // The legend_ row keeps its controls at their offsets from lblMonths; its label tops sit
     // at H - 52, the spin box three pixels higher.
-    legend_->move(G / 2 + (wide ? 360 : 260), H - 55);
+    legend_->move(graphLeft + G / 2 - (wide ? 124 : 116), H - 55);
     grdPrice_->setGeometry(Graph_->x(), grdPrice_->y(), G, grdPrice_->height());
     lblGraphTitle_->setGeometry(Graph_->x(), lblGraphTitle_->y(), G, lblGraphTitle_->height());
     setHeight(lstAllShares_, P - 127);
-    averagesSheet_->resizeForPageHeight(P);
-    moversSheet_->resizeForPageHeight(P);
-    delistedSheet_->resizeForPageHeight(P);
-    highLowSheet_->resizeForPageHeight(P);
-    portfolioSheet_->resizeForPageHeight(P);
-    backtestSheet_->resizeForPageHeight(backtestSheet_->height());
+    // The pages' rules leave room for one short row of tabs; when the tabs take more rows,
+    // the pages follow the height they really have, so that their lowest controls stay in.
+    const int pagesP = std::min(P, PageControl2_->pageHeight() + PageFooter);
+    averagesSheet_->resizeForPageHeight(pagesP);
+    moversSheet_->resizeForPageHeight(pagesP);
+    delistedSheet_->resizeForPageHeight(pagesP);
+    highLowSheet_->resizeForPageHeight(pagesP);
+    portfolioSheet_->resizeForPageHeight(pagesP);
+    averagesSheet_->resizeForPageWidth(extra.pages);
+    moversSheet_->resizeForPageWidth(extra.pages);
+    delistedSheet_->resizeForPageWidth(extra.pages);
+    highLowSheet_->resizeForPageWidth(extra.pages);
+    portfolioSheet_->resizeForPageWidth(extra.pages);
     setHeight(Graph_, H - 156);
     populatePriceGrid();
 }
 
+// The scope, threshold, search and share list column right of the pages: it moves with the
+// pages' extra width and widens by its own.
+void TForm1::layOutShareColumn(int pagesExtra, int sharesExtra) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(lblScope_), static_cast<QWidget*>(lblThreshold_),
+          static_cast<QWidget*>(lblSearch_), static_cast<QWidget*>(lblAllShares_)})
+        shiftAndGrow(control, pagesExtra, 0);
+    for (QWidget* control : {static_cast<QWidget*>(lstScope_), static_cast<QWidget*>(edtSearch_),
+                             static_cast<QWidget*>(lstAllShares_)})
+        shiftAndGrow(control, pagesExtra, sharesExtra);
+    shiftAndGrow(spnThreshold_, pagesExtra + sharesExtra, 0);
+}
+
 void TForm1::setPortfolioWide(bool wide) {
-    PageControl2_->resize(wide ? WidePagesWidth : NormalPagesWidth, PageControl2_->height());
     // The wide pages cover the scope and share list column until they narrow again.
     if (wide) PageControl2_->raise();
     else PageControl2_->lower();
@@ -66,7 +112,7 @@ void TForm1::setPortfolioWide(bool wide) {
 void TForm1::PageControl2Change() {
     changeSpinValues();
     refreshGraph();
-    if (PageControl2_->currentIndex() != PortfolioPageIndex && PageControl2_->width() != NormalPagesWidth)
+    if (PageControl2_->currentIndex() != PortfolioPageIndex && portfolioSheet_->isWide())
         setPortfolioWide(false);
 }
 

@@ -1,9 +1,15 @@
 // The Update command and the main window's part in a price update.
 #include "main_window.h"
 
-#include "store/packed.h"
+#include "analysis/ui/averages_page.h"
+#include "analysis/ui/delisted_page.h"
+#include "analysis/ui/highs_lows_page.h"
+#include "analysis/ui/movers_page.h"
 #include "backtest/ui/backtest_page.h"
 #include "chart/ui/graph_legend.h"
+#include "portfolio/ui/portfolio_page.h"
+#include "portfolio/ui/portfolio_view.h"
+#include "store/packed.h"
 #include "ui/list_choice.h"
 #include "update/ui/proxy_dialog.h"
 
@@ -49,16 +55,27 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// While a run goes over every share, the share list shows the share being run and takes no
-// choice of its own, so the selection cannot change under the run.
 void TForm1::connectBacktestPage() {
     backtestSheet_->setMonthsSource([this] { return legend_->months(); });
     connect(backtestSheet_, &BacktestPage::runningShare, this, &TForm1::followBacktestRun);
-    connect(backtestSheet_, &BacktestPage::runStarted, this, [this] { lstAllShares_->setEnabled(false); });
-    connect(backtestSheet_, &BacktestPage::runFinished, this, [this] { lstAllShares_->setEnabled(true); });
+    connect(backtestSheet_, &BacktestPage::runStarted, this, [this] { lockSelection(true); });
+    connect(backtestSheet_, &BacktestPage::runFinished, this, [this] { lockSelection(false); });
     connect(backtestSheet_, &BacktestPage::helpRequested, this, [](int topic, QWidget* control) {
         HelpViewer::showPopupTopic(topic, QCursor::pos(), control);
     });
+}
+
+// While a run goes over every share (or ranks them), the share list shows the share being run
+// and takes no choice of its own, and neither do the search box, the pages' lists and the
+// portfolio grid: the selection, and so the graph, cannot change under the run.
+void TForm1::lockSelection(bool locked) {
+    QList<QWidget*> controls{lstAllShares_, edtSearch_, portfolioSheet_->grdPortfolio()};
+    for (const auto& lists : {averagesSheet_->shareLists(), moversSheet_->shareLists(),
+                              delistedSheet_->shareLists(), highLowSheet_->shareLists()})
+        for (QListWidget* list : lists)
+            controls << list;
+    for (QWidget* control : controls)
+        control->setEnabled(!locked);
 }
 
 void TForm1::followBacktestRun(const QString& nameSlot) {

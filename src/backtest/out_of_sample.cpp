@@ -52,13 +52,26 @@ std::string pairText(const BestPair& pair) {
     return std::to_string(pair.first) + ", " + std::to_string(pair.second);
 }
 
-// A row of the side-by-side table: a caption and two right-aligned columns.
+// The side-by-side table: a caption column and two right-aligned columns, and the captions
+// its rows can have.
+constexpr std::size_t CaptionWidth = 18, InWidth = 10, OutWidth = 15;
+constexpr std::array<const char*, 5> TableCaptions = {"", "Averages", "Profit per trade",
+                                                      "Overall profit", "Trades"};
+
 std::string tableRow(const std::string& caption, const std::string& in, const std::string& out) {
     const auto pad = [](const std::string& text, std::size_t width) {
         return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
     };
-    std::string row = caption + std::string(caption.size() < 18 ? 18 - caption.size() : 0, ' ');
-    return row + pad(in, 10) + pad(out, 15);
+    std::string row =
+        caption +
+        std::string(caption.size() < CaptionWidth ? CaptionWidth - caption.size() : 0, ' ');
+    return row + pad(in, InWidth) + pad(out, OutWidth);
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string daysText(int days, const char* where) {
@@ -153,6 +166,19 @@ std::vector<std::string> outOfSampleReport(const OutOfSampleCheck& check,
     const std::vector<std::string> trades = tradeReport(check.outOfSample, pair);
     lines.insert(lines.end(), trades.begin(), trades.end());
     return lines;
+}
+
+std::optional<std::array<std::string, 3>> outOfSampleTableCells(const std::string& line) {
+    if (line.size() != CaptionWidth + InWidth + OutWidth) return std::nullopt;
+    const std::string caption = trimmed(line.substr(0, CaptionWidth));
+    if (std::find(TableCaptions.begin(), TableCaptions.end(), caption) == TableCaptions.end())
+        return std::nullopt;
+    std::array<std::string, 3> cells = {caption, trimmed(line.substr(CaptionWidth, InWidth)),
+                                        trimmed(line.substr(CaptionWidth + InWidth))};
+    // Rebuilt from its cells, a row gives itself back: no other line passes.
+    if (tableRow(cells[0], cells[1], cells[2]) != line || cells[1].empty() || cells[2].empty())
+        return std::nullopt;
+    return cells;
 }
 
 std::vector<std::string> checkOutOfSampleReport(SeriesSource source, const MarketDates& dates,

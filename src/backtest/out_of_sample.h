@@ -7,6 +7,7 @@
 #include "simulator.h"
 #include "window_search.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,11 @@ OutOfSampleCheck checkOutOfSample(SeriesSource source, const MarketDates& dates,
 std::vector<std::string> outOfSampleReport(const OutOfSampleCheck& check,
                                            const MarketDates& dates,
                                            const BacktestSettings& settings);
+
+// The three cells (caption, in sample, out of sample) of a line that is a row of the report's
+// side-by-side table, which lines its columns up with spaces for a fixed-pitch font; nothing
+// for any other line. A view in a proportional font sets the cells itself.
+std::optional<std::array<std::string, 3>> outOfSampleTableCells(const std::string& line);
 
 // The check and its report in one step, as a page or the command-line tool shows it.
 std::vector<std::string> checkOutOfSampleReport(SeriesSource source, const MarketDates& dates,

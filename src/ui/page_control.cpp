@@ -134,6 +134,10 @@ QWidget* PageControl::tabArea() const { return tabs_; }
 
 int PageControl::tabAt(QPoint point) const { return tabs_->tabAt(point); }
 
+int PageControl::pageHeight() const {
+    return height() - tabs_->layoutFor(width()) + 1;
+}
+
 void PageControl::resizeEvent(QResizeEvent*) { layoutPages(); }
 
 void PageControl::layoutPages() {

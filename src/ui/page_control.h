@@ -21,6 +21,8 @@ public:
     QWidget* page(int index) const { return stack_->widget(index); }
     QWidget* currentPage() const { return stack_->currentWidget(); }
     void setCurrentIndex(int index);
+    // The height the pages have at the control's present size, below the rows of tabs.
+    int pageHeight() const;
     // The area that holds the tabs, for hint-mode clicks.
     QWidget* tabArea() const;
     // The page whose tab is at the point of the tab area, or -1.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <numbers>
 
@@ -117,6 +119,27 @@ TEST(OutOfSample, ReportPutsBothResultsSideBySideBeforeTheTrades) {
     EXPECT_FALSE(flat.inSample.found());
     const std::vector<std::string> none = outOfSampleReport(flat, store.marketDates, settings);
     EXPECT_EQ(none[2], "No pair of averages made a profit in sample.");
+}
+
+TEST(OutOfSample, TheTableRowsOfTheReportSplitIntoTheirCells) {
+    const PriceStore store = testing::storeOf({});
+    PairSearcher searcher;
+    const OutOfSampleCheck check = checkOutOfSample(SeriesSource::share(turningShare()),
+                                                    store.marketDates, overallProfit(), 0.5,
+                                                    searcher);
+    std::vector<std::array<std::string, 3>> rows;
+    for (const std::string& line : outOfSampleReport(check, store.marketDates, overallProfit()))
+        if (const auto cells = outOfSampleTableCells(line)) rows.push_back(*cells);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (std::array<std::string, 3>{"", "In sample", "Out of sample"}));
+    EXPECT_EQ(rows[2][0], "Overall profit");
+    EXPECT_EQ(rows[2][2], std::to_string(check.outOfSampleValue) + "%");
+    EXPECT_EQ(rows[3][0], "Trades");
+    // Lines of the same length that are not rows of the table.
+    for (const std::string line :
+         {std::string(43, '-'), std::string("Trades") + std::string(37, ' '),
+          std::string("Sold at 12p on 1/2/03 for a profit of 4%  ")})
+        EXPECT_FALSE(outOfSampleTableCells(line)) << line;
 }
 
 } // namespace

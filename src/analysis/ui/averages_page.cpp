@@ -4,10 +4,11 @@
 #include "page_controls.h"
 #include "share_list.h"
 #include "ui/help_topic.h"
+#include "ui/list_choice.h"
+#include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
 #include "ui/spin_edit.h"
-#include "ui/list_choice.h"
 
 #include <QShowEvent>
 
@@ -143,6 +144,11 @@ void AveragesPage::resizeForPageHeight(int pageControlHeight) {
         list->resize(list->width(), listHeight);
     for (QCheckBox* check : {chkRising_, chkFalling_})
         check->move(check->x(), listHeight + 107);
+}
+
+void AveragesPage::resizeForPageWidth(int extraWidth) {
+    spreadTwoColumns(extraWidth, {lblMovingUp_, lstMovingUp_}, {lblMovingDown_, lstMovingDown_},
+                     {chkFalling_});
 }
 
 void AveragesPage::populateUpDownLists() {

@@ -44,6 +44,8 @@ class AveragesPage final : public QWidget {
 
     // Follows the height P of the page control: list heights and the check boxes below them.
     void resizeForPageHeight(int pageControlHeight);
+    // Follows the page's width beyond its design width: the lists widen with it.
+    void resizeForPageWidth(int extraWidth);
 
     // The controls, by the names the window's design gives them.
     QLabel* lblAverage1() const { return lblAverage1_; }

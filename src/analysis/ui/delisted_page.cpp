@@ -6,10 +6,11 @@
 #include "share_list.h"
 #include "ui/help_topic.h"
 #include "ui/hint_mode.h"
+#include "ui/list_choice.h"
+#include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
 #include "ui/spin_edit.h"
-#include "ui/list_choice.h"
 
 #include <QGuiApplication>
 
@@ -112,6 +113,20 @@ void DelistedPage::resizeForPageHeight(int pageControlHeight) {
     lblAddedWithin_->move(lblAddedWithin_->x(), recentTop);
     spnRecentDays_->move(spnRecentDays_->x(), recentTop + 16);
     lblRecentDays_->move(lblRecentDays_->x(), recentTop + 16 + 4);
+}
+
+void DelistedPage::resizeForPageWidth(int extraWidth) {
+    // The lists take half of it; the commands and the days box beside them move along.
+    const int half = extraWidth / 2;
+    for (QWidget* list :
+         {static_cast<QWidget*>(lblDelisted_), static_cast<QWidget*>(lstDelisted_),
+          static_cast<QWidget*>(lblRecentList_), static_cast<QWidget*>(lstRecentIssues_)})
+        shiftAndGrow(list, 0, half);
+    for (QWidget* control :
+         {static_cast<QWidget*>(btnDelete_), static_cast<QWidget*>(btnCombine_),
+          static_cast<QWidget*>(btnSelectAll_), static_cast<QWidget*>(lblAddedWithin_),
+          static_cast<QWidget*>(spnRecentDays_), static_cast<QWidget*>(lblRecentDays_)})
+        shiftAndGrow(control, half, 0);
 }
 
 void DelistedPage::fillDelistedList() {

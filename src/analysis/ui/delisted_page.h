@@ -26,6 +26,8 @@ class DelistedPage final : public QWidget {
 
     // Follows the height P of the page control: the two lists share it.
     void resizeForPageHeight(int pageControlHeight);
+    // Follows the page's width beyond its design width: the lists widen with it.
+    void resizeForPageWidth(int extraWidth);
 
 
     // The portfolio on show, whose first holding of a deleted share leaves it.

@@ -6,9 +6,10 @@
 #include "text/whole_number.h"
 #include "ui/help_topic.h"
 #include "ui/hint_mode.h"
+#include "ui/list_choice.h"
+#include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/spin_edit.h"
-#include "ui/list_choice.h"
 
 #include <QShowEvent>
 
@@ -91,6 +92,10 @@ void HighsLowsPage::writeSettings(FlagsSetting& flags, ColoursSetting& colours) 
 void HighsLowsPage::resizeForPageHeight(int pageControlHeight) {
     for (QListWidget* list : {lstNearHigh_, lstNearLow_})
         list->resize(list->width(), pageControlHeight - 105);
+}
+
+void HighsLowsPage::resizeForPageWidth(int extraWidth) {
+    spreadTwoColumns(extraWidth, {lblHighs_, lstNearHigh_}, {lblLows_, lstNearLow_});
 }
 
 void HighsLowsPage::updateHighLowLists() {

@@ -32,6 +32,8 @@ class HighsLowsPage final : public QWidget {
 
     // Follows the height P of the page control.
     void resizeForPageHeight(int pageControlHeight);
+    // Follows the page's width beyond its design width: the lists widen with it.
+    void resizeForPageWidth(int extraWidth);
 
     // The controls, by the names the window's design gives them.
     QLabel* lblWithin() const { return lblWithin_; }

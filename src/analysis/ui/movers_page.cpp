@@ -5,9 +5,10 @@
 #include "page_controls.h"
 #include "share_list.h"
 #include "ui/help_topic.h"
+#include "ui/list_choice.h"
+#include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
-#include "ui/list_choice.h"
 
 #include <QCalendarWidget>
 #include <QLocale>
@@ -122,6 +123,10 @@ void MoversPage::setStartDates(const QDate& today) {
 void MoversPage::resizeForPageHeight(int pageControlHeight) {
     for (QListWidget* list : {lstRisers_, lstFallers_})
         list->resize(list->width(), pageControlHeight - 137);
+}
+
+void MoversPage::resizeForPageWidth(int extraWidth) {
+    spreadTwoColumns(extraWidth, {lblRisers_, lstRisers_}, {lblFallers_, lstFallers_});
 }
 
 void MoversPage::updateMoversLists() {

@@ -12,6 +12,8 @@
 
 #include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -20,18 +22,34 @@ namespace sv {
 namespace {
 
 // What the page keeps above and below Memo1, without and with the map under it, and the
-// map's distance from Memo1's height.
+// map's distance from Memo1's height. The ranking and the statistics stand in the map's
+// place, four pixels shorter.
+constexpr int MemoTop = 215;
 constexpr int MemoMargin = 219;
 constexpr int MemoMarginOverMap = 441;
 constexpr int MapBelowMemo = 220;
+constexpr int PanelHeight = 213;
+constexpr int PanelMargin = MemoMarginOverMap - PanelHeight; // above Memo1, between, below
+// The fewest lines the results pane shows, so that a short window scrolls the page rather
+// than hiding the results.
+constexpr int FewestResultLines = 5;
 
 } // namespace
 
 BacktestPage::BacktestPage(ProgramDocument& document, UserPrompts& prompts, QWidget* parent)
     : QWidget(parent), document_(document), prompts_(prompts),
-      backgroundRun_(new BackgroundRun(this)) {
+      backgroundRun_(new BackgroundRun(this)), scroller_(new QScrollArea(this)),
+      content_(new QWidget) {
     setObjectName(QStringLiteral("backtestSheet"));
     setHelpTopic(this, BacktestTopic);
+    // The controls stand on a page of their own that scrolls when the window is too short for
+    // them, the results and the map together.
+    scroller_->setObjectName(QStringLiteral("scrBacktest"));
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setWidget(content_);
+    scroller_->setFocusPolicy(Qt::NoFocus);
     createControls();
     connectHandlers();
 }
@@ -137,20 +155,68 @@ void BacktestPage::optTestExpClick() {
     if (pageIsActive()) changeSpinValues();
 }
 
-// The map, the ranking and the statistics take turns in one place under Memo1.
-void BacktestPage::resizeForPageHeight(int pageHeight) {
-    QWidget* below = nullptr;
+QWidget* BacktestPage::panelBelowResults() const {
     for (QWidget* panel : {static_cast<QWidget*>(Image1_), static_cast<QWidget*>(grdRanking_),
                            static_cast<QWidget*>(pnlStatistics_)})
-        if (panel && !panel->isHidden()) below = panel;
-    const int memoHeight = std::max(0, pageHeight - (below ? MemoMarginOverMap : MemoMargin));
-    Memo1_->resize(Memo1_->width(), memoHeight);
-    if (below) below->move(below->x(), memoHeight + MapBelowMemo);
+        if (panel && !panel->isHidden()) return panel;
+    return nullptr;
+}
+
+void BacktestPage::resizeForPageHeight(int pageHeight) {
+    if (pageHeight != height()) resize(width(), pageHeight);
+    layOutResults();
+}
+
+// The map, the ranking and the statistics take turns in one place under Memo1. Memo1 takes
+// the height the controls and that panel leave, but never less than a few lines: the page
+// then scrolls. The page's width beyond its design width widens Memo1 and the panel; the
+// map, a picture of fixed size, stays centred.
+void BacktestPage::layOutResults() {
+    QWidget* below = panelBelowResults();
+    const int fewest = FewestResultLines * Memo1_->fontMetrics().lineSpacing() +
+                       2 * Memo1_->frameWidth() + 2 * int(Memo1_->document()->documentMargin());
+    const int needed = (below ? MemoMarginOverMap : MemoMargin) + fewest;
+    const bool scrolls = height() < needed;
+    const int scrollBar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                         scroller_->verticalScrollBar())
+                                  : 0;
+    const int B = std::max(height(), needed);
+    const int contentWidth = width() - scrollBar;
+    scroller_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scroller_->setGeometry(rect());
+    content_->resize(contentWidth, B);
+    const int resultsWidth = contentWidth - 6;
+    if (!below) {
+        Memo1_->setGeometry(3, MemoTop, resultsWidth, B - MemoMargin);
+        return;
+    }
+    if (below == Image1_) {
+        const int memoHeight = B - MemoMarginOverMap;
+        Memo1_->setGeometry(3, MemoTop, resultsWidth, memoHeight);
+        Image1_->setShownWidth(contentWidth);
+        Image1_->move((contentWidth - Image1_->width()) / 2, memoHeight + MapBelowMemo);
+        return;
+    }
+    // A tall page shares its height between the results and the table or the figures.
+    const int shared = B - PanelMargin;
+    const int panelHeight = std::max(PanelHeight, shared / 2);
+    const int memoHeight = shared - panelHeight;
+    Memo1_->setGeometry(3, MemoTop, resultsWidth, memoHeight);
+    below->setGeometry(3, memoHeight + MapBelowMemo, resultsWidth, panelHeight);
+}
+
+// Brings the end of the results and the whole panel under them into view: the last lines of
+// Memo1, and the part of the page that holds them.
+void BacktestPage::showResultsEnd() {
+    QScrollBar* lines = Memo1_->verticalScrollBar();
+    lines->setValue(lines->maximum());
+    QScrollBar* page = scroller_->verticalScrollBar();
+    page->setValue(panelBelowResults() ? page->maximum() : Memo1_->geometry().bottom());
 }
 
 void BacktestPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    resizeForPageHeight(height());
+    layOutResults();
 }
 
 } // namespace sv

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -54,8 +55,11 @@ public:
     // Makes this page's lengths (in ascending order) and kind the document's averages.
     void changeSpinValues();
     // Follows the page's own height B: Memo1 takes what the controls above it leave, less the
-    // map's place while the map is shown.
+    // map's place while the map is shown, and the page scrolls when that is less than a few
+    // lines.
     void resizeForPageHeight(int pageHeight);
+    // The scroll area that holds the page's controls.
+    QScrollArea* scroller() const { return scroller_; }
     // True from Start until the run's report is written.
     bool isRunning() const;
     // Where the page reads the graph's months (spnMonths, 1..36) for runs on the stored
@@ -162,10 +166,16 @@ private:
     void saveMap();
     void setRunning(bool running);
     void writeLines(const std::vector<std::string>& lines);
+    void writeCheckLines(std::vector<std::string> lines);
+    void setResultsTabStops();
 
     // The research tools.
     void rankingEnded(MarketRanking ranking, const BacktestSettings& settings);
     void showBelowResults(QWidget* panel);
+    QWidget* panelBelowResults() const;
+    void layOutResults();
+    void showResultsEnd();
+    static QString startCaption();
     void showStatistics(const BacktestStatistics& statistics);
     std::optional<double> holdout() const;
 
@@ -175,6 +185,8 @@ private:
     bool simpleAverages_ = true;
     bool running_ = false;
     BackgroundRun* backgroundRun_;
+    QScrollArea* scroller_;
+    QWidget* content_;
     int searchPatience_ = 250;
     ProfitMap profitMap_;
     MapPicture mapPicture_;

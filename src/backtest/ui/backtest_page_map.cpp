@@ -84,7 +84,7 @@ void BacktestPage::findProfits(const BacktestSettings& settings, std::optional<Y
             else
                 QGuiApplication::restoreOverrideCursor();
             searchEnded(*result, settings, report);
-            writeLines(*checked);
+            writeCheckLines(*checked);
         },
         Qt::SingleShotConnection);
     const Check check = holdout() ? subject.check : Check{};
@@ -137,7 +137,8 @@ void BacktestPage::updateGauge(QPoint at) {
     lblContourTip_->setText(
         QStringLiteral("%1% (%2,%3)").arg(profitMap_.at(a, b)).arg(b).arg(a));
     // Centred on the pointer, above it, or below it near the top of the map.
-    const int left = at.x() + Image1_->x() - lblContourTip_->width() / 2;
+    const int pictureLeft = Image1_->x() + Image1_->pictureLeft();
+    const int left = at.x() + pictureLeft - lblContourTip_->width() / 2;
     const int top = at.y() <= 30 ? at.y() + Image1_->y() + 10 : at.y() + Image1_->y() - 35;
     lblContourTip_->move(left, top);
     lblContourTip_->show();

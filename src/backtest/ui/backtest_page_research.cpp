@@ -34,7 +34,7 @@ QString measureName(const BacktestSettings& settings) {
 
 void BacktestPage::createResearchControls() {
     // One menu button in the free place beside the IMR keeps the page's own rows as they are.
-    btnResearch_ = place(new QToolButton(this), "btnResearch", 196, 105, 42, 22,
+    btnResearch_ = place(new QToolButton(content_), "btnResearch", 194, 105, 39, 22,
                          tr("Ranks every share, checks an optimisation out of sample and shows "
                             "the statistics of a backtest"));
     btnResearch_->setText(tr("More"));
@@ -56,12 +56,14 @@ void BacktestPage::createResearchControls() {
     auto* sorted = new QSortFilterProxyModel(this);
     sorted->setSourceModel(rankingModel_);
     sorted->setSortRole(RankingModel::SortRole);
-    grdRanking_ = new QTableView(this);
+    grdRanking_ = new QTableView(content_);
     grdRanking_->setObjectName(QStringLiteral("grdRanking"));
     grdRanking_->setModel(sorted);
-    // Shown in the share list's order until a heading is clicked.
-    grdRanking_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // Ranked by value, best first, until a heading is clicked; every column keeps the width
+    // of its heading (with the sort mark) and its widest figure.
+    grdRanking_->horizontalHeader()->setSortIndicator(RankingModel::Value, Qt::DescendingOrder);
     grdRanking_->setSortingEnabled(true);
+    grdRanking_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdRanking_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdRanking_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdRanking_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,7 +74,7 @@ void BacktestPage::createResearchControls() {
     grdRanking_->setGeometry(3, 220, 235, 213);
     grdRanking_->hide();
 
-    pnlStatistics_ = new StatisticsPanel(this);
+    pnlStatistics_ = new StatisticsPanel(content_);
     pnlStatistics_->setGeometry(3, 220, 235, 213);
     pnlStatistics_->hide();
     for (QWidget* control : {static_cast<QWidget*>(btnResearch_),
@@ -92,7 +94,8 @@ void BacktestPage::showBelowResults(QWidget* panel) {
         if (other != panel) other->hide();
     if (panel != Image1_) lblContourTip_->hide();
     if (panel) panel->show();
-    resizeForPageHeight(height());
+    layOutResults();
+    showResultsEnd();
 }
 
 void BacktestPage::showStatistics(const BacktestStatistics& statistics) {
@@ -116,6 +119,8 @@ void BacktestPage::btnRankSharesClick() {
     const RankingOptions options{holdout(), 0};
     selectionBeforeRanking_ =
         document_.categoryAverageSelected() ? std::string() : document_.state().selectedShareName;
+    // What an earlier run left under the results is not this ranking's.
+    showBelowResults(nullptr);
     setRunning(true);
     connect(
         backgroundRun_, &BackgroundRun::finished, this,
@@ -144,7 +149,8 @@ void BacktestPage::rankingEnded(MarketRanking ranking, const BacktestSettings& s
                           .arg(ranking.cancelled ? tr(" (cancelled)") : QString());
     Memo1_->appendPlainText(summary + QLatin1Char('\n') + fromCp1252(reportSeparator()));
     rankingModel_->setRanking(std::move(ranking));
-    grdRanking_->resizeColumnsToContents();
+    grdRanking_->sortByColumn(RankingModel::Value, Qt::DescendingOrder);
+    grdRanking_->scrollToTop();
     showBelowResults(grdRanking_);
 }
 

@@ -85,8 +85,8 @@ void BacktestPage::backtestUsingSettings(const BacktestSettings& settings,
         const BacktestRun run = backtestShare(subject, settings);
         writeLines(run.lines);
         if (const auto part = holdout())
-            writeLines(checkOutOfSampleReport(seriesSourceOf(subject), subject.dates, settings,
-                                              *part));
+            writeCheckLines(
+                checkOutOfSampleReport(seriesSourceOf(subject), subject.dates, settings, *part));
         if (actStatistics_->isChecked())
             showStatistics(shareRunStatistics(subject, run.result, settings));
     } else {
@@ -130,7 +130,7 @@ void BacktestPage::allSharesRunEnded() {
 // to keep the share selection.
 void BacktestPage::setRunning(bool running) {
     running_ = running;
-    btnGetResults_->setText(running ? tr("Cancel") : QStringLiteral("&Start"));
+    btnGetResults_->setText(running ? tr("Cancel") : startCaption());
     for (QWidget* control : std::initializer_list<QWidget*>{
              spnTestAv1_, spnTestAv2_, optTestSimple_, optTestExp_, chkBuyParallel_,
              chkSellParallel_, chkSpreadBet_, spnMargin_, spnMaxBet_, lstShortLong_,
@@ -149,6 +149,15 @@ void BacktestPage::setRunning(bool running) {
     }
 }
 
+// The out-of-sample check's table lines its columns up with tabs at the results pane's tab
+// stops, as spaces line them up only in a fixed-pitch font.
+void BacktestPage::writeCheckLines(std::vector<std::string> lines) {
+    for (std::string& line : lines)
+        if (const auto cells = outOfSampleTableCells(line))
+            line = (*cells)[0] + '\t' + (*cells)[1] + '\t' + (*cells)[2];
+    writeLines(lines);
+}
+
 // The report's money and per cent figures take the locale's decimal separator, as the
 // rest of the window writes numbers.
 void BacktestPage::writeLines(const std::vector<std::string>& lines) {
@@ -158,6 +167,7 @@ void BacktestPage::writeLines(const std::vector<std::string>& lines) {
     for (std::size_t i = 1; i < lines.size(); ++i)
         text += '\n' + withDecimalSeparator(lines[i], separator);
     Memo1_->appendPlainText(fromCp1252(text));
+    showResultsEnd();
 }
 
 } // namespace sv

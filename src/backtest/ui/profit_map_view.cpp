@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace sv {
 
 namespace {
@@ -13,6 +15,9 @@ namespace {
 // The picture is 241 pixels square; the page shows its top 217 rows.
 constexpr int ShownHeight = 217;
 constexpr int CrossArm = 3;
+// The picture's columns left and right of its scales are blank: a narrow page may leave out
+// up to five of them on each side.
+constexpr int BlankSide = 5;
 
 } // namespace
 
@@ -42,12 +47,24 @@ void ProfitMapView::setPicture(const MapPicture& picture, std::optional<QPoint> 
     update();
 }
 
+void ProfitMapView::setShownWidth(int width) {
+    width = std::clamp(width, MapPicture::Size - 2 * BlankSide, int(MapPicture::Size));
+    left_ = (MapPicture::Size - width) / 2;
+    setFixedSize(width, ShownHeight);
+    update();
+}
+
+QPoint ProfitMapView::pictureAt(QPointF at) const {
+    return at.toPoint() + QPoint(left_, 0);
+}
+
 bool ProfitMapView::onPairs(QPoint at) {
     return at.x() >= 26 && at.x() <= 225 && at.y() >= 4 && at.y() <= 202;
 }
 
 void ProfitMapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.translate(-left_, 0);
     painter.drawImage(0, 0, image_);
     if (!best_) return;
     painter.setPen(Qt::red);
@@ -60,7 +77,7 @@ void ProfitMapView::mousePressEvent(QMouseEvent* event) {
         emit helpRequested();
         return;
     }
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pictureAt(event->position());
     if (!onPairs(at)) return;
     if (!holding_) QGuiApplication::setOverrideCursor(Qt::CrossCursor);
     holding_ = true;
@@ -68,7 +85,7 @@ void ProfitMapView::mousePressEvent(QMouseEvent* event) {
 }
 
 void ProfitMapView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = pictureAt(event->position());
     if (!onPairs(at))
         emit tipHidden();
     else if (holding_)

@@ -12,11 +12,11 @@ class QMenu;
 
 namespace sv {
 
-// The optimisation map (`Image1`): the picture of the last search, shown 241 x 217 so that
-// the bottom scale's numbers just fit, with the best pair marked by a small cross. Holding
-// the left button over the square of lengths follows the pointer with the cross cursor; the
-// page shows the pair under it. Any other button asks for the map's help. Its pop-up menu
-// (the context-menu key) saves the picture.
+// The optimisation map (`Image1`): the picture of the last search, shown 241 x 217 (or a
+// little narrower, without blank columns) so that the bottom scale's numbers just fit, with the
+// best pair marked by a small cross. Holding the left button over the square of lengths follows the
+// pointer with the cross cursor; the page shows the pair under it. Any other button asks for the
+// map's help. Its pop-up menu (the context-menu key) saves the picture.
 class ProfitMapView final : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +30,12 @@ public:
     bool isHolding() const { return holding_; }
     QMenu* PopupMap() const { return PopupMap_; }
     QAction* SaveMapAsPng() const { return SaveMapAsPng_; }
+
+    // Shows the picture in a narrower box, leaving out blank columns on both sides (at most
+    // five each); the full width again for MapPicture::Size.
+    void setShownWidth(int width);
+    // Where the picture's left edge stands in the view: 0, or left of it when narrowed.
+    int pictureLeft() const { return -left_; }
 
     // True for a point inside the square of lengths, where a press reads a pair.
     static bool onPairs(QPoint at);
@@ -52,10 +58,12 @@ protected:
 
 private:
     void release();
+    QPoint pictureAt(QPointF at) const;
 
     QImage image_;
     std::optional<QPoint> best_; // the best pair's pixel
     bool holding_ = false;
+    int left_ = 0; // the picture's columns left out on the left
     QMenu* PopupMap_;
     QAction* SaveMapAsPng_;
 };

@@ -78,7 +78,12 @@ void PriceGrid::showLatestDay() {
 }
 
 void PriceGrid::resizeEvent(QResizeEvent* event) {
+    // A strip that showed the latest day shows it still at its new width, rather than keeping
+    // its left column and pushing the latest days out of view.
+    QScrollBar* days = horizontalScrollBar();
+    const bool showedLatest = days->value() >= days->maximum();
     QTableWidget::resizeEvent(event);
+    if (showedLatest) days->setValue(days->maximum());
     fillColumnsInView();
 }
 

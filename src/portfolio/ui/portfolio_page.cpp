@@ -116,16 +116,28 @@ bool PortfolioPage::portfolioModified() const { return document_.portfolioModifi
 
 void PortfolioPage::setWide(bool wide) {
     wide_ = wide;
-    const PageLayout& layout = wide ? WideLayout : NormalLayout;
-    grdPortfolio_->resize(layout.gridWidth, grdPortfolio_->height());
-    lblTotal_->resize(layout.gridWidth, lblTotal_->height());
-    btnResize_->move(layout.resizeLeft, btnResize_->y());
+    applyWidths();
+}
+
+void PortfolioPage::resizeForPageWidth(int extraWidth) {
+    extraWidth_ = extraWidth;
+    applyWidths();
+}
+
+// The layout of the width in use, with the grid and the total as much wider as the page is
+// beyond its design width, and the controls above and below kept centred over the grid.
+void PortfolioPage::applyWidths() {
+    const PageLayout& layout = wide_ ? WideLayout : NormalLayout;
+    const int extra = extraWidth_, centre = extraWidth_ / 2;
+    grdPortfolio_->resize(layout.gridWidth + extra, grdPortfolio_->height());
+    lblTotal_->resize(layout.gridWidth + extra, lblTotal_->height());
+    btnResize_->move(layout.resizeLeft + extra, btnResize_->y());
     btnResize_->setText(QString::fromLatin1(layout.resizeCaption));
-    btnAdd_->move(layout.buttonsLeft, btnAdd_->y());
-    btnRemove_->move(layout.buttonsLeft + 79, btnRemove_->y());
-    btnPortfolioUndo_->move(layout.buttonsLeft + 158, btnPortfolioUndo_->y());
-    lblPortfolio_->move(layout.labelLeft, lblPortfolio_->y());
-    lstPortfolio_->move(layout.labelLeft + 48, lstPortfolio_->y());
+    btnAdd_->move(layout.buttonsLeft + centre, btnAdd_->y());
+    btnRemove_->move(layout.buttonsLeft + centre + 79, btnRemove_->y());
+    btnPortfolioUndo_->move(layout.buttonsLeft + centre + 158, btnPortfolioUndo_->y());
+    lblPortfolio_->move(layout.labelLeft + centre, lblPortfolio_->y());
+    lstPortfolio_->move(layout.labelLeft + centre + 48, lstPortfolio_->y());
 }
 
 void PortfolioPage::resizeForPageHeight(int pageControlHeight) {

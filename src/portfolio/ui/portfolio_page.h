@@ -42,6 +42,8 @@ public:
     void setWide(bool wide);
     // Follows the height P of the page control: the grid takes what the controls below leave.
     void resizeForPageHeight(int pageControlHeight);
+    // Follows the page's width beyond the design width of its layout: the grid widens with it.
+    void resizeForPageWidth(int extraWidth);
 
     const PortfolioGrid& grid() const;
     // Index in lstPortfolio of the loaded portfolio; -1 once it was deleted.
@@ -86,6 +88,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void applyWidths();
     void createControls();
     void connectHandlers();
     void createEditing();
@@ -124,6 +127,7 @@ private:
     PortfolioTableModel* model_;
     int currentPortfolio_ = 0;
     bool wide_ = false;
+    int extraWidth_ = 0;
     bool followingSelection_ = false; // the grid is following the selected share
     int pickerRow_ = 0;               // the holding whose date the picker shows
 

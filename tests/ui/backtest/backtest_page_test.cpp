@@ -8,6 +8,7 @@
 #include "backtest_page_fixture.h"
 #include "fake_prompts.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -43,14 +44,14 @@ TEST_F(BacktestPageTest, StartsWithTheDesignDefaults) {
     } controls[] = {
         {page.chkBuyParallel(), "chkBuyParallel", "&Buy only when both averages are rising",
          "Tick to allow buying only when both averages are rising"},
-        {page.chkSellParallel(), "chkSellParallel", "S&ell only when both averages are falling",
+        {page.chkSellParallel(), "chkSellParallel", "Se&ll only when both averages are falling",
          "Tick to allow selling only when both averages are falling"},
         {page.chkSpreadBet(), "chkSpreadBet", "Spread bet with IMR", ""},
-        {page.btnGetResults(), "btnGetResults", "&Start",
+        {page.btnGetResults(), "btnGetResults", "S&tart",
          "Starts a backtest using the current settings"},
         {page.chkClearResults(), "chkClearResults", "Clear last results",
          "Tick to clear the previous results with each new backtest"},
-        {page.chkUseYahoo(), "chkUseYahoo", "&Use Yahoo data",
+        {page.chkUseYahoo(), "chkUseYahoo", "Use &Yahoo data",
          "Tick to use a csv prices file downloaded from the Yahoo website"},
         {page.optTestExp(), "optTestExp", "E&xponential",
          "Click to use exponential moving averages"},
@@ -175,11 +176,20 @@ TEST_F(BacktestPageTest, InHintModeStartShowsHelpAndRunsNothing) {
 }
 
 TEST_F(BacktestPageTest, ResultsPaneTakesThePageHeightLeftUnderTheControls) {
-    for (int height : {415, 600, 200}) {
+    page.resize(241, 600);
+    for (int height : {415, 600}) {
         page.resizeForPageHeight(height);
-        EXPECT_EQ(page.Memo1()->geometry(), QRect(3, 215, 235, std::max(0, height - 219)))
-            << height;
+        EXPECT_EQ(page.Memo1()->geometry(), QRect(3, 215, 235, height - 219)) << height;
+        EXPECT_FALSE(page.scroller()->verticalScrollBar()->isVisible());
     }
+    // Too short for the controls and a few lines of results: the page scrolls, and the
+    // results keep their lines.
+    page.resizeForPageHeight(200);
+    EXPECT_GE(page.Memo1()->height(), 5 * page.Memo1()->fontMetrics().lineSpacing());
+    QScrollBar* scroll = page.scroller()->verticalScrollBar();
+    ASSERT_TRUE(scroll->isVisible());
+    EXPECT_EQ(scroll->maximum(), page.Memo1()->geometry().bottom() + 5 - 200);
+    EXPECT_LE(page.Memo1()->geometry().right(), page.scroller()->viewport()->width());
 }
 
 } // namespace

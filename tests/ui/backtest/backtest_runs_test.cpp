@@ -70,7 +70,7 @@ TEST_F(BacktestPageTest, TheCategoryAverageRunsEveryShareInScopeAfterAskingForDe
         EXPECT_EQ(memoLines(), linesOf(expected.lines)) << details;
         EXPECT_EQ(started.count(), 1);
         EXPECT_FALSE(page.isRunning());
-        EXPECT_EQ(page.btnGetResults()->text(), "&Start");
+        EXPECT_EQ(page.btnGetResults()->text(), "S&tart");
         EXPECT_TRUE(page.spnTestAv1()->isEnabled());
         EXPECT_FALSE(page.prgRun()->isVisible());
     }
@@ -123,7 +123,7 @@ TEST_F(AllSharesRunTest, CancelWritesWhatWasRunAndSaysSo) {
     EXPECT_TRUE(cancelled.startsWith("Backtest cancelled after ")) << cancelled.toStdString();
     EXPECT_TRUE(cancelled.endsWith(" of 2000 shares.")) << cancelled.toStdString();
     EXPECT_NE(cancelled, "Backtest cancelled after 2000 of 2000 shares.");
-    EXPECT_EQ(page.btnGetResults()->text(), "&Start");
+    EXPECT_EQ(page.btnGetResults()->text(), "S&tart");
 }
 
 class YahooRunTest : public BacktestPageTest {

@@ -59,7 +59,8 @@ protected:
     }
     QPoint tipCentreAbove() const {
         const QRect tip = page.lblContourTip()->geometry();
-        return {tip.x() + tip.width() / 2 - page.Image1()->x(), tip.y() - page.Image1()->y()};
+        return {tip.x() + tip.width() / 2 - page.Image1()->x() - page.Image1()->pictureLeft(),
+                tip.y() - page.Image1()->y()};
     }
     ProfitMapView* map() const { return page.Image1(); }
 };
@@ -217,7 +218,7 @@ TEST_F(SlowSearchTest, ShowsItsProgressAndEndsWithTheMap) {
     EXPECT_TRUE(memoLines().front().startsWith(
         "Created \"absolute overall profit\" graph of 4713-day backtest with yahoo data from "
         "file yhoo-current-1996-2014.csv"));
-    EXPECT_EQ(page.btnGetResults()->text(), "&Start");
+    EXPECT_EQ(page.btnGetResults()->text(), "S&tart");
     EXPECT_FALSE(QGuiApplication::overrideCursor());
 }
 

@@ -12,10 +12,14 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace sv {
@@ -41,7 +45,7 @@ PriceStore walkMarket() {
 
 class ResearchPageTest : public BacktestPageTest {
 protected:
-    ResearchPageTest() : BacktestPageTest(walkMarket()) {}
+    ResearchPageTest() : BacktestPageTest(walkMarket()) { page.resize(241, 600); }
 
     // Presses "More" and clicks the entry in the menu it opens; the menu runs its own event
     // loop while open, so the click is made from inside it.
@@ -84,9 +88,13 @@ TEST_F(ResearchPageTest, RankingFillsTheTableAndADoubleClickTakesAShareWithItsPa
     ASSERT_EQ(table()->rowCount(), 3);
     ASSERT_EQ(table()->columnCount(), 5);
     EXPECT_TRUE(memoLines().front().startsWith("Ranked 3 of 3 shares by their best overall profit"));
-    // In the share list's order until sorted.
+    // Best value first; among equal values in the share list's order.
+    std::vector<RankedShare> ranked = expected.shares;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const RankedShare& a, const RankedShare& b) {
+        return a.best.value > b.best.value;
+    });
     for (int row = 0; row < 3; ++row) {
-        const RankedShare& share = expected.shares[std::size_t(row)];
+        const RankedShare& share = ranked[std::size_t(row)];
         EXPECT_EQ(cell(row, 0), fromCp1252(share.name).trimmed());
         EXPECT_EQ(cell(row, 1).toInt(), share.best.first);
         EXPECT_EQ(cell(row, 2).toInt(), share.best.second);
@@ -94,13 +102,26 @@ TEST_F(ResearchPageTest, RankingFillsTheTableAndADoubleClickTakesAShareWithItsPa
         EXPECT_EQ(cell(row, 4).toInt(), share.best.trades);
     }
 
-    // A click on the value's heading sorts by value, numbers as numbers.
+    // A click on the value's heading turns the order round, numbers as numbers.
     QHeaderView* header = page.grdRanking()->horizontalHeader();
     const QPoint valueHeading(header->sectionViewportPosition(3) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, valueHeading);
     const int first = table()->index(0, 3).data(Qt::UserRole).toInt();
     const int last = table()->index(2, 3).data(Qt::UserRole).toInt();
-    EXPECT_NE(first, last);
+    EXPECT_LT(first, last);
+    // Every column shows its heading and its figures whole.
+    for (int column = 0; column < table()->columnCount(); ++column) {
+        const QString heading = table()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(heading))
+            << column;
+        for (int row = 0; row < 3; ++row)
+            EXPECT_GE(header->sectionSize(column),
+                      page.grdRanking()->fontMetrics().horizontalAdvance(cell(row, column)))
+                << row << "," << column;
+    }
+    // A page a little wider than the narrowest shows every column at once.
+    page.resize(300, 600);
+    EXPECT_LE(header->length(), page.grdRanking()->viewport()->width());
 
     const int oak = rowOf("OAK");
     ASSERT_GE(oak, 0);
@@ -160,6 +181,46 @@ TEST_F(ResearchPageTest, StatisticsShowUnderTheResultsOnlyWhenAskedFor) {
 
     chooseFromResearchMenu(page.actStatistics());
     EXPECT_FALSE(page.pnlStatistics()->isVisible());
+}
+
+TEST_F(ResearchPageTest, ARankingClearsTheStatisticsOfAnEarlierRun) {
+    selectShare("OAK");
+    chooseFromResearchMenu(page.actStatistics());
+    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+    ASSERT_TRUE(page.pnlStatistics()->isVisible());
+    bool statisticsDuringRanking = true;
+    QObject::connect(&page, &BacktestPage::runStarted, &page,
+                     [&] { statisticsDuringRanking = page.pnlStatistics()->isVisible(); });
+    rankAllShares();
+    EXPECT_FALSE(statisticsDuringRanking);
+    EXPECT_TRUE(page.grdRanking()->isVisible());
+}
+
+// The check's table lines its columns up in the results pane's own font.
+TEST_F(ResearchPageTest, TheOutOfSampleTableLinesUpItsColumns) {
+    chooseFromResearchMenu(page.actOutOfSample());
+    selectShare("OAK");
+    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+    std::vector<qreal> inEnds, outEnds;
+    for (QTextBlock block = page.Memo1()->document()->begin(); block.isValid();
+         block = block.next()) {
+        const QStringList cells = block.text().split('\t');
+        if (cells.size() != 3) continue;
+        // Laid out as the pane lays out its lines, with its font and tab stops.
+        QTextLayout layout(block.text(), page.Memo1()->font());
+        layout.setTextOption(page.Memo1()->document()->defaultTextOption());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        inEnds.push_back(line.cursorToX(int(cells[0].size() + 1 + cells[1].size())));
+        outEnds.push_back(line.naturalTextWidth());
+    }
+    ASSERT_EQ(inEnds.size(), 4u) << page.Memo1()->toPlainText().toStdString();
+    for (std::size_t row = 1; row < inEnds.size(); ++row) {
+        EXPECT_EQ(inEnds[row], inEnds[0]) << row;
+        EXPECT_EQ(outEnds[row], outEnds[0]) << row;
+    }
+    EXPECT_GT(inEnds[0], page.Memo1()->fontMetrics().horizontalAdvance("Profit per trade"));
 }
 
 } // namespace

@@ -190,7 +190,10 @@ TEST_F(PortfolioWindowTest, WideLayoutShowsEveryColumnWholeAndAnotherPageEndsIt)
     EXPECT_EQ(page().btnResize()->text(), ">");
     EXPECT_EQ(form.PageControl2()->width(), 249);
     EXPECT_EQ(view->width(), 234);
-    EXPECT_EQ(view->height(), form.PageControl2()->height() - 140);
+    // The grid takes the page's height down to the commands, which stay on the page.
+    EXPECT_EQ(page().btnRemove()->y(), view->height() + 65);
+    EXPECT_LE(page().btnRemove()->geometry().bottom(), page().height());
+    EXPECT_GE(page().btnRemove()->geometry().bottom(), page().height() - 8);
     EXPECT_TRUE(form.lstAllShares()->isAncestorOf(form.childAt(shareList)));
 }
 

@@ -1,0 +1,48 @@
+// The selection during a run over every share: only the run moves it.
+#include "analysis/ui/averages_page.h"
+#include "analysis/ui/delisted_page.h"
+#include "analysis/ui/highs_lows_page.h"
+#include "analysis/ui/movers_page.h"
+#include "backtest/ui/backtest_page.h"
+#include "main_window_fixture.h"
+#include "portfolio/ui/portfolio_page.h"
+#include "portfolio/ui/portfolio_view.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sv {
+namespace {
+
+using testing::MainWindowTest;
+
+// While a run goes over every share, nothing but the run changes the selected share.
+TEST_F(MainWindowTest, ARunOverEveryShareLocksTheSearchBoxAndTheLists) {
+    writePrices({"ACME", "BETA", "GAMMA"});
+    TForm1& form = open();
+    form.PageControl2()->setCurrentIndex(5);
+    BacktestPage* page = form.backtestSheet();
+    std::vector<QWidget*> choosers{form.lstAllShares(), form.edtSearch(),
+                                   form.portfolioSheet()->grdPortfolio()};
+    for (const auto& lists :
+         {form.averagesSheet()->shareLists(), form.moversSheet()->shareLists(),
+          form.delistedSheet()->shareLists(), form.highLowSheet()->shareLists()})
+        for (QListWidget* list : lists)
+            choosers.push_back(list);
+    std::vector<bool> enabledDuringRun;
+    QObject::connect(page, &BacktestPage::runStarted, &form, [&] {
+        for (QWidget* chooser : choosers)
+            enabledDuringRun.push_back(chooser->isEnabled());
+    });
+    QSignalSpy done(page, &BacktestPage::runFinished);
+    QTest::mouseClick(page->btnGetResults(), Qt::LeftButton);
+    if (page->isRunning()) ASSERT_TRUE(done.wait(60000));
+    EXPECT_EQ(enabledDuringRun, std::vector<bool>(choosers.size(), false));
+    for (QWidget* chooser : choosers)
+        EXPECT_TRUE(chooser->isEnabled()) << chooser->objectName().toStdString();
+}
+
+} // namespace
+} // namespace sv
