@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace sv {
 
 namespace {
@@ -78,6 +80,11 @@ void MoversPage::createControls() {
     lblTo_ = place(new QLabel(QStringLiteral("to"), this), "lblTo", 130, 12, 12, 13);
     pickerTo_ = place(makePicker(this), "pickerTo", 146, 8, 86, 22,
                      QStringLiteral("Day from which the finishing price is taken"));
+    // Each box is wide enough for its whole date in the locale's form ("17 Dec 2026").
+    for (QDateEdit* picker : {pickerFrom_, pickerTo_}) {
+        picker->setMinimumWidth(picker->sizeHint().width());
+        picker->resize(std::max(picker->width(), picker->minimumWidth()), picker->height());
+    }
     lblPeriod_ = place(new QLabel(QStringLiteral("Period"), this), "lblPeriod", 8, 42, 34, 13);
     comboPeriod_ = place(new QComboBox(this), "comboPeriod", 46, 38, 97, 22,
                         QStringLiteral("Fixed period over which price changes are calculated"));

@@ -14,6 +14,8 @@ namespace sv {
 
 namespace {
 
+constexpr int PrintResolution = 600;
+
 QFont printFont(int pointSize, bool underline) {
     QFont font(QStringLiteral("Times New Roman"));
     font.setStyleHint(QFont::Serif);
@@ -30,6 +32,10 @@ QString portfolioJobTitle(const QString& name, const QDate& date) {
 
 bool printPortfolio(QPrinter& printer, const PortfolioGrid& grid, const QString& title) {
     printer.setPageOrientation(QPageLayout::Portrait);
+    // The layout's fixed steps (title at 100, headings at 250, lines from 350) suit a
+    // 600-dpi page: finer, the title and headings would run into each other; coarser, the
+    // ten columns would not fit across A4.
+    printer.setResolution(PrintResolution);
     printer.setDocName(title);
     QPainter painter;
     if (!painter.begin(&printer)) return false;

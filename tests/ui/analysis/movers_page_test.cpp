@@ -84,6 +84,15 @@ class MoversPageTest : public ::testing::Test {
     MoversPage page{harness.document};
 };
 
+TEST_F(MoversPageTest, EachDateBoxShowsItsWholeDate) {
+    for (QDateEdit* picker : {page.pickerFrom(), page.pickerTo()}) {
+        picker->setDate({2026, 12, 17});
+        const int text = picker->fontMetrics().horizontalAdvance(picker->text());
+        EXPECT_GE(picker->width(), picker->sizeHint().width()) << picker->text().toStdString();
+        EXPECT_GT(picker->width(), text) << picker->text().toStdString();
+    }
+}
+
 TEST_F(MoversPageTest, StartsFromYesterdayToTodayByTheDay) {
     MoversPage fresh(harness.document);
     EXPECT_EQ(fresh.objectName(), "moversSheet");
