@@ -3,6 +3,7 @@
 #include "cli_commands.h"
 #include "optimise_command.h"
 #include "platform/civil_time.h"
+#include "platform/terminal.h"
 #include "platform/user_folders.h"
 #include "settings/stockvane_folder.h"
 #include "store/prices_file.h"
@@ -27,8 +28,14 @@ constexpr const char* Description =
 constexpr const char* Footer =
     "--file, --folder and --format may stand before the command as well as after it. The\n"
     "prices file is --file, else stockvane.dat of the Stockvane folder: --folder, else\n"
+#ifdef _WIN32
+    // This build reads no window settings, and the home folder is the user's profile.
+    "%STOCKVANE_HOME%, else the working folder when it holds stockvane.dat, else\n"
+    "%USERPROFILE%\\Stockvane. portfolio prints the export lines of FILE valued\n"
+#else
     "$STOCKVANE_HOME, else the folder the window last used, else the working folder when it\n"
     "holds stockvane.dat, else ~/Stockvane. portfolio prints the export lines of FILE valued\n"
+#endif
     "against the prices file, then its total; --out writes the export file (Windows-1252,\n"
     "CR LF) instead of printing the lines. demo-portfolio writes a new portfolio file of a\n"
     "dozen shares bought a year ago. backtest prints the report of a run on one share, on\n"
@@ -129,6 +136,7 @@ int runCommand(const std::string& command, const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    sv::platform::useUtf8Console();
     const sv::cmdline::ToolSpec tool{"stockvane-cli",
                                      STOCKVANE_VERSION,
                                      Description,
