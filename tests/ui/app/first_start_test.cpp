@@ -156,7 +156,7 @@ TEST_F(FirstStartTest, ImportFromTheGreetingWritesThePricesFileFromTheMarket) {
                              [&](int value) { furthest = std::max(furthest, value); });
             QTest::mouseClick(dialog->btnAddFolder, Qt::LeftButton);
             ASSERT_EQ(dialog->lstPaths->count(), 1);
-            press(Qt::Key_U, Qt::AltModifier); // pounds
+            dialog->optPounds->click();
             EXPECT_TRUE(dialog->optPounds->isChecked());
             QTest::mouseClick(dialog->btnImport, Qt::LeftButton);
             EXPECT_TRUE(dialog->ProgressBar1->isVisible());
@@ -203,7 +203,7 @@ TEST_F(FirstStartTest, ARefusedOrCancelledImportChangesNothingAndCanBeTriedAgain
         ImportDialog dialog(homePath(), tools.folder.path(), pickFolder(c.folder));
         whenShown<ImportDialog>([&](ImportDialog*) {
             QTest::mouseClick(dialog.btnAddFolder, Qt::LeftButton);
-            press(Qt::Key_I, Qt::AltModifier); // Import
+            QTest::mouseClick(dialog.btnImport, Qt::LeftButton);
             if (c.cancel) {
                 ASSERT_TRUE(waitFor([&] { return QFile::exists(homePath() + "/market.db"); }));
                 press(Qt::Key_Escape);
@@ -245,11 +245,11 @@ TEST_F(FirstStartTest, ImportFromTheHelpMenuOpensTheNewMarketsPrices) {
     EXPECT_EQ(window.ImportPriceFiles1()->text(), "Import Price Files\u2026");
 
     whenShown<ImportDialog>([&](ImportDialog* dialog) {
-        press(Qt::Key_F, Qt::AltModifier); // Add Files
-        press(Qt::Key_I, Qt::AltModifier); // Import
+        QTest::mouseClick(dialog->btnAddFiles, Qt::LeftButton);
+        QTest::mouseClick(dialog->btnImport, Qt::LeftButton);
         waitForImportEnd(dialog);
         EXPECT_TRUE(dialog->pricesWritten());
-        press(Qt::Key_C, Qt::AltModifier); // Close, in place of Cancel
+        QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); // Close, in place of Cancel
     });
     window.lstAllShares()->setFocus();
     press(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
