@@ -300,7 +300,10 @@ TEST_F(FirstStartTest, DemoMarketFromTheGreetingThenUpdateWithNothingElseRunning
 // market, the prices file ending on their last day.
 TEST_F(FirstStartTest, TheRealImportOfYahooFilesOpensTheirLastDay) {
     const QString server = QStringLiteral(SV_BIN_DIR "/stockvane-priceserver");
-    if (QProcess::execute(server, {"import", "--help"}) != 0)
+    QProcess help;
+    help.start(server, {"--help"});
+    help.waitForFinished();
+    if (!QString::fromUtf8(help.readAllStandardOutput()).contains(QStringLiteral("\n  import ")))
         GTEST_SKIP() << "stockvane-priceserver has no import command in this build";
     ImportDialog dialog(homePath(), SV_BIN_DIR,
                         {[](QWidget*) { return QStringList(); },
