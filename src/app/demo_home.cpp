@@ -1,47 +1,105 @@
 #include "demo_home.h"
 
+#include "companion_programs.h"
+#include "update/ui/proxy_settings.h"
+
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStringList>
+#include <QVBoxLayout>
 
 namespace sv {
 
-namespace {
-
-// Runs one of the companion programs with its arguments (no shell) in the folder.
-QString runTool(const QString& program, const QStringList& arguments, const QString& folder) {
-    if (!QFileInfo(program).isExecutable())
-        return QObject::tr("%1 was not found.").arg(QDir::toNativeSeparators(program));
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return QObject::tr("%1 failed: %2")
-            .arg(QFileInfo(program).fileName(),
-                 QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
-    return {};
+QList<ToolStep> demoHomeSteps(const QString& folder, const std::filesystem::path& toolFolder) {
+    const QString server = companionProgram(toolFolder, QStringLiteral("stockvane-priceserver"));
+    const QString cli = companionProgram(toolFolder, QStringLiteral("stockvane-cli"));
+    const QDir home(folder);
+    QList<ToolStep> steps;
+    if (!home.exists(QStringLiteral("market.db")))
+        steps.append({server, {"demo", "--db", "market.db"},
+                      QObject::tr("Making three years of a demo market\u2026")});
+    steps.append({server, {"export", "--db", "market.db", "--back", "5", "--out", "stockvane.dat"},
+                  QObject::tr("Writing the prices file\u2026")});
+    if (!home.exists(QStringLiteral("Demo.dat")))
+        steps.append({cli, {"demo-portfolio", "Demo.dat"}, QObject::tr("Writing a demo portfolio\u2026")});
+    return steps;
 }
 
-} // namespace
+DemoHomeDialog::DemoHomeDialog(const QString& folder, const std::filesystem::path& toolFolder,
+                               QWidget* parent)
+    : QDialog(parent), folder_(folder), steps_(demoHomeSteps(folder, toolFolder)),
+      run_(new ToolRun(folder, this)),
+      newMarket_(!QDir(folder).exists(QStringLiteral("market.db"))) {
+    setObjectName("DemoHomeDialog");
+    setWindowTitle(tr("Create Demo Market Here"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setWordWrap(true);
+    lblStatus->setMinimumWidth(320);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setRange(0, 0); // the demo's programs tell no progress: a busy bar
+    ProgressBar1->setTextVisible(false);
+    btnCancel = new QPushButton(tr("&Cancel"), this);
+    btnCancel->setObjectName("btnCancel");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblStatus);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
+    connect(btnCancel, &QPushButton::clicked, this, &DemoHomeDialog::reject);
+    connect(run_, &ToolRun::finished, this, [this](bool ok, const QString&, const QString& problem) {
+        if (ok) {
+            newMarket_ = false; // the first run made it whole
+            next();
+            return;
+        }
+        if (problem.isEmpty()) { // cancelled
+            removeUnfinishedMarket();
+            QDialog::reject();
+            return;
+        }
+        failed_ = true;
+        removeUnfinishedMarket();
+        lblStatus->setText(tr("The demo market could not be made: %1").arg(problem));
+        ProgressBar1->setRange(0, 1);
+        ProgressBar1->setValue(0);
+        btnCancel->setText(tr("&Close"));
+    });
+}
 
-QString createDemoHome(const QString& folder, const QString& programFolder) {
-    if (!QDir().mkpath(folder))
-        return QObject::tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder));
-    const QDir programs(programFolder);
-    const QString server = programs.filePath(QStringLiteral("stockvane-priceserver"));
-    const QString cli = programs.filePath(QStringLiteral("stockvane-cli"));
-    const QDir home(folder);
-    QString problem;
-    if (!home.exists(QStringLiteral("market.db")))
-        problem = runTool(server, {"demo", "--db", "market.db"}, folder);
-    if (problem.isEmpty())
-        problem = runTool(server, {"export", "--db", "market.db", "--back", "5", "--out", "stockvane.dat"},
-                          folder);
-    if (problem.isEmpty() && !home.exists(QStringLiteral("Demo.dat")))
-        problem = runTool(cli, {"demo-portfolio", "Demo.dat"}, folder);
-    return problem;
+void DemoHomeDialog::begin() {
+    if (!QDir().mkpath(folder_)) {
+        failed_ = true;
+        lblStatus->setText(tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder_)));
+        btnCancel->setText(tr("&Close"));
+        return;
+    }
+    next();
+}
+
+void DemoHomeDialog::next() {
+    if (steps_.isEmpty()) {
+        // The folder's market is where its updates come from.
+        setLocalMarketChosen(true);
+        accept();
+        return;
+    }
+    const ToolStep step = steps_.takeFirst();
+    lblStatus->setText(step.status);
+    run_->start(step);
+}
+
+void DemoHomeDialog::reject() {
+    if (failed_ || !run_->running()) {
+        QDialog::reject();
+        return;
+    }
+    lblStatus->setText(tr("Cancelling\u2026"));
+    run_->cancel(); // rejected once the program has ended
+}
+
+// A market cut short is no market: a later start would take it as made.
+void DemoHomeDialog::removeUnfinishedMarket() {
+    if (newMarket_) removeMarketFiles(folder_);
 }
 
 } // namespace sv

@@ -1,6 +1,6 @@
 // Stockvane: the program entry.
-#include "demo_home.h"
 #include "main_window.h"
+#include "start_flow.h"
 #include "settings/stockvane_folder.h"
 #include "ui/hint_mode.h"
 #include "window_font.h"
@@ -8,9 +8,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileDialog>
 #include <QIcon>
-#include <QMessageBox>
 #include <QSettings>
 
 #include <optional>
@@ -34,9 +32,10 @@ QString startFolder(const QCommandLineParser& options) {
     return QDir(QString::fromStdString(sv::stockvaneFolder(sources).string())).absolutePath();
 }
 
-// Runs the window on the folder; returns the next folder to try, or nothing to end with
-// `status`.
+// Runs the window on the folder, or greets a first start there; returns the next folder to
+// try, or nothing to end with `status`.
 std::optional<QString> runWindow(const QString& folder, int& status) {
+    if (!sv::hasPricesFiles(folder)) return sv::greetFirstStart(folder, {}, sv::fileDialogPickers(), status);
     const std::filesystem::path path = folder.toStdString();
     sv::TForm1 window(sv::AppPaths{path, path}, sv::messageBoxPrompts());
     if (window.startedOk()) {
@@ -45,19 +44,13 @@ std::optional<QString> runWindow(const QString& folder, int& status) {
         status = QApplication::exec();
         return std::nullopt;
     }
+    // A prices file that cannot be read.
     status = 1;
     switch (window.startChoice()) {
-    case sv::TForm1::StartChoice::ChooseFolder: {
-        const QString chosen = QFileDialog::getExistingDirectory(nullptr, QObject::tr("Stockvane Folder"), folder);
-        if (chosen.isEmpty()) return std::nullopt;
-        return chosen;
-    }
+    case sv::TForm1::StartChoice::ChooseFolder:
+        return sv::chooseFolder(folder);
     case sv::TForm1::StartChoice::CreateDemo:
-        if (const QString problem = sv::createDemoHome(folder, QCoreApplication::applicationDirPath());
-            !problem.isEmpty()) {
-            QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), problem);
-            return std::nullopt;
-        }
+        sv::createDemoMarket(folder, {});
         return folder;
     case sv::TForm1::StartChoice::Quit:
         break;

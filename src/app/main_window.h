@@ -2,6 +2,7 @@
 
 #include "app_paths.h"
 #include "help_viewer.h"
+#include "import_dialog.h"
 #include "ui/page_control.h"
 #include "ui/program_document.h"
 #include "update/ui/update_host.h"
@@ -28,6 +29,7 @@ class DelistedPage;
 class GraphLegend;
 class HighsLowsPage;
 class HintMode;
+class LocalServer;
 class MoversPage;
 class PortfolioPage;
 class GraphView;
@@ -64,6 +66,8 @@ public:
     // Pages of PageControl2_, by page index.
 
     HelpViewer* helpViewer() const { return helpViewer_; }
+    // The price server of the folder's market once an update has started it, else null.
+    LocalServer* runningLocalServer() const { return localServer_; }
 
     // The controls, by the names the window's design gives them.
     QPushButton* btnUpdate() const { return btnUpdate_; }
@@ -89,6 +93,9 @@ public:
     QAction* AddtoPortfolio1() const { return AddtoPortfolio1_; }
     QAction* Copytoclipboard1() const { return Copytoclipboard1_; }
     QAction* ServerSettings1() const { return ServerSettings1_; }
+    QAction* ImportPriceFiles1() const { return ImportPriceFiles1_; }
+    // How "Import Price Files…" asks for the files (the system's dialogs unless set).
+    void setImportPickers(ImportPickers pickers);
     AveragesPage* averagesSheet() const { return averagesSheet_; }
     MoversPage* moversSheet() const { return moversSheet_; }
     DelistedPage* delistedSheet() const { return delistedSheet_; }
@@ -111,6 +118,7 @@ public slots:
     void AddtoPortfolioClick();
     void PageControl2Change();
     void FormResize();
+    void importPriceFiles();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,6 +143,7 @@ private:
     void FormClose();
     bool saveModified();
     void openProxyDialog();
+    LocalServer* localServer();
     void createServerSettingsEntry();
     void refillShareList();
     void showSelection();
@@ -153,6 +162,7 @@ private:
     ProgramDocument* document_;
     HintMode* hintMode_ = nullptr;
     HelpViewer* helpViewer_ = nullptr;
+    LocalServer* localServer_ = nullptr;
     QWidget* popupMenuOwner_ = nullptr; // the list on which the pop-up menu was last opened
     bool startedOk_ = false;
     StartChoice startChoice_ = StartChoice::Quit;
@@ -181,6 +191,8 @@ private:
     QAction* AddtoPortfolio1_ = nullptr;
     QAction* Copytoclipboard1_ = nullptr;
     QAction* ServerSettings1_ = nullptr;
+    QAction* ImportPriceFiles1_ = nullptr;
+    ImportPickers importPickers_ = fileDialogPickers();
     AveragesPage* averagesSheet_ = nullptr;
     MoversPage* moversSheet_ = nullptr;
     DelistedPage* delistedSheet_ = nullptr;

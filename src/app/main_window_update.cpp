@@ -11,6 +11,8 @@
 #include "portfolio/ui/portfolio_view.h"
 #include "store/packed.h"
 #include "ui/list_choice.h"
+#include "companion_programs.h"
+#include "update/ui/local_server.h"
 #include "update/ui/proxy_dialog.h"
 
 #include <QMenu>
@@ -38,8 +40,27 @@ void TForm1::btnUpdateClick() {
         prompts_.showError(this, "Your prices are already up-to-date.");
         return;
     }
+    QUrl server(priceServerAddress());
+    if (usesLocalMarket(paths_.dataFolder)) {
+        QString problem;
+        server = localServer()->address(problem);
+        if (server.isEmpty()) {
+            prompts_.showError(this, problem);
+            return;
+        }
+    }
     auto* dialog = new UpdateProgressDialog(*this, this);
-    dialog->downloadPrices(document_->store(), QUrl(priceServerAddress()), defaultKeyFolder());
+    dialog->downloadPrices(document_->store(), server, defaultKeyFolder());
+}
+
+// The server of the folder's own market, made on the first update that needs it; it runs
+// until the window closes.
+LocalServer* TForm1::localServer() {
+    if (!localServer_)
+        localServer_ = new LocalServer(
+            companionProgram(paths_.toolFolder, QStringLiteral("stockvane-priceserver")),
+            QString::fromStdString(paths_.dataFolder.string()), this);
+    return localServer_;
 }
 
 void TForm1::takeUpdatedStore(PriceStore&& store) { document_->replaceStore(std::move(store)); }
@@ -97,6 +118,11 @@ void TForm1::createServerSettingsEntry() {
     ServerSettings1_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     ServerSettings1_->setShortcutContext(Qt::WindowShortcut);
     addAction(ServerSettings1_);
+    ImportPriceFiles1_ = menu->addAction(tr("Import Price Files\u2026"), this, &TForm1::importPriceFiles);
+    ImportPriceFiles1_->setObjectName(QStringLiteral("ImportPriceFiles1"));
+    ImportPriceFiles1_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    ImportPriceFiles1_->setShortcutContext(Qt::WindowShortcut);
+    addAction(ImportPriceFiles1_);
     btnHelp_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(btnHelp_, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& at) { menu->popup(btnHelp_->mapToGlobal(at)); });
@@ -105,7 +131,7 @@ void TForm1::createServerSettingsEntry() {
 void TForm1::openProxyDialog() {
     new TfrmProxy(defaultKeyFolder(),
                   [this](QWidget* parent, const QString& text) { prompts_.showError(parent, text); },
-                  this);
+                  this, hasLocalMarket(paths_.dataFolder));
 }
 
 } // namespace sv

@@ -1,12 +1,14 @@
 #include "get_prices.h"
 
 #include "store/packed.h"
+#include "update/ui/local_server.h"
 #include "update/ui/network_failure.h"
 #include "update/ui/proxy_settings.h"
 #include "update/ui/update_progress_dialog.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QNetworkProxy>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -43,6 +45,9 @@ bool isTimeout(QNetworkReply::NetworkError error) {
     return error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError;
 }
 
+// The status byte of a server that holds no market day with the date asked for.
+constexpr int UnknownDayStatus = 254;
+
 } // namespace
 
 const char* const TGetPrices::UnreachableMessage =
@@ -55,6 +60,13 @@ TGetPrices::TGetPrices(const PriceStore& store, QUrl server, std::filesystem::pa
       dialog_(dialog) {}
 
 TGetPrices::~TGetPrices() { wait(); }
+
+QString TGetPrices::unknownDayMessage(PackedDate latest) {
+    return tr("The price server does not know the latest day of your prices file, %1: the file "
+              "and the server are of different markets, or the server's history starts later. "
+              "Your prices have not been changed.")
+        .arg(QString::fromStdString(dateText(latest)));
+}
 
 void TGetPrices::setTransferTimeout(std::chrono::milliseconds timeout) {
     transferTimeoutMs = timeout.count();
@@ -103,7 +115,10 @@ void TGetPrices::refuse(const QString& what) {
 
 void TGetPrices::run() {
     QNetworkAccessManager client;
-    if (const QString problem = applyProxySettings(client, keyFolder_); !problem.isEmpty()) {
+    // The folder's own server is on this computer: a proxy could not reach its loopback port.
+    if (LocalServer::runsAt(server_)) {
+        client.setProxy(QNetworkProxy::NoProxy);
+    } else if (const QString problem = applyProxySettings(client, keyFolder_); !problem.isEmpty()) {
         endWith(problem);
         return;
     }
@@ -140,6 +155,7 @@ bool TGetPrices::mergeRound(const QByteArray& body, bool firstRound, UpdateSumma
         gui([this] { dialog_->showCloseButton(); });
         if (status == 0) showMessage("Today's closing share prices are not yet available.");
         if (status == UnreachableStatus) showMessage(UnreachableMessage);
+        if (status == UnknownDayStatus) showMessage(unknownDayMessage(store_.marketDates[DayCount - 1]));
         return false;
     }
     if (status > MaxAnswerDays) {

@@ -40,6 +40,8 @@ public:
 
     // The message shown for the status byte 253 (no price data).
     static const char* const UnreachableMessage;
+    // The message shown for the status byte 254: the server has no day with that date.
+    static QString unknownDayMessage(PackedDate latest);
 
     // A request that receives no byte for this long ends as failed.
     static constexpr std::chrono::milliseconds DefaultTransferTimeout{30'000};

@@ -10,22 +10,32 @@ namespace sv {
 namespace {
 
 // The price server's field sits above the proxy controls; everything below moves down by
-// this much and both heights of the dialog grow by it.
+// this much and both heights of the dialog grow by it; the local market's choice adds a row.
 constexpr int ServerRow = 40;
+constexpr int LocalMarketRow = 24;
 constexpr int Width = 241;
 
 } // namespace
 
-TfrmProxy::TfrmProxy(std::filesystem::path keyFolder, ErrorBox showError, QWidget* parent)
-    : QDialog(parent), keyFolder_(std::move(keyFolder)), showError_(std::move(showError)) {
+TfrmProxy::TfrmProxy(std::filesystem::path keyFolder, ErrorBox showError, QWidget* parent,
+                     bool offerLocalMarket)
+    : QDialog(parent), keyFolder_(std::move(keyFolder)), showError_(std::move(showError)),
+      serverRow_(ServerRow + (offerLocalMarket ? LocalMarketRow : 0)) {
     setObjectName("frmProxy");
     setWindowTitle("Proxy Server Settings");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    lblServer = place(new QLabel(tr("Price server:"), this), "lblServer", 16, 8, 200, 16);
-    edtServer = place(new QLineEdit(this), "edtServer", 16, 24, 209, 21);
-    const int y = ServerRow;
+    const int top = serverRow_ - ServerRow;
+    if (offerLocalMarket) {
+        chkLocalMarket = place(new QCheckBox(tr("This computer (market.db in the Stockvane folder)"), this),
+                               "chkLocalMarket", 16, 8, 209, 17);
+        chkLocalMarket->setToolTip(chkLocalMarket->text());
+        connect(chkLocalMarket, &QCheckBox::clicked, this, &TfrmProxy::chkLocalMarketClick);
+    }
+    lblServer = place(new QLabel(tr("Price server:"), this), "lblServer", 16, top + 8, 200, 16);
+    edtServer = place(new QLineEdit(this), "edtServer", 16, top + 24, 209, 21);
+    const int y = serverRow_;
     chkUseProxy = place(new QCheckBox("Use proxy server", this), "chkUseProxy", 16, y + 12, 200, 17);
     lblAddress = place(new QLabel("Address:", this), "lblAddress", 16, y + 40, 120, 16);
     edtAddress = place(new QLineEdit(this), "edtAddress", 16, y + 56, 153, 21);
@@ -54,6 +64,10 @@ TfrmProxy::TfrmProxy(std::filesystem::path keyFolder, ErrorBox showError, QWidge
 void TfrmProxy::FormCreate() {
     const ProxySettings settings = readProxySettings(keyFolder_);
     edtServer->setText(priceServerAddress());
+    if (chkLocalMarket) {
+        chkLocalMarket->setChecked(localMarketChosen());
+        chkLocalMarketClick();
+    }
     if (settings.hasOptions) {
         chkUseProxy->setChecked(settings.useProxy);
         chkAuthorization->setChecked(settings.authorization);
@@ -82,11 +96,11 @@ void TfrmProxy::chkUseProxyClick() {
 void TfrmProxy::chkAuthorizationClick() {
     const bool shown = chkAuthorization->isChecked();
     grpAuthorization->setVisible(shown);
-    const int buttonsTop = (shown ? 216 : 116) + ServerRow;
+    const int buttonsTop = (shown ? 216 : 116) + serverRow_;
     btnOK->move(btnOK->x(), buttonsTop);
     btnCancel->move(btnCancel->x(), buttonsTop);
     // The design heights are the outer ones; the title bar and borders are the system's.
-    setFixedSize(Width, (shown ? 285 : 186) + ServerRow - 30);
+    setFixedSize(Width, (shown ? 285 : 186) + serverRow_ - 30);
 }
 
 void TfrmProxy::btnOKClick() {
@@ -121,6 +135,7 @@ void TfrmProxy::btnOKClick() {
     settings.password = edtPassword->text();
     // The address needs no key: a key file in trouble must not keep it from being saved.
     setPriceServerAddress(server.isEmpty() ? DefaultPriceServer : server);
+    if (chkLocalMarket) setLocalMarketChosen(chkLocalMarket->isChecked());
     try {
         writeProxySettings(settings, keyFolder_);
     } catch (const std::exception& error) {
@@ -128,6 +143,13 @@ void TfrmProxy::btnOKClick() {
         return;
     }
     close();
+}
+
+// The address is kept for when the local market is not chosen.
+void TfrmProxy::chkLocalMarketClick() {
+    const bool local = chkLocalMarket->isChecked();
+    lblServer->setEnabled(!local);
+    edtServer->setEnabled(!local);
 }
 
 void TfrmProxy::btnCancelClick() { close(); }

@@ -111,6 +111,23 @@ void setPriceServerAddress(const QString& address) {
     QSettings("Brackenly", "Stockvane").setValue("server", address);
 }
 
+bool hasLocalMarket(const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder / "market.db", error);
+}
+
+bool localMarketChosen() {
+    return QSettings("Brackenly", "Stockvane").value("localMarket", true).toBool();
+}
+
+void setLocalMarketChosen(bool chosen) {
+    QSettings("Brackenly", "Stockvane").setValue("localMarket", chosen);
+}
+
+bool usesLocalMarket(const std::filesystem::path& folder) {
+    return hasLocalMarket(folder) && localMarketChosen();
+}
+
 std::filesystem::path defaultKeyFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString();
 }

@@ -47,6 +47,15 @@ std::uint32_t proxyOptions(const ProxySettings& settings);
 QString priceServerAddress();
 void setPriceServerAddress(const QString& address);
 
+// The market of the Stockvane folder: market.db there, served by a price server the window
+// runs itself. Chosen unless the user picked an address instead ("localMarket" of the
+// Stockvane settings); Import and Create Demo Market Here choose it.
+bool hasLocalMarket(const std::filesystem::path& folder);
+bool localMarketChosen();
+void setLocalMarketChosen(bool chosen);
+// True when updates of the folder's prices use its own market.
+bool usesLocalMarket(const std::filesystem::path& folder);
+
 // The folder of the user's protection key: the application's config folder.
 std::filesystem::path defaultKeyFolder();
 

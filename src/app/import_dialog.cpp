@@ -1,0 +1,244 @@
+#include "import_dialog.h"
+
+#include "companion_programs.h"
+#include "update/ui/proxy_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace sv {
+
+ImportPickers fileDialogPickers() {
+    return {[](QWidget* parent) {
+                return QFileDialog::getOpenFileNames(
+                    parent, ImportDialog::tr("Price Files"), QDir::homePath(),
+                    ImportDialog::tr("Price files (*.csv *.txt *.zip);;All files (*)"));
+            },
+            [](QWidget* parent) {
+                return QFileDialog::getExistingDirectory(parent, ImportDialog::tr("Folder of Price Files"),
+                                                         QDir::homePath());
+            }};
+}
+
+ImportDialog::ImportDialog(const QString& folder, const std::filesystem::path& toolFolder,
+                           ImportPickers pickers, QWidget* parent)
+    : QDialog(parent), folder_(folder),
+      server_(companionProgram(toolFolder, QStringLiteral("stockvane-priceserver"))),
+      pickers_(std::move(pickers)), run_(new ToolRun(folder, this)) {
+    setObjectName("ImportDialog");
+    setWindowTitle(tr("Import Price Files"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    createControls();
+    connect(run_, &ToolRun::progress, this, [this](qint64 done, qint64 total) {
+        ProgressBar1->setRange(0, static_cast<int>(std::clamp<qint64>(total, 0, INT_MAX)));
+        ProgressBar1->setValue(static_cast<int>(std::clamp<qint64>(done, 0, total)));
+        lblStatus->setText(tr("Reading the price files: %1 of %2\u2026").arg(done).arg(total));
+    });
+    connect(run_, &ToolRun::finished, this, [this](bool ok, const QString& output, const QString& problem) {
+        stage_ == Stage::Importing ? imported(ok, output, problem) : exported(ok, output, problem);
+    });
+    setStage(Stage::Choosing);
+    showInto();
+    btnAddFiles->setFocus(); // the first thing to do
+}
+
+void ImportDialog::createControls() {
+    lblPaths = new QLabel(tr("Price files, folders of them or .zip archives:"), this);
+    lstPaths = new QListWidget(this);
+    lstPaths->setObjectName("lstPaths");
+    lstPaths->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lblPaths->setBuddy(lstPaths);
+    btnAddFiles = new QPushButton(tr("Add &Files\u2026"), this);
+    btnAddFiles->setObjectName("btnAddFiles");
+    btnAddFolder = new QPushButton(tr("Add F&older\u2026"), this);
+    btnAddFolder->setObjectName("btnAddFolder");
+    btnRemove = new QPushButton(tr("&Remove"), this);
+    btnRemove->setObjectName("btnRemove");
+    grpUnits = new QGroupBox(tr("The files' prices are in"), this);
+    optPence = new QRadioButton(tr("&pence (as most UK price files)"), grpUnits);
+    optPence->setObjectName("optPence");
+    optPounds = new QRadioButton(tr("po&unds (multiplied by 100)"), grpUnits);
+    optPounds->setObjectName("optPounds");
+    optPence->setChecked(true);
+    auto* units = new QVBoxLayout(grpUnits);
+    units->addWidget(optPence);
+    units->addWidget(optPounds);
+    lblInto = new QLabel(this);
+    lblInto->setObjectName("lblInto");
+    lblInto->setWordWrap(true);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setWordWrap(true);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setTextVisible(false);
+    txtReport = new QPlainTextEdit(this);
+    txtReport->setObjectName("txtReport");
+    txtReport->setReadOnly(true);
+    txtReport->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtReport->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    btnImport = new QPushButton(tr("&Import"), this);
+    btnImport->setObjectName("btnImport");
+    btnImport->setDefault(true);
+    btnCancel = new QPushButton(tr("&Cancel"), this);
+    btnCancel->setObjectName("btnCancel");
+
+    auto* pathButtons = new QHBoxLayout;
+    pathButtons->addWidget(btnAddFiles);
+    pathButtons->addWidget(btnAddFolder);
+    pathButtons->addWidget(btnRemove);
+    pathButtons->addStretch();
+    auto* endButtons = new QHBoxLayout;
+    endButtons->addStretch();
+    endButtons->addWidget(btnImport);
+    endButtons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblPaths);
+    layout->addWidget(lstPaths, 1);
+    layout->addLayout(pathButtons);
+    layout->addWidget(grpUnits);
+    layout->addWidget(lblInto);
+    layout->addWidget(lblStatus);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(txtReport, 3);
+    layout->addLayout(endButtons);
+    resize(560, 420);
+
+    connect(btnAddFiles, &QPushButton::clicked, this, [this] { addPaths(pickers_.files(this)); });
+    connect(btnAddFolder, &QPushButton::clicked, this, [this] {
+        const QString folder = pickers_.folder(this);
+        if (!folder.isEmpty()) addPaths({folder});
+    });
+    connect(btnRemove, &QPushButton::clicked, this, [this] {
+        qDeleteAll(lstPaths->selectedItems());
+        setStage(stage_);
+    });
+    connect(btnImport, &QPushButton::clicked, this, &ImportDialog::startImport);
+    connect(btnCancel, &QPushButton::clicked, this, &ImportDialog::reject);
+}
+
+void ImportDialog::addPaths(const QStringList& paths) {
+    for (const QString& path : paths) {
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        if (lstPaths->findItems(absolute, Qt::MatchExactly).isEmpty()) lstPaths->addItem(absolute);
+    }
+    setStage(stage_);
+}
+
+// Says where the prices go: a new market, or the days after the last one of the market there.
+void ImportDialog::showInto() {
+    lblInto->setText(hasLocalMarket(folder_.toStdString())
+                         ? tr("The days after the last day of market.db in %1 are added to it.")
+                               .arg(QDir::toNativeSeparators(folder_))
+                         : tr("A new market is made: market.db in %1.").arg(QDir::toNativeSeparators(folder_)));
+}
+
+void ImportDialog::setStage(Stage stage) {
+    stage_ = stage;
+    const bool choosing = stage == Stage::Choosing;
+    const bool running = stage == Stage::Importing || stage == Stage::Exporting;
+    for (QWidget* control : {static_cast<QWidget*>(lstPaths), static_cast<QWidget*>(btnAddFiles),
+                             static_cast<QWidget*>(btnAddFolder), static_cast<QWidget*>(grpUnits)})
+        control->setEnabled(choosing);
+    btnRemove->setEnabled(choosing && lstPaths->count() > 0);
+    btnImport->setEnabled(choosing && lstPaths->count() > 0);
+    btnImport->setVisible(stage != Stage::Done);
+    ProgressBar1->setVisible(running);
+    txtReport->setVisible(!report_.isEmpty());
+    btnCancel->setText(stage == Stage::Done ? tr("&Close") : tr("&Cancel"));
+    if (stage == Stage::Done) btnCancel->setDefault(true);
+}
+
+void ImportDialog::startImport() {
+    if (stage_ != Stage::Choosing || lstPaths->count() == 0) return;
+    newMarket_ = !hasLocalMarket(folder_.toStdString());
+    report_.clear();
+    txtReport->clear();
+    QStringList arguments{QStringLiteral("import"), QStringLiteral("--db"), QStringLiteral("market.db"),
+                          QStringLiteral("--units"),
+                          optPounds->isChecked() ? QStringLiteral("pounds") : QStringLiteral("pence"),
+                          QStringLiteral("--progress")};
+    // Absolute paths only: a name cannot be taken for an option.
+    for (int i = 0; i < lstPaths->count(); ++i) arguments.append(lstPaths->item(i)->text());
+    ProgressBar1->setRange(0, 0);
+    lblStatus->setText(tr("Looking for the price files\u2026"));
+    setStage(Stage::Importing);
+    run_->start({server_, arguments, {}});
+}
+
+void ImportDialog::imported(bool ok, const QString& output, const QString& problem) {
+    if (!ok) {
+        // Nothing was changed; a market this import began is no market.
+        if (newMarket_) removeMarketFiles(folder_);
+        backToChoosing(problem.isEmpty() ? tr("The import was cancelled. Nothing was changed.")
+                                         : tr("The import was refused: %1\nNothing was changed.").arg(problem));
+        return;
+    }
+    report_ = output;
+    txtReport->setPlainText(report_);
+    setLocalMarketChosen(true);
+    const bool writePrices = newMarket_ || !QFile::exists(QDir(folder_).filePath(QStringLiteral("stockvane.dat")));
+    if (!writePrices) {
+        lblStatus->setText(tr("Imported. Update now brings the new days into your prices file."));
+        setStage(Stage::Done);
+        return;
+    }
+    // The prices file in use, if any, is kept as the backup that Undo returns to.
+    const QDir home(folder_);
+    if (QFile::exists(home.filePath(QStringLiteral("stockvane.dat")))) {
+        QFile::remove(home.filePath(QStringLiteral("stockvane.bak")));
+        QFile::copy(home.filePath(QStringLiteral("stockvane.dat")), home.filePath(QStringLiteral("stockvane.bak")));
+    }
+    ProgressBar1->setRange(0, 0);
+    lblStatus->setText(tr("Writing the prices file\u2026"));
+    setStage(Stage::Exporting);
+    run_->start({server_,
+                 {"export", "--db", "market.db", "--back", "0", "--out", "stockvane.dat"},
+                 {}});
+}
+
+void ImportDialog::exported(bool ok, const QString& output, const QString& problem) {
+    if (!ok) {
+        lblStatus->setText(problem.isEmpty()
+                               ? tr("The market was imported; writing the prices file was cancelled.")
+                               : tr("The market was imported, but the prices file could not be written: %1")
+                                     .arg(problem));
+        setStage(Stage::Done);
+        return;
+    }
+    pricesWritten_ = true;
+    report_ += output;
+    txtReport->setPlainText(report_);
+    lblStatus->setText(tr("Imported, and the prices file written. Close opens it."));
+    setStage(Stage::Done);
+}
+
+void ImportDialog::backToChoosing(const QString& status) {
+    lblStatus->setText(status);
+    setStage(Stage::Choosing);
+    showInto();
+    btnAddFiles->setFocus(); // the first thing to do
+}
+
+void ImportDialog::reject() {
+    if (stage_ == Stage::Done) {
+        accept();
+        return;
+    }
+    if (run_->running()) {
+        lblStatus->setText(tr("Cancelling\u2026"));
+        run_->cancel(); // back to choosing once the program has ended
+        return;
+    }
+    QDialog::reject();
+}
+
+} // namespace sv

@@ -1,0 +1,218 @@
+// Update from the market in the Stockvane folder: the window runs its price server itself on
+// a free loopback port and stops it when it closes; the server settings offer that market.
+#include "app/main_window.h"
+#include "demo_market.h"
+#include "fake_http_server.h"
+#include "fake_prompts.h"
+#include "market_builder.h"
+#include "market_export.h"
+#include "store/packed.h"
+#include "store/prices_file.h"
+#include "store/temp_folder.h"
+#include "update/ui/get_prices.h"
+#include "update/ui/local_server.h"
+#include "update/ui/proxy_dialog.h"
+#include "update/ui/proxy_settings.h"
+#include "update/ui/update_progress_dialog.h"
+
+#include <QPointer>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <memory>
+
+namespace sv {
+namespace {
+
+using server::CivilDate;
+
+template <typename Condition> bool waitFor(Condition condition) {
+    for (int i = 0; i < 2000 && !condition(); ++i) QTest::qWait(10);
+    return condition();
+}
+
+bool processRuns(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
+
+class LocalMarketTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        market = std::make_unique<testing::TempFolder>();
+        server::DemoOptions options;
+        options.shares = 200;
+        options.seed = 5;
+        options.endDate = CivilDate{2026, 12, 11};
+        server::MarketDb db(*market / "market.db", true);
+        server::MarketBuilder builder(db);
+        server::Transaction transaction(db.database());
+        for (const server::DayInput& day : server::generateDemoMarket(options)) ASSERT_EQ(builder.addDay(day), "");
+        builder.saveState();
+        transaction.commit();
+        const auto days = db.days();
+        newest = *server::replayToDate(db, days.back().date);
+        older = *server::replayToDate(db, days[days.size() - 4].date);
+    }
+    static void TearDownTestSuite() { market.reset(); }
+
+    void SetUp() override {
+        QSettings("Brackenly", "Stockvane").clear();
+        QSettings("Brackenly", "Proxy").clear();
+    }
+    void TearDown() override {
+        window.reset();
+        QSettings("Brackenly", "Stockvane").clear();
+        QSettings("Brackenly", "Proxy").clear();
+    }
+
+    // The Stockvane folder with the market and a prices file three market days behind it.
+    TForm1& open(const std::filesystem::path& tools = SV_BIN_DIR) {
+        std::filesystem::copy_file(*market / "market.db", folder / "market.db",
+                                   std::filesystem::copy_options::overwrite_existing);
+        savePricesFile(folder.path(), older);
+        window = std::make_unique<TForm1>(AppPaths{folder.path(), folder.path(), tools}, prompts);
+        window->show();
+        return *window;
+    }
+    QString updateMessage() {
+        QTest::mouseClick(window->btnUpdate(), Qt::LeftButton);
+        const QPointer<UpdateProgressDialog> dialog = window->findChild<UpdateProgressDialog*>();
+        if (!dialog) return {};
+        EXPECT_TRUE(waitFor([&] { return !dialog || (dialog->btnCancel->text() == "&Close" && !dialog->isDownloading()); }));
+        return dialog ? dialog->Memo1->text() : QString();
+    }
+
+    static inline std::unique_ptr<testing::TempFolder> market;
+    static inline PriceStore newest;
+    static inline PriceStore older;
+    testing::TempFolder folder;
+    testing::FakePrompts prompts;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(LocalMarketTest, UpdateRunsTheFoldersServerAndStopsItWithTheWindow) {
+    // An address that answers nothing: only the window's own server can bring the days.
+    setPriceServerAddress("http://127.0.0.1:9");
+    TForm1& form = open();
+    EXPECT_EQ(form.runningLocalServer(), nullptr) << "nothing runs before an update needs it";
+    EXPECT_TRUE(updateMessage().startsWith("3 market days added"));
+    EXPECT_EQ(form.state().store.marketDates, newest.marketDates);
+    EXPECT_EQ(form.state().store.priceRows, newest.priceRows);
+    ASSERT_TRUE(form.runningLocalServer());
+    const qint64 pid = form.runningLocalServer()->processId();
+    EXPECT_TRUE(processRuns(pid));
+
+    // A second update uses the same server.
+    QTest::mouseClick(form.findChild<UpdateProgressDialog*>()->btnCancel, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
+    EXPECT_EQ(updateMessage(), "Today's closing share prices are not yet available.");
+    EXPECT_EQ(form.runningLocalServer()->processId(), pid);
+
+    window->close();
+    window.reset();
+    EXPECT_FALSE(processRuns(pid)) << "the server stops when the window closes";
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_F(LocalMarketTest, ServerSettingsOfferTheFoldersMarketAndTheChoiceHolds) {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    setPriceServerAddress(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    TForm1& form = open();
+
+    form.ServerSettings1()->trigger();
+    auto* dialog = form.findChild<TfrmProxy*>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->chkLocalMarket);
+    EXPECT_EQ(dialog->chkLocalMarket->text(), "This computer (market.db in the Stockvane folder)");
+    EXPECT_TRUE(dialog->chkLocalMarket->isChecked()) << "the folder's market is the default";
+    EXPECT_FALSE(dialog->edtServer->isEnabled());
+    QTest::mouseClick(dialog->chkLocalMarket, Qt::LeftButton);
+    EXPECT_TRUE(dialog->edtServer->isEnabled());
+    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_FALSE(localMarketChosen());
+    EXPECT_EQ(updateMessage(),
+              "The price server refused the connection. Please try again after checking your "
+              "internet connection and firewall.")
+        << "the address chosen instead is used";
+    EXPECT_EQ(form.runningLocalServer(), nullptr);
+
+    window.reset();
+    std::filesystem::remove(folder / "market.db");
+    window = std::make_unique<TForm1>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
+    window->ServerSettings1()->trigger();
+    dialog = window->findChild<TfrmProxy*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->chkLocalMarket, nullptr) << "no market.db, no such choice";
+}
+
+TEST_F(LocalMarketTest, AServerThatCannotStartSaysWhyAndChangesNothing) {
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path& tools)> spoil;
+        const char* message;
+    } cases[] = {
+        {"no server program", [](const std::filesystem::path&) {},
+         "The price server program %1/stockvane-priceserver was not found."},
+        {"damaged market",
+         [this](const std::filesystem::path& tools) {
+             std::filesystem::copy_file(SV_BIN_DIR "/stockvane-priceserver", tools / "stockvane-priceserver");
+             testing::writeBytes(folder / "market.db", std::vector<unsigned char>(4096, 'x'));
+         },
+         "The price server on this computer could not start: "},
+    };
+    for (const auto& c : cases) {
+        testing::TempFolder tools;
+        TForm1& form = open(tools.path());
+        c.spoil(tools.path());
+        QTest::mouseClick(form.btnUpdate(), Qt::LeftButton);
+        ASSERT_EQ(prompts.errors.size(), 1) << c.name;
+        QString expected = QString::fromLatin1(c.message);
+        if (expected.contains("%1")) expected = expected.arg(QString::fromStdString(tools.path().string()));
+        EXPECT_TRUE(prompts.errors[0].startsWith(expected))
+            << c.name << ": " << prompts.errors[0].toStdString();
+        EXPECT_EQ(form.findChild<UpdateProgressDialog*>(), nullptr) << c.name;
+        EXPECT_EQ(form.state().store.marketDates, older.marketDates) << c.name;
+        prompts.errors.clear();
+        window.reset();
+    }
+}
+
+TEST_F(LocalMarketTest, AnswerTheServerDoesNotKnowTheDayNamesTheDayAndChangesNothing) {
+    testing::FakeHttpServer server(QByteArray(1, '\xFE'));
+    setPriceServerAddress(server.url());
+    savePricesFile(folder.path(), older);
+    window = std::make_unique<TForm1>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
+    window->show();
+    EXPECT_EQ(updateMessage(),
+              QStringLiteral("The price server does not know the latest day of your prices file, %1: the "
+                             "file and the server are of different markets, or the server's history "
+                             "starts later. Your prices have not been changed.")
+                  .arg(QString::fromStdString(dateText(older.marketDates[DayCount - 1]))));
+    EXPECT_EQ(window->state().store.priceRows, older.priceRows);
+    EXPECT_FALSE(window->btnSave()->isEnabled());
+}
+
+TEST(LocalServerTest, OnlyTheListeningLineOfLoopbackGivesThePort) {
+    const struct {
+        const char* line;
+        int port;
+    } cases[] = {
+        {"listening on 127.0.0.1:41234\n", 41234},
+        {"listening on 127.0.0.1:8750", 8750},
+        {"listening on 0.0.0.0:8750\n", 0},
+        {"listening on 127.0.0.1:0\n", 0},
+        {"listening on 127.0.0.1:65536\n", 0},
+        {"listening on 127.0.0.1:\n", 0},
+        {"served 3 requests\n", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LocalServer::announcedPort(c.line), c.port) << c.line;
+}
+
+} // namespace
+} // namespace sv
