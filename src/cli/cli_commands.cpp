@@ -211,7 +211,9 @@ PortfolioReport portfolioReport(const Options& options, const std::filesystem::p
         throw UsageError("cannot read the portfolio file " + file.string() + ": " +
                          unreadableReason(error));
     PortfolioLoad load = parsePortfolio(bytes, store);
-    if (load.damaged) throw UsageError("the portfolio file " + file.string() + " is damaged");
+    // Impossible purchase dates show as "-", as the window shows them; other damage refuses.
+    if (load.damagedLayout)
+        throw UsageError("the portfolio file " + file.string() + " is damaged");
     hideImpossibleDates(load.grid);
     PortfolioReport report;
     report.total = updatePortfolioGrid(load.grid, store, settings);

@@ -54,12 +54,12 @@ PortfolioLoad parsePortfolio(const std::vector<unsigned char>& bytes, const Pric
     load.found = true;
     const auto header = readPortfolioHeader(bytes.data(), bytes.size());
     if (!header) {
-        load.damaged = true;
+        load.damaged = load.damagedLayout = true;
         return load;
     }
     load.layout = header->layout;
     // Records name their fields, not columns, so an impossible map costs only the order.
-    if (!load.grid.setPortfolioColumn(header->map)) load.damaged = true;
+    if (!load.grid.setPortfolioColumn(header->map)) load.damagedLayout = true;
 
     std::size_t at = header->size;
     for (; bytes.size() - at >= header->recordSize; at += header->recordSize) {
@@ -68,7 +68,8 @@ PortfolioLoad parsePortfolio(const std::vector<unsigned char>& bytes, const Pric
             !appendRecord(load.grid, record, header->layout, format))
             ++load.impossibleDates;
     }
-    if (at != bytes.size() || load.impossibleDates > 0) load.damaged = true;
+    if (at != bytes.size()) load.damagedLayout = true;
+    if (load.damagedLayout || load.impossibleDates > 0) load.damaged = true;
     return load;
 }
 
@@ -92,7 +93,7 @@ PortfolioLoad getPortfolioFile(const fs::path& folder, const std::string& name, 
         // Something other than a file under that name (a folder, a FIFO, a broken entry) is
         // damage; the FIFO is never read, which would wait for ever.
         unread.found = error != ENOENT && error != ENOTDIR;
-        unread.damaged = unread.found;
+        unread.damaged = unread.damagedLayout = unread.found;
         return unread;
     }
     return parsePortfolio(bytes, store, format);

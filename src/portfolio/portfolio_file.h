@@ -22,6 +22,8 @@ struct PortfolioLoad {
     // stored one was impossible, and "-" for an impossible date).
     bool damaged = false;
     int impossibleDates = 0; // holdings whose stored purchase date was no calendar date
+    // Damage beyond impossible dates: the header, the column map or a record cut short.
+    bool damagedLayout = false;
 
     // True when the file existed and was read without error.
     bool ok() const { return found && !damaged; }

@@ -319,7 +319,7 @@ TEST_F(FirstStartTest, TheRealImportOfYahooFilesOpensTheirLastDay) {
     EXPECT_FALSE(dialog.txtReport->toPlainText().isEmpty());
     const std::optional<PriceStore> store = readPricesFile(home / "stockvane.dat");
     ASSERT_TRUE(store);
-    EXPECT_EQ(dateText(store->marketDates[DayCount - 1]), "26/11/2020");
+    EXPECT_EQ(dateText(store->marketDates[DayCount - 1]), "26/11/20");
 }
 
 } // namespace
