@@ -200,10 +200,24 @@ bool isActivationKey(const QKeyEvent* event, const QWidget* control) {
     }
 }
 
+// Typing in a field only edits its text; Enter takes the text (a portfolio's new name, a
+// length, a corrected price) and Delete on a combo box's whole text deletes what it names.
+bool commitsField(const QKeyEvent* event, const QWidget* control) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    case Qt::Key_Delete:
+        return qobject_cast<const QComboBox*>(control) != nullptr;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // A key goes first to the focused control, then to its parents when it ignores it: only the
-// focused control's rule counts. Fields that take typing (and the tabs) keep their keys; a
+// focused control's rule counts. Fields that take typing (and the tabs) keep their editing keys; a
 // command control shows its topic for the keys that would act, and a list or tick box
 // moves as usual while its handler is not told, as with a click.
 bool HintMode::keyInHintMode(QWidget* target, QKeyEvent* event) {
@@ -211,6 +225,11 @@ bool HintMode::keyInHintMode(QWidget* target, QKeyEvent* event) {
     if (target != (focus ? focus : window_)) return false;
     QWidget* control = controlFor(target);
     const Press rule = ruleOf(control);
+    if (rule == Press::HelpAndAct && commitsField(event, control)) {
+        if (event->type() == QEvent::KeyPress && !event->isAutoRepeat())
+            show(helpTopic(control), control, false);
+        return true;
+    }
     if (rule != Press::HelpOnly && rule != Press::HelpAndState) return false;
     if (isActivationKey(event, control)) {
         if (event->type() == QEvent::KeyPress && !event->isAutoRepeat())

@@ -4,6 +4,7 @@
 #include "chart/ui/graph_legend.h"
 #include "main_window_fixture.h"
 #include "portfolio/portfolio_grid.h"
+#include "portfolio/ui/portfolio_chooser.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "portfolio/ui/portfolio_view.h"
 #include "ui/help_topic.h"
@@ -61,8 +62,9 @@ TEST_F(MainWindowTest, HintModeOnTheWindowBackgroundShowsTheWindowsTopic) {
 }
 
 // Hint mode stops a command however the keyboard reaches it (a mnemonic, a shortcut, Space
-// or Enter on a focused button, Delete or Ctrl+C on a focused list, the menu key, a right
-// click) and shows the control's topic instead, as a click does.
+// or Enter on a focused button, Delete or Ctrl+C on a focused list, Enter or Delete in the
+// portfolio chooser, the menu key, a right click) and shows the control's topic instead, as
+// a click does.
 TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsItsTopic) {
     writePrices({"ACME", "ZED"});
     TForm1& form = open();
@@ -102,6 +104,10 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
         {"Enter on Save", form.btnSave(), Qt::Key_Return, {}, form.btnSave()},
         {"Space on Remove", portfolio->btnRemove(), Qt::Key_Space, {}, portfolio->btnRemove()},
         {"Delete on the grid", portfolio->grdPortfolio(), Qt::Key_Delete, {}, portfolio->grdPortfolio()},
+        {"Enter in the portfolio chooser", portfolio->lstPortfolio(), Qt::Key_Return, {},
+         portfolio->lstPortfolio()},
+        {"Delete in the portfolio chooser", portfolio->lstPortfolio(), Qt::Key_Delete, {},
+         portfolio->lstPortfolio()},
     };
     for (const auto& c : cases) {
         c.focus->setFocus();
