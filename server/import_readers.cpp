@@ -211,6 +211,21 @@ void readYahoo(std::string_view bytes, const std::string& fileName, const std::s
                       closeFromFloat(data.yahooSeries[i].price, scale), 0);
 }
 
+// A whole number of quarter pence as a close, or why it cannot be one (exact: the callers'
+// counts stay far below 2^53).
+CloseValue closeOfQuarters(double quarters) {
+    CloseValue value;
+    if (quarters < 1) {
+        value.fault = CloseFault::BelowQuarter;
+    } else if (quarters > MaxQuarters) {
+        value.fault = CloseFault::TooHigh;
+    } else {
+        value.quarters = static_cast<int>(quarters);
+        value.ok = true;
+    }
+    return value;
+}
+
 } // namespace
 
 CloseValue closeFromText(std::string_view text, int scale) {
@@ -248,15 +263,7 @@ CloseValue closeFromText(std::string_view text, int scale) {
     const long long fractionQuarters = fractionPart * scale * 4;
     const long long quarters = wholePart * scale * 4 + fractionQuarters / unit +
                                (2 * (fractionQuarters % unit) >= unit ? 1 : 0);
-    if (quarters == 0) {
-        value.fault = CloseFault::BelowQuarter;
-    } else if (quarters > MaxQuarters) {
-        value.fault = CloseFault::TooHigh;
-    } else {
-        value.quarters = static_cast<int>(quarters);
-        value.ok = true;
-    }
-    return value;
+    return closeOfQuarters(static_cast<double>(quarters));
 }
 
 CloseValue closeFromFloat(float price, int scale) {
@@ -273,16 +280,7 @@ CloseValue closeFromFloat(float price, int scale) {
     const double quarters = static_cast<double>(price) * scale * 4;
     // A float is within 2^-24 of the text it was read from: a text exactly on a half
     // (e.g. "1.23125" pounds) must still round away from zero.
-    const double rounded = std::floor(quarters + 0.5 + quarters * 1e-7);
-    if (rounded < 1) {
-        value.fault = CloseFault::BelowQuarter;
-    } else if (rounded > MaxQuarters) {
-        value.fault = CloseFault::TooHigh;
-    } else {
-        value.quarters = static_cast<int>(rounded);
-        value.ok = true;
-    }
-    return value;
+    return closeOfQuarters(std::floor(quarters + 0.5 + quarters * 1e-7));
 }
 
 std::string importShareName(std::string_view raw, const std::string& where) {
