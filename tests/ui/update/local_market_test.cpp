@@ -2,6 +2,7 @@
 // a free loopback port and stops it when it closes; the server settings offer that market.
 #include "app/main_window.h"
 #include "demo_market.h"
+#include "demo_market_record.h"
 #include "fake_http_server.h"
 #include "fake_prompts.h"
 #include "market_builder.h"
@@ -42,16 +43,8 @@ class LocalMarketTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         market = std::make_unique<testing::TempFolder>();
-        server::DemoOptions options;
-        options.shares = 200;
-        options.seed = 5;
-        options.endDate = CivilDate{2026, 12, 11};
-        server::MarketDb db(*market / "market.db", true);
-        server::MarketBuilder builder(db);
-        server::Transaction transaction(db.database());
-        for (const server::DayInput& day : server::generateDemoMarket(options)) ASSERT_EQ(builder.addDay(day), "");
-        builder.saveState();
-        transaction.commit();
+        testing::recordDemoMarket(*market / "market.db", 200, 5);
+        server::MarketDb db(*market / "market.db", false);
         const auto days = db.days();
         newest = *server::replayToDate(db, days.back().date);
         older = *server::replayToDate(db, days[days.size() - 4].date);

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "fake_prompts.h"
 #include "demo_market.h"
+#include "demo_market_record.h"
 #include "fake_http_server.h"
 #include "market_builder.h"
 #include "market_export.h"
@@ -60,16 +61,8 @@ class UpdateTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         market = std::make_unique<testing::TempFolder>();
-        server::DemoOptions options;
-        options.shares = 300;
-        options.seed = 11;
-        options.endDate = CivilDate{2026, 12, 11};
-        server::MarketDb db(*market / "market.db", true);
-        server::MarketBuilder builder(db);
-        server::Transaction transaction(db.database());
-        for (const server::DayInput& day : server::generateDemoMarket(options)) ASSERT_EQ(builder.addDay(day), "");
-        builder.saveState();
-        transaction.commit();
+        testing::recordDemoMarket(*market / "market.db", 300, 11);
+        server::MarketDb db(*market / "market.db", false);
         const auto days = db.days();
         newest = *server::replayToDate(db, days.back().date);
         older = *server::replayToDate(db, days[days.size() - 6].date);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "demo_market.h"
+#include "market_builder.h"
+#include "market_db.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+
+namespace sv::testing {
+
+// Records a demo market of the given size and seed, whose last day is Friday 11 December
+// 2026, in a new database file, as `stockvane-priceserver demo` does.
+inline void recordDemoMarket(const std::filesystem::path& file, int shares, std::uint64_t seed) {
+    server::DemoOptions options;
+    options.shares = shares;
+    options.seed = seed;
+    options.endDate = server::CivilDate{2026, 12, 11};
+    server::MarketDb db(file, true);
+    server::MarketBuilder builder(db);
+    server::Transaction transaction(db.database());
+    for (const server::DayInput& day : server::generateDemoMarket(options))
+        ASSERT_EQ(builder.addDay(day), "");
+    builder.saveState();
+    transaction.commit();
+}
+
+} // namespace sv::testing
