@@ -95,9 +95,11 @@ std::string newestFirstError(const std::string& fileName, const std::vector<Day>
 // The ISO layout comes in either order (and a file put together by hand in any): the days
 // are sorted by date, and a date given twice is refused.
 std::string sortByDate(const std::string& fileName, std::vector<Day>& days) {
-    std::stable_sort(days.begin(), days.end(),
-                     [](const Day& a, const Day& b) { return a.key < b.key; });
-    // Equal dates stay in the file's order: the later line is the one named.
+    // Equal dates keep the file's order, so the later line is the one named. The line number
+    // breaks ties rather than a stable sort, which would take a buffer from the heap.
+    std::sort(days.begin(), days.end(), [](const Day& a, const Day& b) {
+        return a.key != b.key ? a.key < b.key : a.line->number < b.line->number;
+    });
     for (std::size_t i = 1; i < days.size(); ++i)
         if (days[i].key == days[i - 1].key)
             return lineError(fileName, *days[i].line,
