@@ -23,7 +23,8 @@ inline void checkImportReader(const std::uint8_t* data, std::size_t size, sv::se
             for (const sv::server::ImportClose& close : file.closes) {
                 if (close.name < 0 || static_cast<std::size_t>(close.name) >= file.names.size()) std::abort();
                 if (close.quarters < 1 || close.quarters > 0xFFFF) std::abort();
-                if (close.line < 1 || static_cast<std::size_t>(close.line) > size) std::abort();
+                // Line 0: a Yahoo file, whose reader keeps no line numbers.
+                if (close.line < 0 || static_cast<std::size_t>(close.line) > size) std::abort();
                 if (close.day < 10957 || close.day > 47481) std::abort(); // 2000-01-01 .. 2099-12-31
             }
         } catch (const sv::server::ImportError& error) {
