@@ -154,12 +154,12 @@ TEST_F(FirstStartTest, ImportFromTheGreetingWritesThePricesFileFromTheMarket) {
             EXPECT_FALSE(dialog->btnImport->isEnabled()) << "nothing to import yet";
             QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog,
                              [&](int value) { furthest = std::max(furthest, value); });
-            QTest::mouseClick(dialog->btnAddFolder, Qt::LeftButton);
-            ASSERT_EQ(dialog->lstPaths->count(), 1);
-            dialog->optPounds->click();
-            EXPECT_TRUE(dialog->optPounds->isChecked());
-            QTest::mouseClick(dialog->btnImport, Qt::LeftButton);
-            EXPECT_TRUE(dialog->ProgressBar1->isVisible());
+            press(Qt::Key_O, Qt::AltModifier); // Add Folder…
+            ASSERT_TRUE(waitFor([&] { return dialog->lstPaths->count() == 1; }));
+            press(Qt::Key_U, Qt::AltModifier); // pounds
+            EXPECT_TRUE(waitFor([&] { return dialog->optPounds->isChecked(); }));
+            press(Qt::Key_I, Qt::AltModifier); // Import
+            EXPECT_TRUE(waitFor([&] { return dialog->ProgressBar1->isVisible(); }));
             EXPECT_FALSE(dialog->btnAddFiles->isEnabled()) << "the choice is fixed while it runs";
             waitForImportEnd(dialog);
             report = dialog->txtReport->toPlainText();
