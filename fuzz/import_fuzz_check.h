@@ -2,8 +2,8 @@
 
 // What every import reader must hold for any bytes: a refusal names the file, and what is
 // taken is a share name an ingest would take with a close a price cell holds.
-#include "import_readers.h"
-#include "import_sources.h"
+#include "intake/import_readers.h"
+#include "intake/import_sources.h"
 #include "store/constants.h"
 
 #include <cstdint>

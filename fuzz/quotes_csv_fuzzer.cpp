@@ -1,6 +1,6 @@
 // Reads any bytes as an ingest file of closing prices; every name it accepts must be a whole
 // name slot without the bytes that names may not hold, and every line a line of the file.
-#include "quotes_csv.h"
+#include "intake/quotes_csv.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Import speed: 2,500 Yahoo files of 800 market days each (about 2 M closes) into a new
 // market, and the evening's rerun with the same files a day longer.
-#include "calendar.h"
+#include "market/market_calendar.h"
 #include "cli_commands.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
-#include "answer_builder.h"
-#include "answer_cache.h"
-#include "demo_market.h"
-#include "market_builder.h"
+#include "http/answer_builder.h"
+#include "http/answer_cache.h"
+#include "market/demo_market.h"
+#include "market/market_builder.h"
 
 #include <benchmark/benchmark.h>
 

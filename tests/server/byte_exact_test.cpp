@@ -1,8 +1,8 @@
 // The server's answers and exports are what every client holds: a change of the merge code
 // must not change a single byte of them. The pins were taken from the code before the merge
 // became one core step.
-#include "answer_builder.h"
-#include "market_export.h"
+#include "http/answer_builder.h"
+#include "market/market_export.h"
 #include "market_fixture.h"
 #include "store/prices_file.h"
 #include "store/temp_folder.h"

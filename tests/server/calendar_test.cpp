@@ -1,4 +1,4 @@
-#include "calendar.h"
+#include "market/market_calendar.h"
 
 #include <gtest/gtest.h>
 

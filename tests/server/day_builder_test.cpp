@@ -1,5 +1,5 @@
-#include "day_builder.h"
-#include "market_builder.h"
+#include "market/day_builder.h"
+#include "market/market_builder.h"
 #include "store/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The readers of the import: each layout with its variations, the rounding of closes to
 // quarter pence, share names from tickers and file names, and the layout told per file.
-#include "calendar.h"
-#include "import_readers.h"
-#include "import_sources.h"
+#include "market/market_calendar.h"
+#include "intake/import_readers.h"
+#include "intake/import_sources.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "cli_commands.h"
 #include "cmdline/command_line.h"
 #include "database_dump.h"
-#include "market_export.h"
+#include "market/market_export.h"
 #include "store/packed.h"
 #include "store/prices_file.h"
 #include "store/temp_folder.h"

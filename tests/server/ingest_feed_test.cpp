@@ -1,8 +1,8 @@
 // Ingest of real feeds: names quoted as spreadsheets write them, a dry run, and a day that
 // would delist a large part of the market.
 #include "cli_commands.h"
-#include "ingest.h"
-#include "quotes_csv.h"
+#include "intake/ingest.h"
+#include "intake/quotes_csv.h"
 #include "store/temp_folder.h"
 
 #include <gtest/gtest.h>

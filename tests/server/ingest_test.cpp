@@ -1,6 +1,6 @@
 #include "cli_commands.h"
-#include "ingest.h"
-#include "market_export.h"
+#include "intake/ingest.h"
+#include "market/market_export.h"
 #include "store/temp_folder.h"
 #include "update/day_content.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "demo_market.h"
-#include "market_builder.h"
+#include "market/demo_market.h"
+#include "market/market_builder.h"
 
 #include <gtest/gtest.h>
 

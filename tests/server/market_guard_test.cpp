@@ -3,9 +3,9 @@
 #include "cli_commands.h"
 #include "cmdline/command_line.h"
 #include "database_dump.h"
-#include "drop_last_day.h"
-#include "ingest.h"
-#include "market_export.h"
+#include "market/drop_last_day.h"
+#include "intake/ingest.h"
+#include "market/market_export.h"
 #include "store/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "calendar.h"
+#include "market/market_calendar.h"
 #include "store/prices_file.h"
 #include "store/temp_folder.h"
 

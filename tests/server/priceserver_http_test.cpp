@@ -1,4 +1,4 @@
-#include "market_export.h"
+#include "market/market_export.h"
 #include "market_fixture.h"
 #include "raw_client.h"
 #include "server_process.h"

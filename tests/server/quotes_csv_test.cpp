@@ -1,4 +1,4 @@
-#include "quotes_csv.h"
+#include "intake/quotes_csv.h"
 
 #include <gtest/gtest.h>
 

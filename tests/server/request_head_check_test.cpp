@@ -1,5 +1,5 @@
-#include "request_head_check.h"
-#include "request_log.h"
+#include "http/request_head_check.h"
+#include "http/request_log.h"
 
 #include <gtest/gtest.h>
 

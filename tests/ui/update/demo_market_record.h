@@ -1,8 +1,8 @@
 #pragma once
 
-#include "demo_market.h"
-#include "market_builder.h"
-#include "market_db.h"
+#include "market/demo_market.h"
+#include "market/market_builder.h"
+#include "market/market_db.h"
 
 #include <gtest/gtest.h>
 

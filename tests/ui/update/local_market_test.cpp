@@ -1,12 +1,12 @@
 // Update from the market in the Stockvane folder: the window runs its price server itself on
 // a free loopback port and stops it when it closes; the server settings offer that market.
 #include "app/main_window.h"
-#include "demo_market.h"
+#include "market/demo_market.h"
 #include "demo_market_record.h"
 #include "fake_http_server.h"
 #include "fake_prompts.h"
-#include "market_builder.h"
-#include "market_export.h"
+#include "market/market_builder.h"
+#include "market/market_export.h"
 #include "store/packed.h"
 #include "store/prices_file.h"
 #include "store/temp_folder.h"

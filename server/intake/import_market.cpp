@@ -1,7 +1,7 @@
 #include "import_market.h"
 
 #include "import_sources.h"
-#include "market_builder.h"
+#include "market/market_builder.h"
 #include "store/packed.h"
 #include "text/cp1252.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar.h"
+#include "market_calendar.h"
 #include "sqlite_db.h"
 #include "store/price_store.h"
 

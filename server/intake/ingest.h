@@ -1,6 +1,6 @@
 #pragma once
 
-#include "market_db.h"
+#include "market/market_db.h"
 
 #include <optional>
 #include <string>

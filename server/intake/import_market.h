@@ -1,7 +1,7 @@
 #pragma once
 
 #include "import_readers.h"
-#include "market_db.h"
+#include "market/market_db.h"
 
 #include <array>
 #include <string>

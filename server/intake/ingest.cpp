@@ -1,6 +1,6 @@
 #include "ingest.h"
 
-#include "market_builder.h"
+#include "market/market_builder.h"
 #include "quotes_csv.h"
 #include "store/packed.h"
 #include "text/cp1252.h"

@@ -1,7 +1,7 @@
 #include "import_readers.h"
 
 #include "backtest/yahoo_file.h"
-#include "calendar.h"
+#include "market/market_calendar.h"
 #include "import_sources.h"
 #include "quotes_csv.h"
 #include "store/constants.h"

@@ -1,4 +1,4 @@
-#include "calendar.h"
+#include "market_calendar.h"
 
 #include "platform/civil_time.h"
 #include "store/packed.h"
