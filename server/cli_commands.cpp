@@ -94,7 +94,7 @@ std::vector<cmdline::CommandSpec> commandSpecs() {
     };
 }
 
-CivilDate dateOption(const Options& options, const std::string& name) {
+CalendarDate dateOption(const Options& options, const std::string& name) {
     const std::string text = options.required(name);
     const auto date = parseIsoDate(text);
     if (!date || date->year < MarketYearBase || date->year > MarketYearBase + 127)
@@ -134,7 +134,7 @@ int demoCommand(const Options& options, std::ostream& out) {
 }
 
 // The export date: --date, or --back N market days before the market's last day.
-CivilDate exportDate(const Options& options, MarketDb& db) {
+CalendarDate exportDate(const Options& options, MarketDb& db) {
     if (options.value("date")) return dateOption(options, "date");
     const long back = options.number<long>("back", -1, 0, 100000);
     if (back < 0) throw UsageError("option --date or --back is required");
@@ -151,7 +151,7 @@ int exportCommand(const Options& options, std::ostream& out) {
     if (!options.given("date") && !options.given("back"))
         throw UsageError("option --date or --back is required");
     MarketDb db(options.required("db"), false);
-    const CivilDate date = exportDate(options, db);
+    const CalendarDate date = exportDate(options, db);
     const std::optional<PriceStore> store = replayToDate(db, packMarketDate(date));
     if (!store) throw std::runtime_error(isoText(date) + " is not a market day of this market");
 
@@ -180,7 +180,7 @@ QuotesFile readQuotesFile(const std::string& path) {
 
 int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.positional().size() != 1) throw UsageError("ingest takes one prices file");
-    const CivilDate date = dateOption(options, "date");
+    const CalendarDate date = dateOption(options, "date");
     const std::string database = options.required("db");
 
     const QuotesFile prices = readQuotesFile(options.positional()[0]);

@@ -19,7 +19,7 @@ std::filesystem::path benchMarket() {
     if (std::filesystem::exists(path)) return path;
     DemoOptions options;
     options.shares = ShareCount;
-    options.endDate = CivilDate{2026, 3, 13};
+    options.endDate = CalendarDate{2026, 3, 13};
     const auto building = std::filesystem::path(path.string() + ".new");
     std::filesystem::remove(building);
     {

@@ -11,8 +11,7 @@ namespace sv::server {
 namespace {
 
 bool isCalendarDate(PackedDate date) {
-    const CivilDate civil = unpackMarketDate(date);
-    return parseIsoDate(isoText(civil)).has_value();
+    return isValidDate(unpackMarketDate(date));
 }
 
 ServerAnswer statusAnswer(int status) {

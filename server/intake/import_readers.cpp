@@ -92,7 +92,7 @@ std::vector<std::string_view> splitCommas(std::string_view line) {
     }
 }
 
-std::optional<CivilDate> compactDate(std::string_view text) {
+std::optional<CalendarDate> compactDate(std::string_view text) {
     if (text.size() != 8 || !allDigits(text)) return std::nullopt;
     const std::string iso = std::string(text.substr(0, 4)) + "-" + std::string(text.substr(4, 2)) +
                             "-" + std::string(text.substr(6, 2));
@@ -104,7 +104,7 @@ class Collector {
 public:
     explicit Collector(FileCloses& file) : file_(file) {}
 
-    void add(const std::string& name, const CivilDate& date, const CloseValue& close, int line) {
+    void add(const std::string& name, const CalendarDate& date, const CloseValue& close, int line) {
         if (date.year < FirstYear || date.year > LastYear) return skip(CloseFault::OutsideYears);
         if (!close.ok) return skip(close.fault);
         auto [it, added] = index_.emplace(name, static_cast<int>(file_.names.size()));
@@ -154,7 +154,7 @@ void readAscii(std::string_view bytes, const std::string& label, int scale, File
                               "<CLOSE>,<VOL>,<OPENINT> or <TICKER>,<DTYYYYMMDD>,<OPEN>,<HIGH>,"
                               "<LOW>,<CLOSE>,<VOL>");
         }
-        const std::optional<CivilDate> day = compactDate(date);
+        const std::optional<CalendarDate> day = compactDate(date);
         if (!day)
             throw ImportError(at(label, number) + ": the date \"" + std::string(date) +
                               "\" is not a date yyyymmdd");
@@ -180,7 +180,7 @@ void readCloses(std::string_view bytes, const std::string& label, int scale, Fil
         if (first && isClosesHeader(fields.values)) continue;
         if (fields.values.size() != 3)
             throw ImportError(at(label, number) + ": expected date,name,close");
-        const std::optional<CivilDate> day = parseIsoDate(fields.values[0]);
+        const std::optional<CalendarDate> day = parseIsoDate(fields.values[0]);
         if (!day)
             throw ImportError(at(label, number) + ": the date \"" + fields.values[0] +
                               "\" is not a date YYYY-MM-DD");
@@ -190,7 +190,7 @@ void readCloses(std::string_view bytes, const std::string& label, int scale, Fil
 }
 
 // A Yahoo date holds a two-digit year: the latest century that does not put it after next year.
-CivilDate yahooDate(PackedDate packed) {
+CalendarDate yahooDate(PackedDate packed) {
     const DateParts parts = unpackDate(packed);
     const int thisYear = today().year;
     int year = 2000 + parts.yearField;

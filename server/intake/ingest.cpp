@@ -81,7 +81,7 @@ DayChanges dayChanges(const PriceStore& state, const std::vector<QuoteLine>& quo
     return changes;
 }
 
-std::string summary(bool dryRun, const CivilDate& date, std::size_t quoted,
+std::string summary(bool dryRun, const CalendarDate& date, std::size_t quoted,
                     const DayChanges& changes, std::size_t corrections, int dayCount) {
     return std::string(dryRun ? "Would add " : "Added ") + isoText(date) + ": " +
            std::to_string(quoted) + " shares quoted, " + std::to_string(changes.newCount) +
@@ -101,12 +101,12 @@ std::string massLeavingError(const DayChanges& changes, std::size_t liveCount) {
 
 } // namespace
 
-IngestResult ingestDay(MarketDb& db, const CivilDate& date, const QuotesFile& prices,
+IngestResult ingestDay(MarketDb& db, const CalendarDate& date, const QuotesFile& prices,
                        const std::optional<QuotesFile>& corrections, const IngestOptions& options) {
     if (date.year < MarketYearBase || date.year > LastAnswerYear)
         return refused("the date " + isoText(date) + " is outside the years 2000 to 2099");
     // A mistyped year would make every later day "not after the last market day".
-    const CivilDate now = options.today.value_or(today());
+    const CalendarDate now = options.today.value_or(today());
     if (daysFromCivil(date) > daysFromCivil(now) + 1)
         return refused("the date " + isoText(date) + " is after tomorrow (" +
                        isoText(civilFromDays(daysFromCivil(now) + 1)) + ")");

@@ -19,7 +19,7 @@ struct IngestOptions {
     bool dryRun = false;            // check the day and tell what it changes; write nothing
     bool refuseMassLeaving = false; // refuse a day on which over a tenth of the shares leave
     bool allowWeekend = false;      // take a Saturday or Sunday
-    std::optional<CivilDate> today; // the day the date is checked against; default today
+    std::optional<CalendarDate> today; // the day the date is checked against; default today
 };
 
 // Outcome of an ingest: a one-line summary, or why the day was refused; and, once the files
@@ -39,7 +39,7 @@ struct IngestResult {
 // not quoted the day before, a market of more shares than a prices file holds, a day block
 // too long for an answer, more than a tenth of the live shares leaving when the options
 // refuse that. All or nothing: a refusal or a dry run leaves the database unchanged.
-IngestResult ingestDay(MarketDb& db, const CivilDate& date, const QuotesFile& prices,
+IngestResult ingestDay(MarketDb& db, const CalendarDate& date, const QuotesFile& prices,
                        const std::optional<QuotesFile>& corrections,
                        const IngestOptions& options = {});
 

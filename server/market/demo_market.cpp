@@ -24,12 +24,12 @@ struct Listing {
     PackedPrice lastCell = 0;
 };
 
-std::vector<CivilDate> marketCalendar(const DemoOptions& options, int count) {
-    CivilDate end = options.endDate ? *options.endDate : civilFromDays(daysFromCivil(today()) - 1);
+std::vector<CalendarDate> marketCalendar(const DemoOptions& options, int count) {
+    CalendarDate end = options.endDate ? *options.endDate : civilFromDays(daysFromCivil(today()) - 1);
     long day = daysFromCivil(end);
-    std::vector<CivilDate> dates;
+    std::vector<CalendarDate> dates;
     while (static_cast<int>(dates.size()) < count) {
-        const CivilDate date = civilFromDays(day--);
+        const CalendarDate date = civilFromDays(day--);
         if (isMarketDay(date)) dates.push_back(date);
     }
     if (dates.back().year < MarketYearBase + 1)
@@ -138,7 +138,7 @@ std::vector<NamedCell> corrections(Random& random, const std::vector<Listing*>& 
 std::vector<DayInput> generateDemoMarket(const DemoOptions& options) {
     const int dayCount = DayCount + std::max(options.extraDays, 1);
     Random random(options.seed);
-    const std::vector<CivilDate> calendar = marketCalendar(options, dayCount);
+    const std::vector<CalendarDate> calendar = marketCalendar(options, dayCount);
     std::vector<Listing> listings = planListings(random, options, dayCount);
 
     std::vector<DayInput> days;

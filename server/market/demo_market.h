@@ -11,7 +11,7 @@ namespace sv::server {
 struct DemoOptions {
     int shares = 2500;                // shares quoted on the last day, roughly
     std::uint64_t seed = 1;
-    std::optional<CivilDate> endDate; // default: the last market day before today
+    std::optional<CalendarDate> endDate; // default: the last market day before today
     int extraDays = 130;              // market days before the client's 750-day window
 };
 

@@ -21,7 +21,7 @@ using NamedCell = std::pair<std::string, PackedPrice>;
 // One market day as it is recorded: every share quoted that day and the corrections of the
 // day before.
 struct DayInput {
-    CivilDate date;
+    CalendarDate date;
     std::vector<NamedCell> listed;
     std::vector<NamedCell> corrections;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar_date.h"
+#include "dates/calendar_date.h"
 #include "store/scope.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/calendar_date.h"
+#include "dates/calendar_date.h"
 #include "cli_options.h"
 #include "cli_output.h"
 #include "store/price_store.h"

@@ -1,5 +1,6 @@
 #include "portfolio_file.h"
 
+#include "dates/calendar_date.h"
 #include "held_share.h"
 #include "portfolio_names.h"
 #include "store/packed.h"
@@ -8,7 +9,6 @@
 #include "text/whole_number.h"
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <stdexcept>
 
@@ -20,10 +20,7 @@ namespace {
 bool isCalendarDate(PackedDate date) {
     if (date == 0) return true;
     const DateParts d = unpackDate(date);
-    return std::chrono::year_month_day{std::chrono::year(PortfolioYearBase + d.yearField),
-                                       std::chrono::month(static_cast<unsigned>(d.month)),
-                                       std::chrono::day(static_cast<unsigned>(d.day))}
-        .ok();
+    return isValidDate({PortfolioYearBase + d.yearField, d.month, d.day});
 }
 
 // Returns false when the record's purchase date is no calendar date (day 0, month 13): the

@@ -1,10 +1,10 @@
 #include "portfolio_text.h"
 
+#include "dates/calendar_date.h"
 #include "store/packed.h"
 #include "text/whole_number.h"
 
 #include <array>
-#include <chrono>
 #include <climits>
 
 namespace sv {
@@ -102,10 +102,7 @@ std::optional<PackedDate> parseDateText(std::string_view text, ShortDateFormat f
     const int year = fullYear(parts[at.year]);
     if (day < 0 || month < 0 || year < PortfolioYearBase || year > PortfolioLastYear)
         return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year(year),
-                                           std::chrono::month(static_cast<unsigned>(month)),
-                                           std::chrono::day(static_cast<unsigned>(day))};
-    if (!date.ok()) return std::nullopt;
+    if (!isValidDate({year, month, day})) return std::nullopt;
     return packDate(day, month, year - PortfolioYearBase);
 }
 

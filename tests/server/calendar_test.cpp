@@ -7,13 +7,13 @@ namespace {
 
 TEST(Calendar, CivilDaysRoundTripAndWeekdays) {
     EXPECT_EQ(daysFromCivil({1970, 1, 1}), 0);
-    EXPECT_EQ(civilFromDays(daysFromCivil({2024, 2, 29})), (CivilDate{2024, 2, 29}));
+    EXPECT_EQ(civilFromDays(daysFromCivil({2024, 2, 29})), (CalendarDate{2024, 2, 29}));
     EXPECT_EQ(weekday({2026, 12, 15}), 1); // a Tuesday
     EXPECT_EQ(weekday({2006, 7, 14}), 4);  // a Friday
 }
 
 struct MarketDayCase {
-    CivilDate date;
+    CalendarDate date;
     bool open;
     const char* why;
 };
@@ -34,11 +34,11 @@ TEST(Calendar, MarketDaysSkipWeekendsAndHolidays) {
 }
 
 TEST(Calendar, ParsesOnlyRealIsoDates) {
-    EXPECT_EQ(parseIsoDate("2006-07-14"), (CivilDate{2006, 7, 14}));
+    EXPECT_EQ(parseIsoDate("2006-07-14"), (CalendarDate{2006, 7, 14}));
     for (const char* bad : {"2023-02-29", "2023-13-01", "2023-1-01", "20230101", "2023-01-0x", ""})
         EXPECT_FALSE(parseIsoDate(bad)) << bad;
     EXPECT_EQ(packMarketDate({2006, 7, 14}), 3310);
-    EXPECT_EQ(unpackMarketDate(3310), (CivilDate{2006, 7, 14}));
+    EXPECT_EQ(unpackMarketDate(3310), (CalendarDate{2006, 7, 14}));
 }
 
 } // namespace

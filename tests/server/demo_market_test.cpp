@@ -21,7 +21,7 @@ protected:
         DemoOptions options;
         options.shares = 600;
         options.seed = 7;
-        options.endDate = CivilDate{2026, 12, 14};
+        options.endDate = CalendarDate{2026, 12, 14};
         days = generateDemoMarket(options);
         db = std::make_unique<MarketDb>(*folder / "demo.db", true);
         MarketBuilder builder(*db);
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(DemoMarketTest, CalendarEndsOnTheGivenDayAndCoversTheWindow) {
     ASSERT_GT(days.size(), static_cast<std::size_t>(DayCount) + 60);
-    EXPECT_EQ(days.back().date, (CivilDate{2026, 12, 14}));
+    EXPECT_EQ(days.back().date, (CalendarDate{2026, 12, 14}));
     for (std::size_t i = 1; i < days.size(); ++i) {
         EXPECT_LT(days[i - 1].date, days[i].date);
         EXPECT_TRUE(isMarketDay(days[i].date));

@@ -79,7 +79,7 @@ protected:
 // The closes of shares A, B and C on the weekdays from Monday 6 January 2025, n days.
 std::string closes(int days, const std::string& shares = "ABC", int price = 100) {
     std::string text = "date,name,close\n";
-    CivilDate date{2025, 1, 6};
+    CalendarDate date{2025, 1, 6};
     for (int d = 0; d < days;) {
         if (weekday(date) < 5) {
             for (const char share : shares)

@@ -53,7 +53,7 @@ TEST_F(IngestTest, AddsADayWithNewSharesLeaversAndCorrections) {
 
 TEST_F(IngestTest, RefusalsChangeNothing) {
     const struct {
-        CivilDate date;
+        CalendarDate date;
         const char* prices;
         const char* corrections; // nullptr: none
         const char* message;

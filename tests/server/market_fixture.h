@@ -15,7 +15,7 @@ inline void writeDemoMarket(const std::filesystem::path& path, int shares = 40) 
     DemoOptions options;
     options.shares = shares;
     options.seed = 11;
-    options.endDate = CivilDate{2026, 3, 13};
+    options.endDate = CalendarDate{2026, 3, 13};
     MarketDb db(path, true);
     MarketBuilder builder(db);
     Transaction transaction(db.database());

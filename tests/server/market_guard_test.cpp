@@ -114,9 +114,9 @@ TEST(MarketMarks, AMarketFromBeforeTheMarksIsRecognisedAndMarked) {
 }
 
 TEST(IngestDates, RefusesDaysAfterTomorrowAndWeekendsUnlessAllowed) {
-    const CivilDate today{2026, 3, 5}; // a Thursday
+    const CalendarDate today{2026, 3, 5}; // a Thursday
     const struct {
-        CivilDate date;
+        CalendarDate date;
         bool allowWeekend;
         const char* message; // nullptr: taken
     } cases[] = {

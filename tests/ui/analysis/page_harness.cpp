@@ -1,6 +1,6 @@
 #include "page_harness.h"
 
-#include "analysis/calendar_date.h"
+#include "dates/calendar_date.h"
 #include "store/prices_file.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 // The pages and the command-line tool show the same lists for the same settings.
-#include "analysis/calendar_date.h"
+#include "dates/calendar_date.h"
 #include "analysis/ui/averages_page.h"
 #include "analysis/ui/delisted_page.h"
 #include "analysis/ui/highs_lows_page.h"

@@ -17,7 +17,7 @@ inline void recordDemoMarket(const std::filesystem::path& file, int shares, std:
     server::DemoOptions options;
     options.shares = shares;
     options.seed = seed;
-    options.endDate = server::CivilDate{2026, 12, 11};
+    options.endDate = CalendarDate{2026, 12, 11};
     server::MarketDb db(file, true);
     server::MarketBuilder builder(db);
     server::Transaction transaction(db.database());

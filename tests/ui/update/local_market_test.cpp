@@ -30,7 +30,6 @@
 namespace sv {
 namespace {
 
-using server::CivilDate;
 
 template <typename Condition> bool waitFor(Condition condition) {
     for (int i = 0; i < 2000 && !condition(); ++i) QTest::qWait(10);

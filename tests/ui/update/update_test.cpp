@@ -39,7 +39,6 @@
 namespace sv {
 namespace {
 
-using server::CivilDate;
 using testing::SilentServer;
 
 using testing::FakePrompts;

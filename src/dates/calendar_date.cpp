@@ -1,8 +1,9 @@
-#include "calendar_date.h"
+#include "dates/calendar_date.h"
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 
 namespace sv {
 
@@ -50,6 +51,35 @@ CalendarDate monthsEarlier(CalendarDate date, int months) {
     return fromYmd({target.year(), target.month(), day});
 }
 
+// Howard Hinnant's civil-date algorithms.
+long daysFromCivil(CalendarDate date) {
+    const long y = date.year - (date.month <= 2 ? 1 : 0);
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long mp = (date.month + 9) % 12;
+    const long doy = (153 * mp + 2) / 5 + date.day - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+CalendarDate civilFromDays(long days) {
+    days += 719468;
+    const long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long doe = days - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    return {year, month, day};
+}
+
+int weekday(CalendarDate date) {
+    const long days = daysFromCivil(date); // 1 January 1970 was a Thursday
+    return static_cast<int>(((days % 7) + 7 + 3) % 7);
+}
+
 std::optional<CalendarDate> parseIsoDate(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
     CalendarDate date;
@@ -57,6 +87,12 @@ std::optional<CalendarDate> parseIsoDate(std::string_view text) {
         !digitsToInt(text.substr(8, 2), date.day) || !isValidDate(date))
         return std::nullopt;
     return date;
+}
+
+std::string isoText(CalendarDate date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
 }
 
 } // namespace sv
