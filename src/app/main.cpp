@@ -2,6 +2,7 @@
 #include "main_window.h"
 #include "start_flow.h"
 #include "settings/stockvane_folder.h"
+#include "settings/settings_keys.h"
 #include "ui/hint_mode.h"
 #include "window_font.h"
 
@@ -27,7 +28,7 @@ QString startFolder(const QCommandLineParser& options) {
     const sv::FolderSources sources{
         pathOrNone(options.value(QStringLiteral("folder"))),
         pathOrNone(qEnvironmentVariable("STOCKVANE_HOME")),
-        pathOrNone(settings.value(QStringLiteral("folder")).toString()),
+        pathOrNone(settings.value(sv::settings_keys::Folder).toString()),
         QDir::currentPath().toStdString(), QDir::homePath().toStdString()};
     return QDir(QString::fromStdString(sv::stockvaneFolder(sources).string())).absolutePath();
 }
@@ -39,7 +40,7 @@ std::optional<QString> runWindow(const QString& folder, int& status) {
     const std::filesystem::path path = folder.toStdString();
     sv::TForm1 window(sv::AppPaths{path, path}, sv::messageBoxPrompts());
     if (window.startedOk()) {
-        QSettings().setValue(QStringLiteral("folder"), folder);
+        QSettings().setValue(sv::settings_keys::Folder, folder);
         window.startMaximized() ? window.showMaximized() : window.show();
         status = QApplication::exec();
         return std::nullopt;
@@ -59,9 +60,9 @@ std::optional<QString> runWindow(const QString& folder, int& status) {
 }
 
 void setIdentity() {
-    QCoreApplication::setApplicationName("Stockvane");
+    QCoreApplication::setApplicationName(sv::settings_keys::Application);
     QCoreApplication::setApplicationVersion(QStringLiteral(STOCKVANE_VERSION));
-    QCoreApplication::setOrganizationName("Brackenly");
+    QCoreApplication::setOrganizationName(sv::settings_keys::Organization);
 }
 
 void addOptions(QCommandLineParser& options) {

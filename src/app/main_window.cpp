@@ -6,6 +6,7 @@
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
 #include "portfolio/ui/portfolio_page.h"
+#include "settings/settings_keys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,7 +28,7 @@ const char* const NoPricesText =
     "The Stockvane prices file is damaged or cannot be found. If you do not have a copy of the "
     "file, please reinstall the Stockvane software.";
 
-QSettings windowSettings() { return QSettings("Brackenly", "Stockvane"); }
+QSettings windowSettings() { return QSettings(settings_keys::Organization, settings_keys::Application); }
 
 } // namespace
 

@@ -8,6 +8,7 @@
 //   stockvane-help-screenshots --help-window --out DIR
 //       the help window on its first page, with the pictures compiled into this program.
 #include "window_shots.h"
+#include "settings/settings_keys.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,8 +46,8 @@ int main(int argc, char** argv) {
     useOffscreenDesk(scratch);
     isolateSettings(scratch);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Stockvane"));
-    QApplication::setOrganizationName(QStringLiteral("Brackenly"));
+    QApplication::setApplicationName(sv::settings_keys::Application);
+    QApplication::setOrganizationName(sv::settings_keys::Organization);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        scratch.filePath(QStringLiteral("settings")));
 

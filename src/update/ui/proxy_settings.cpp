@@ -1,6 +1,7 @@
 #include "proxy_settings.h"
 
 #include "platform/files.h"
+#include "settings/settings_keys.h"
 #include "update/secret.h"
 
 #include <QFile>
@@ -17,7 +18,11 @@ namespace {
 
 constexpr const char* KeyFileName = "proxy.key";
 
-QSettings proxyStore() { return QSettings("Brackenly", "Proxy"); }
+namespace keys = settings_keys;
+
+QSettings proxyStore() { return QSettings(keys::Organization, keys::ProxyApplication); }
+
+QSettings windowStore() { return QSettings(keys::Organization, keys::Application); }
 
 std::filesystem::path keyFile(const std::filesystem::path& folder) { return folder / KeyFileName; }
 
@@ -47,7 +52,7 @@ std::uint32_t proxyOptions(const ProxySettings& settings) {
 ProxySettings readProxySettings(const std::filesystem::path& keyFolder) {
     QSettings store = proxyStore();
     ProxySettings settings;
-    const QVariant options = store.value("Options");
+    const QVariant options = store.value(keys::ProxyOptions);
     bool ok = false;
     const qulonglong value = options.toULongLong(&ok);
     if (options.isValid() && ok) {
@@ -56,9 +61,9 @@ ProxySettings readProxySettings(const std::filesystem::path& keyFolder) {
         settings.authorization = value & 2u;
         settings.port = static_cast<int>((value >> 2) & 0x3FFFFFFFu);
     }
-    settings.address = store.value("Address").toString();
-    settings.username = store.value("Username").toString();
-    const std::string stored = store.value("Password").toString().toStdString();
+    settings.address = store.value(keys::ProxyAddress).toString();
+    settings.username = store.value(keys::ProxyUsername).toString();
+    const std::string stored = store.value(keys::ProxyPassword).toString().toStdString();
     const OpenedSecret opened = unprotectSecret(stored, keyFile(keyFolder));
     if (opened.clear) {
         settings.password = QString::fromStdString(*opened.clear);
@@ -75,10 +80,10 @@ void writeProxySettings(const ProxySettings& settings, const std::filesystem::pa
         protectSecret(settings.password.toStdString(), keyFile(keyFolder));
     QSettings store = proxyStore();
     keepPrivate(store.fileName());
-    store.setValue("Address", settings.address);
-    store.setValue("Options", proxyOptions(settings));
-    store.setValue("Username", settings.username);
-    store.setValue("Password", QString::fromStdString(protectedPassword));
+    store.setValue(keys::ProxyAddress, settings.address);
+    store.setValue(keys::ProxyOptions, proxyOptions(settings));
+    store.setValue(keys::ProxyUsername, settings.username);
+    store.setValue(keys::ProxyPassword, QString::fromStdString(protectedPassword));
     store.sync();
     if (store.status() != QSettings::NoError)
         throw std::runtime_error("The proxy settings could not be stored.");
@@ -104,11 +109,11 @@ QString applyProxySettings(QNetworkAccessManager& client, const std::filesystem:
 }
 
 QString priceServerAddress() {
-    return QSettings("Brackenly", "Stockvane").value("server", DefaultPriceServer).toString();
+    return windowStore().value(keys::PriceServer, DefaultPriceServer).toString();
 }
 
 void setPriceServerAddress(const QString& address) {
-    QSettings("Brackenly", "Stockvane").setValue("server", address);
+    windowStore().setValue(keys::PriceServer, address);
 }
 
 bool hasLocalMarket(const std::filesystem::path& folder) {
@@ -117,11 +122,11 @@ bool hasLocalMarket(const std::filesystem::path& folder) {
 }
 
 bool localMarketChosen() {
-    return QSettings("Brackenly", "Stockvane").value("localMarket", true).toBool();
+    return windowStore().value(keys::LocalMarket, true).toBool();
 }
 
 void setLocalMarketChosen(bool chosen) {
-    QSettings("Brackenly", "Stockvane").setValue("localMarket", chosen);
+    windowStore().setValue(keys::LocalMarket, chosen);
 }
 
 bool usesLocalMarket(const std::filesystem::path& folder) {
