@@ -5,7 +5,7 @@
 #include "analysis/name_order.h"
 #include "analysis/ui/averages_page.h"
 #include "analysis/ui/delisted_page.h"
-#include "analysis/ui/page_controls.h"
+#include "ui/page_controls.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/price_grid.h"
 #include "portfolio/ui/portfolio_page.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/name_order.h"
 #include "analysis/new_delisted.h"
-#include "page_controls.h"
+#include "ui/page_controls.h"
 #include "share_list.h"
 #include "ui/help_topic.h"
 #include "ui/hint_mode.h"

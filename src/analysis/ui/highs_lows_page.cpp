@@ -1,7 +1,7 @@
 #include "highs_lows_page.h"
 
 #include "analysis/name_order.h"
-#include "page_controls.h"
+#include "ui/page_controls.h"
 #include "share_list.h"
 #include "text/whole_number.h"
 #include "ui/help_topic.h"

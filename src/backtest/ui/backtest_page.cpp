@@ -1,7 +1,7 @@
 #include "backtest_page.h"
 
 #include "analysis/crossovers.h"
-#include "analysis/ui/page_controls.h"
+#include "ui/page_controls.h"
 #include "background_run.h"
 #include "backtest_help_topics.h"
 #include "profit_map_view.h"

@@ -2,7 +2,7 @@
 // tip that reads the map.
 #include "backtest_page.h"
 
-#include "analysis/ui/page_controls.h"
+#include "ui/page_controls.h"
 #include "background_run.h"
 #include "backtest/out_of_sample.h"
 #include "backtest/png_file.h"
