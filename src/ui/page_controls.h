@@ -13,8 +13,8 @@ namespace sv {
 
 class ProgramDocument;
 
-// Small pieces shared by the pages (the analysis lists and the backtest): how their controls are placed and how the
-// document's and the controls' changes reach a handler.
+// Small pieces shared by the analysis and backtest pages: how their controls are placed
+// and how the document's and the controls' changes reach a handler.
 
 // Keeps a page's lists in step with the document: rebuild on every change of the prices or
 // the scope, and autoSelect when a pick in the share list should be followed up while the
