@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <thread>
 
 namespace sv {
 
@@ -129,12 +130,27 @@ void runLanesFrom(const std::vector<Chain>& sorted, std::size_t c) {
         *sorted[c + k].average = lanes.averages[k];
 }
 
-// Runs the chains sixteen at a time in vector lanes, then eight; the last few run alone.
+// Chains of a market this large are shared between two cores; a small one is not worth a
+// thread.
+constexpr std::size_t ChainsPerThread = 1024;
+
+// Runs the chains sixteen at a time in vector lanes, then eight; the last few run alone. On
+// a machine with more than one core another thread takes the second half of the sixteens.
 void runChains(const std::vector<Chain>& chains) {
     const std::vector<Chain> sorted = byStartDay(chains);
-    std::size_t c = 0;
-    for (; c + 16 <= sorted.size(); c += 16)
-        runLanesFrom<16>(sorted, c);
+    const std::size_t sixteens = sorted.size() / 16;
+    std::size_t ownSixteens = sixteens;
+    std::jthread helper;
+    if (sorted.size() >= 2 * ChainsPerThread && std::thread::hardware_concurrency() > 1) {
+        ownSixteens = sixteens / 2;
+        helper = std::jthread([&sorted, ownSixteens, sixteens] {
+            for (std::size_t g = ownSixteens; g < sixteens; ++g)
+                runLanesFrom<16>(sorted, 16 * g);
+        });
+    }
+    for (std::size_t g = 0; g < ownSixteens; ++g)
+        runLanesFrom<16>(sorted, 16 * g);
+    std::size_t c = 16 * sixteens;
     for (; c + 8 <= sorted.size(); c += 8)
         runLanesFrom<8>(sorted, c);
     for (; c < sorted.size(); ++c)
