@@ -1,5 +1,6 @@
 #include "day_merge.h"
 
+#include "inflate_ahead.h"
 #include "live_names.h"
 #include "merge_rows.h"
 #include "store/packed.h"
@@ -124,9 +125,10 @@ std::string readAnswerDays(const PriceStore& store, const PriceAnswer& answer,
     LiveNames live(store);
     // The tracker views the names of the contents: they must not move while it lives.
     contents.reserve(n);
+    InflateAhead blocks(answer);
     for (std::size_t k = 0; k < n; ++k) {
         const AnswerDay& day = answer.days[k];
-        const InflatedBlock inflated = inflateDayBlock(day.block);
+        const InflatedBlock inflated = blocks.take(k);
         if (!inflated.content) return dayLabel(k, n, day.date) + inflated.error;
         DecodedDay decoded = decodeDayContent(*inflated.content, liveCount);
         if (!decoded.content) return dayLabel(k, n, day.date) + decoded.error;
