@@ -130,27 +130,12 @@ void runLanesFrom(const std::vector<Chain>& sorted, std::size_t c) {
         *sorted[c + k].average = lanes.averages[k];
 }
 
-// Chains of a market this large are shared between two cores; a small one is not worth a
-// thread.
-constexpr std::size_t ChainsPerThread = 1024;
-
-// Runs the chains sixteen at a time in vector lanes, then eight; the last few run alone. On
-// a machine with more than one core another thread takes the second half of the sixteens.
+// Runs the chains sixteen at a time in vector lanes, then eight; the last few run alone.
 void runChains(const std::vector<Chain>& chains) {
     const std::vector<Chain> sorted = byStartDay(chains);
-    const std::size_t sixteens = sorted.size() / 16;
-    std::size_t ownSixteens = sixteens;
-    std::jthread helper;
-    if (sorted.size() >= 2 * ChainsPerThread && std::thread::hardware_concurrency() > 1) {
-        ownSixteens = sixteens / 2;
-        helper = std::jthread([&sorted, ownSixteens, sixteens] {
-            for (std::size_t g = ownSixteens; g < sixteens; ++g)
-                runLanesFrom<16>(sorted, 16 * g);
-        });
-    }
-    for (std::size_t g = 0; g < ownSixteens; ++g)
-        runLanesFrom<16>(sorted, 16 * g);
-    std::size_t c = 16 * sixteens;
+    std::size_t c = 0;
+    for (; c + 16 <= sorted.size(); c += 16)
+        runLanesFrom<16>(sorted, c);
     for (; c + 8 <= sorted.size(); c += 8)
         runLanesFrom<8>(sorted, c);
     for (; c < sorted.size(); ++c)
@@ -173,16 +158,17 @@ void prefetchSeedDays(const PriceStore& store, int row) {
 #endif
 }
 
-std::vector<std::optional<ExponentialPair>>
-vectorAveragesOf(const PriceStore& store, const std::vector<int>& rows, int n1, int n2,
-                 const SmoothingFactors& factors) {
-    std::vector<ExponentialPair> averages(rows.size());
-    std::vector<bool> formed(rows.size(), false);
+// Seeds and runs the averages of rows[begin .. end) into the same places of `results`.
+void vectorAveragesOf(const PriceStore& store, const std::vector<int>& rows, std::size_t begin,
+                      std::size_t end, int n1, int n2, const SmoothingFactors& factors,
+                      std::vector<std::optional<ExponentialPair>>& results) {
+    std::vector<ExponentialPair> averages(end - begin);
+    std::vector<bool> formed(end - begin, false);
     std::vector<Chain> chains;
-    chains.reserve(2 * rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const PriceRow& row = store.priceRows[static_cast<size_t>(rows[i])];
-        if (i + SeedsAhead < rows.size()) prefetchSeedDays(store, rows[i + SeedsAhead]);
+    chains.reserve(2 * (end - begin));
+    for (std::size_t i = 0; i < end - begin; ++i) {
+        const PriceRow& row = store.priceRows[static_cast<size_t>(rows[begin + i])];
+        if (begin + i + SeedsAhead < end) prefetchSeedDays(store, rows[begin + i + SeedsAhead]);
         const int first = firstPricedDay(row);
         if (first + n2 >= DayCount) continue;
         formed[i] = true;
@@ -195,9 +181,27 @@ vectorAveragesOf(const PriceStore& store, const std::vector<int>& rows, int n1, 
         chains.push_back({&row, factors.alpha2, first + n2, &averages[i].e2});
     }
     runChains(chains);
+    for (std::size_t i = 0; i < end - begin; ++i)
+        if (formed[i]) results[begin + i] = averages[i];
+}
+
+// Markets of at least twice this many rows are shared between two cores, half the rows
+// each; for fewer a thread is not worth starting.
+constexpr std::size_t RowsPerThread = 512;
+
+std::vector<std::optional<ExponentialPair>>
+vectorAveragesOf(const PriceStore& store, const std::vector<int>& rows, int n1, int n2,
+                 const SmoothingFactors& factors) {
     std::vector<std::optional<ExponentialPair>> results(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (formed[i]) results[i] = averages[i];
+    std::size_t half = rows.size();
+    std::jthread helper;
+    if (rows.size() >= 2 * RowsPerThread && std::thread::hardware_concurrency() > 1) {
+        half = rows.size() / 2;
+        helper = std::jthread([&, half] {
+            vectorAveragesOf(store, rows, half, rows.size(), n1, n2, factors, results);
+        });
+    }
+    vectorAveragesOf(store, rows, 0, half, n1, n2, factors, results);
     return results;
 }
 
