@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <thread>
 
 namespace sv {
@@ -112,13 +113,13 @@ std::vector<Chain> byStartDay(const std::vector<Chain>& chains) {
     return sorted;
 }
 
-// Runs `Lanes` sorted chains from c on in vector lanes, from the latest start among them: the
+// Runs `Width` sorted chains from c on in vector lanes, from the latest start among them: the
 // others first take their long double steps up to it.
-template <int Lanes>
+template <int Width>
 void runLanesFrom(const std::vector<Chain>& sorted, std::size_t c) {
-    const int from = sorted[c + Lanes - 1].start;
-    ChainLanesInput<Lanes> lanes;
-    for (std::size_t k = 0; k < Lanes; ++k) {
+    const int from = sorted[c + Width - 1].start;
+    ChainLanesInput<Width> lanes;
+    for (std::size_t k = 0; k < Width; ++k) {
         const Chain& chain = sorted[c + k];
         runChain(chain, chain.start, from);
         lanes.rows[k] = chain.row;
@@ -126,7 +127,7 @@ void runLanesFrom(const std::vector<Chain>& sorted, std::size_t c) {
         lanes.alphas[k] = chain.alpha;
     }
     if (from < DayCount) runChainLanes(lanes, from);
-    for (std::size_t k = 0; k < Lanes; ++k)
+    for (std::size_t k = 0; k < Width; ++k)
         *sorted[c + k].average = lanes.averages[k];
 }
 
@@ -194,14 +195,21 @@ vectorAveragesOf(const PriceStore& store, const std::vector<int>& rows, int n1, 
                  const SmoothingFactors& factors) {
     std::vector<std::optional<ExponentialPair>> results(rows.size());
     std::size_t half = rows.size();
+    std::exception_ptr thrown; // by the helper, rethrown here
     std::jthread helper;
     if (rows.size() >= 2 * RowsPerThread && std::thread::hardware_concurrency() > 1) {
         half = rows.size() / 2;
         helper = std::jthread([&, half] {
-            vectorAveragesOf(store, rows, half, rows.size(), n1, n2, factors, results);
+            try {
+                vectorAveragesOf(store, rows, half, rows.size(), n1, n2, factors, results);
+            } catch (...) {
+                thrown = std::current_exception();
+            }
         });
     }
     vectorAveragesOf(store, rows, 0, half, n1, n2, factors, results);
+    if (helper.joinable()) helper.join();
+    if (thrown) std::rethrow_exception(thrown);
     return results;
 }
 

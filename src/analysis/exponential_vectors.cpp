@@ -18,8 +18,6 @@ namespace sv {
 
 namespace {
 
-using steps::Extended;
-
 constexpr int BlockDays = 8;
 // How far ahead of the block its rows are fetched: a few cache lines.
 constexpr int PrefetchCells = 128;

@@ -34,10 +34,15 @@ bool InflateAhead::inflateNext(std::unique_lock<std::mutex>& lock) {
     if (nextDay_ >= answer_.days.size()) return false;
     const std::size_t k = nextDay_++;
     lock.unlock();
-    InflatedBlock block = inflateDayBlock(answer_.days[k].block);
+    Ready ready;
+    try {
+        ready.block = inflateDayBlock(answer_.days[k].block);
+    } catch (...) {
+        ready.thrown = std::current_exception();
+    }
     lock.lock();
-    heldBytes_ += sizeOf(block);
-    ready_[k] = std::move(block);
+    heldBytes_ += sizeOf(ready.block);
+    ready_[k] = std::move(ready);
     changed_.notify_all();
     return true;
 }
@@ -60,12 +65,13 @@ InflatedBlock InflateAhead::take(std::size_t k) {
     // The helper is on day k: rather than wait, take on the days after it.
     while (!ready_[k] && heldBytes_ < HeldBytesLimit && inflateNext(lock)) {}
     changed_.wait(lock, [&] { return ready_[k].has_value(); });
-    InflatedBlock block = std::move(*ready_[k]);
+    Ready ready = std::move(*ready_[k]);
     ready_[k].reset();
-    heldBytes_ -= sizeOf(block);
+    heldBytes_ -= sizeOf(ready.block);
     lock.unlock();
     changed_.notify_all();
-    return block;
+    if (ready.thrown) std::rethrow_exception(ready.thrown);
+    return std::move(ready.block);
 }
 
 } // namespace sv

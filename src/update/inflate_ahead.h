@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -37,7 +38,13 @@ private:
     const PriceAnswer& answer_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::optional<InflatedBlock>> ready_; // inflated by the helper, until taken
+    // A day inflated ahead, or what inflating it threw (rethrown to the reader as it would
+    // have been thrown to it).
+    struct Ready {
+        InflatedBlock block;
+        std::exception_ptr thrown;
+    };
+    std::vector<std::optional<Ready>> ready_; // inflated ahead of the reader, until taken
     std::size_t nextDay_ = 0;   // the first day neither thread has started
     std::size_t heldBytes_ = 0; // unpacked bytes in ready_
     bool stopping_ = false;

@@ -120,6 +120,8 @@ TEST(ExponentialUnits, VectorLanesEqualTheLongDoubleStepsThroughGapsAndSuspensio
 // Steps whose exact value lies so close to a float midpoint that double arithmetic rounds to
 // the other float than the long double step does: (average, price in quarter pence, n, the
 // long double step's float). Each must come out of the lanes as the long double step gives.
+// Such steps are about one in a billion; these were found by a search among averages up to
+// 65,535 pence, above what a cell holds, where the arithmetic is the same.
 TEST(ChainLanes, StepsNearAFloatMidpointTakeTheLongDoubleStep) {
     if (!chainVectorsAvailable()) GTEST_SKIP() << "no vector lanes on this processor or build";
     const struct {
