@@ -21,9 +21,11 @@ inline Extended extendedPrice(const PriceRow& row, int day) {
     return Extended((cell & 0x3FFF) * 4 + (cell >> 14)) * 0.25L;
 }
 
-// One addition to a running float sum, rounded once.
+// One addition to a running float sum, rounded once. The float sum is that: a sum of two
+// floats rounded to 64 bits (or 53) and then to 24 rounds as the exact sum does, since either
+// width is at least 2 x 24 + 2 bits.
 inline float addRounded(float sum, float x) {
-    return static_cast<float>(Extended(sum) + Extended(x));
+    return sum + x;
 }
 
 // One step of the recurrence E <- E + (x - E) * alpha, rounded once.

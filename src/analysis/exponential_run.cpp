@@ -8,29 +8,30 @@ namespace sv {
 
 using namespace steps;
 
-SeededAverages seedAverages(const PriceRow& row, int first, int n1, int n2,
-                            const SmoothingFactors& factors) {
-    SeededAverages seeded;
-    seeded.next = first + n2;
-    if (n1 <= 1) {
-        seeded.lowerIsPrice = true;
-        seeded.averages.e1 = price(row, DayCount - 1);
-        float sum = 0;
-        for (int d = first; d < first + n2; ++d)
-            sum = addRounded(sum, price(row, d));
-        seeded.averages.e2 = quotient(sum, n2);
-        return seeded;
-    }
+SimpleSeeds simpleSeeds(const PriceRow& row, int first, int n1, int n2) {
     float s1 = 0;
     for (int d = first; d < first + n1; ++d)
         s1 = addRounded(s1, price(row, d));
     float s2 = s1;
     for (int d = first + n1; d < first + n2; ++d)
         s2 = addRounded(s2, price(row, d));
-    float e1 = quotient(s1, n1);
+    return {quotient(s1, n1), quotient(s2, n2)};
+}
+
+SeededAverages seedAverages(const PriceRow& row, int first, int n1, int n2,
+                            const SmoothingFactors& factors) {
+    SeededAverages seeded;
+    seeded.next = first + n2;
+    const SimpleSeeds seeds = simpleSeeds(row, first, std::max(n1, 1), n2);
+    if (n1 <= 1) {
+        seeded.lowerIsPrice = true;
+        seeded.averages = {price(row, DayCount - 1), seeds.e2};
+        return seeded;
+    }
+    float e1 = seeds.e1;
     for (int d = first + n1; d < first + n2; ++d)
         e1 = recurrence(e1, price(row, d), factors.alpha1);
-    seeded.averages = {e1, quotient(s2, n2)};
+    seeded.averages = {e1, seeds.e2};
     return seeded;
 }
 

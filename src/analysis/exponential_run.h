@@ -12,6 +12,14 @@ struct SeededAverages {
     bool lowerIsPrice = false; // n1 = 1: the lower average is the last price
 };
 
+// The simple averages of the first n1 and the first n2 prices from day `first`, the sum of
+// the longer carrying on from that of the shorter; each average's seed.
+struct SimpleSeeds {
+    float e1 = 0;
+    float e2 = 0;
+};
+SimpleSeeds simpleSeeds(const PriceRow& row, int first, int n1, int n2);
+
 // Returns the averages of a row whose first price is on day `first` (first + n2 < DayCount),
 // seeded with the simple averages of their first prices.
 SeededAverages seedAverages(const PriceRow& row, int first, int n1, int n2,

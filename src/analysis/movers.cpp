@@ -4,7 +4,7 @@
 #include "name_order.h"
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
 
 namespace sv {
 
@@ -54,7 +54,12 @@ std::optional<MoverDays> moverDays(const std::array<PackedDate, DayCount>& marke
 int percentChange(float from, float to) {
     const long double ratio =
         100.0L * static_cast<long double>(to) / static_cast<long double>(from);
-    return static_cast<int>(std::nearbyint(ratio)) - 100;
+    // Rounded to the nearest whole number, halves to even, as nearbyint does in the default
+    // rounding mode but without its library call: 1.5 x 2^(digits - 1) has no bits below the
+    // units, so the sum keeps none (the ratio is far below 2^50).
+    constexpr long double units =
+        3 * static_cast<long double>(1ULL << (std::numeric_limits<long double>::digits - 2));
+    return static_cast<int>((ratio + units) - units) - 100;
 }
 
 namespace {

@@ -3,6 +3,9 @@
 #include "average_steps.h"
 #include "exponential_run.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace sv {
 
 using namespace steps;
@@ -43,7 +46,12 @@ bool simpleAbove(SimpleSums sums, int n1, int n2) {
 }
 
 int firstPricedDay(const PriceRow& row) {
+    // Four cells to a 64-bit word while they are all empty: shares listed late have hundreds.
     int day = 0;
+    for (std::uint64_t cells = 0; day + 4 <= DayCount; day += 4) {
+        std::memcpy(&cells, row.data() + day, sizeof cells);
+        if (cells != 0) break;
+    }
     while (day < DayCount && row[static_cast<size_t>(day)] == 0)
         ++day;
     return day;

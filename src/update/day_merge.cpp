@@ -1,6 +1,8 @@
 #include "day_merge.h"
 
+#include "inflate_ahead.h"
 #include "live_names.h"
+#include "merge_rows.h"
 #include "store/packed.h"
 
 #include <algorithm>
@@ -10,31 +12,22 @@ namespace sv {
 
 namespace {
 
-std::string_view slotOf(const PriceStore& store, int row) {
-    return std::string_view(store.shareNames)
-        .substr(static_cast<std::size_t>(row) * NameWidth, NameWidth);
-}
-
-PriceRow& rowOf(PriceStore& store, int row) {
-    return store.priceRows[static_cast<std::size_t>(row)];
-}
-
 // Returns the delisted row (below delistedCount) whose slot equals the row's slot, or -1.
-int findDelisted(const PriceStore& store, int row) {
-    const std::string_view name = slotOf(store, row);
-    for (int i = 0; i < store.delistedCount; ++i)
-        if (slotOf(store, i) == name) return i;
+int findDelisted(const MergeRows& rows, int row) {
+    const std::string_view name = rows.slot(row);
+    for (int i = 0; i < rows.store().delistedCount; ++i)
+        if (rows.slot(i) == name) return i;
     return -1;
 }
 
 // Gives a returning share the history of its delisted row, the last known price carried
 // forward to the end of the window; a delisted row without prices gives nothing.
-void takeOverHistory(PriceStore& store, int from, int to) {
-    const PriceRow& old = rowOf(store, from);
+void takeOverHistory(MergeRows& rows, int from, int to) {
+    const PriceRow& old = rows.row(from);
     const auto last = std::find_if(old.rbegin(), old.rend(), [](PackedPrice p) { return p != 0; });
     if (last == old.rend()) return;
     const auto e = old.rend() - last - 1; // latest day with a price
-    PriceRow& row = rowOf(store, to);
+    PriceRow& row = rows.row(to);
     std::copy(old.begin(), old.begin() + e, row.begin());
     std::fill(row.begin() + e, row.end(), old[static_cast<std::size_t>(e)]);
 }
@@ -48,20 +41,21 @@ bool hasTwoPrices(const PriceRow& row) {
 
 // Appends the new shares; each one named like a delisted share takes that row's place.
 // Returns how many did.
-int addNewShares(PriceStore& store, const std::vector<std::string>& names) {
-    int r = store.shareCount();
+int addNewShares(MergeRows& rows, const std::vector<std::string>& names) {
+    int& delistedCount = rows.store().delistedCount;
+    int r = rows.shareCount();
     int returned = 0;
     for (const std::string& name : names)
-        store.appendShare(name);
-    while (r < store.shareCount()) {
-        const int i = findDelisted(store, r);
+        rows.appendShare(name);
+    while (r < rows.shareCount()) {
+        const int i = findDelisted(rows, r);
         if (i < 0) {
             ++r;
             continue;
         }
-        takeOverHistory(store, i, r);
-        store.deleteShare(i);
-        --store.delistedCount;
+        takeOverHistory(rows, i, r);
+        rows.deleteShare(i);
+        --delistedCount;
         ++returned;
         // The returned share moved up to r - 1; position r now holds the next new row.
     }
@@ -69,32 +63,33 @@ int addNewShares(PriceStore& store, const std::vector<std::string>& names) {
 }
 
 // Applies a content already checked against the store and counts what it brought.
-void mergeDay(PriceStore& store, const DayContent& content, int day, UpdateSummary& summary) {
+void mergeDay(MergeRows& rows, const DayContent& content, int day, UpdateSummary& summary) {
+    int& delistedCount = rows.store().delistedCount;
     const auto dayIndex = static_cast<std::size_t>(day);
     for (const auto& [index, price] : content.corrections)
-        rowOf(store, store.delistedCount + index)[dayIndex - 1] = price;
+        rows.row(delistedCount + index)[dayIndex - 1] = price;
 
-    const int first = store.delistedCount;
+    const int first = delistedCount;
     for (std::size_t t = 0; t < content.leavers.size(); ++t)
-        store.swapRows(first + content.leavers[t], first + static_cast<int>(t));
+        rows.swapRows(first + content.leavers[t], first + static_cast<int>(t));
 
-    const int returned = addNewShares(store, content.newNames);
+    const int returned = addNewShares(rows, content.newNames);
 
     // The leavers sit right after the delisted rows, which returning shares may have shortened.
     int m = static_cast<int>(content.leavers.size());
     auto price = content.prices.begin();
-    for (int row = store.delistedCount + m; row < store.shareCount(); ++row)
-        rowOf(store, row)[dayIndex] = *price++;
+    for (int row = delistedCount + m; row < rows.shareCount(); ++row)
+        rows.row(row)[dayIndex] = *price++;
 
-    for (int row = store.delistedCount + m - 1; row >= store.delistedCount; --row) {
-        if (hasTwoPrices(rowOf(store, row))) continue;
-        store.deleteShare(row);
+    for (int row = delistedCount + m - 1; row >= delistedCount; --row) {
+        if (hasTwoPrices(rows.row(row))) continue;
+        rows.deleteShare(row);
         --m;
     }
-    store.delistedCount += m;
+    delistedCount += m;
 
     summary.daysAdded += 1;
-    summary.latestDate = store.marketDates[dayIndex];
+    summary.latestDate = rows.store().marketDates[dayIndex];
     summary.newIssues += static_cast<int>(content.newNames.size()) - returned;
     summary.returnedShares += returned;
     summary.leftShares += static_cast<int>(content.leavers.size());
@@ -130,9 +125,10 @@ std::string readAnswerDays(const PriceStore& store, const PriceAnswer& answer,
     LiveNames live(store);
     // The tracker views the names of the contents: they must not move while it lives.
     contents.reserve(n);
+    InflateAhead blocks(answer);
     for (std::size_t k = 0; k < n; ++k) {
         const AnswerDay& day = answer.days[k];
-        const InflatedBlock inflated = inflateDayBlock(day.block);
+        const InflatedBlock inflated = blocks.take(k);
         if (!inflated.content) return dayLabel(k, n, day.date) + inflated.error;
         DecodedDay decoded = decodeDayContent(*inflated.content, liveCount);
         if (!decoded.content) return dayLabel(k, n, day.date) + decoded.error;
@@ -165,7 +161,9 @@ std::string mergeDayBlock(PriceStore& store, const Bytes& content, int day) {
     if (std::string error = LiveNames(store).takeDay(*decoded.content); !error.empty())
         return error;
     UpdateSummary ignored;
-    mergeDay(store, *decoded.content, day, ignored);
+    MergeRows rows(store, static_cast<int>(decoded.content->newNames.size()));
+    mergeDay(rows, *decoded.content, day, ignored);
+    rows.finish();
     return {};
 }
 
@@ -182,11 +180,19 @@ MergeResult applyPriceAnswer(PriceStore& store, const PriceAnswer& answer,
         store.marketDates[static_cast<std::size_t>(DayCount - n + k)] =
             answer.days[static_cast<std::size_t>(k)].date;
 
+    int newShares = 0;
+    for (const DayContent& content : contents)
+        newShares += static_cast<int>(content.newNames.size());
+    MergeRows rows(store, newShares);
     MergeResult result;
     for (int k = 0; k < n; ++k) {
-        mergeDay(store, contents[static_cast<std::size_t>(k)], DayCount - n + k, result.summary);
-        if (progress && !progress(k + 1)) return {MergeOutcome::Cancelled, {}, {}};
+        mergeDay(rows, contents[static_cast<std::size_t>(k)], DayCount - n + k, result.summary);
+        if (progress && !progress(k + 1)) {
+            rows.finish();
+            return {MergeOutcome::Cancelled, {}, {}};
+        }
     }
+    rows.finish();
     return result;
 }
 
