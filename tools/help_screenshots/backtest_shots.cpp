@@ -35,15 +35,15 @@ QImage drawnMap(const ProgramState& state) {
 
 } // namespace
 
-void WindowShots::backtest(TForm1& form, const std::string& share) {
+void WindowShots::backtest(MainWindow& form, const std::string& share) {
     // The map takes room under the results: a taller window than the design's.
     constexpr int PageHeight = 660;
     auto* page = qobject_cast<BacktestPage*>(form.backtestSheet());
     std::unique_ptr<BacktestPage> ownPage;
-    QWidget* picture = form.PageControl2();
+    QWidget* picture = form.pageTabs();
     if (page) {
         form.resize(form.width(), form.height() + PageHeight - page->height());
-        form.PageControl2()->setCurrentIndex(5);
+        form.pageTabs()->setCurrentIndex(5);
     } else {
         ownPage = std::make_unique<BacktestPage>(form.document(), messageBoxPrompts());
         page = ownPage.get();

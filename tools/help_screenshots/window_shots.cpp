@@ -98,7 +98,7 @@ bool WindowShots::window(const QString& home, const QString& server) {
     useWindowFont();
     if (!server.isEmpty()) setPriceServerAddress(server);
     const std::filesystem::path folder = home.toStdString();
-    TForm1 form(AppPaths{folder, folder}, messageBoxPrompts());
+    MainWindow form(AppPaths{folder, folder}, messageBoxPrompts());
     if (!form.startedOk()) {
         QTextStream(stderr) << "no prices file in " << home << '\n';
         return false;
@@ -115,8 +115,8 @@ bool WindowShots::window(const QString& home, const QString& server) {
 }
 
 // The update window as an update from the server leaves it: what the update brought.
-void WindowShots::update(TForm1& form) {
-    form.btnUpdate()->click();
+void WindowShots::update(MainWindow& form) {
+    form.updateButton()->click();
     QDialog* dialog = nullptr;
     const bool done = QTest::qWaitFor(
         [&] {
@@ -137,14 +137,14 @@ void WindowShots::update(TForm1& form) {
 }
 
 // The whole window as it opens, with the numbers Getting started explains.
-void WindowShots::overview(TForm1& form) {
+void WindowShots::overview(MainWindow& form) {
     const QImage picture = form.grab().toImage();
     const QList<Callout> callouts = {
-        {1, rightOf(form.btnExit(), &form, 14)},
-        {2, areaOf(form.PageControl2(), &form).topRight() + QPoint(-12, -8)},
-        {3, rightOf(form.lblScope(), &form, 14)},
-        {4, rightOf(form.lblAllShares(), &form, 14)},
-        {5, areaOf(form.lblGraphTitle(), &form).topRight() + QPoint(-14, 10)},
+        {1, rightOf(form.exitButton(), &form, 14)},
+        {2, areaOf(form.pageTabs(), &form).topRight() + QPoint(-12, -8)},
+        {3, rightOf(form.scopeLabel(), &form, 14)},
+        {4, rightOf(form.shareListLabel(), &form, 14)},
+        {5, areaOf(form.graphTitleLabel(), &form).topRight() + QPoint(-14, 10)},
         {6, areaOf(form.Graph(), &form).topLeft() + QPoint(80, 24)},
         {7, rightOf(form.legend()->lblAvg2, &form, 14)},
     };
@@ -153,8 +153,8 @@ void WindowShots::overview(TForm1& form) {
 
 // The Averages page with a share whose averages crossed lately, and that share's graph with
 // the tip of a day; returns the share's name slot.
-std::string WindowShots::averagesAndGraph(TForm1& form) {
-    form.PageControl2()->setCurrentIndex(0);
+std::string WindowShots::averagesAndGraph(MainWindow& form) {
+    form.pageTabs()->setCurrentIndex(0);
     AveragesPage* page = form.averagesSheet();
     settle();
     // A quiet day of the demo market may bring few crossings: look back a week then.
@@ -170,14 +170,14 @@ std::string WindowShots::averagesAndGraph(TForm1& form) {
     }
     if (!crossed && !clickItem(page->lstMovingUp(), 0)) clickItem(page->lstMovingDown(), 0);
     const std::string share = form.state().selectedShareName;
-    save(grabArea(&form, areaOf(form.PageControl2(), &form)), "averages-page.png");
+    save(grabArea(&form, areaOf(form.pageTabs(), &form)), "averages-page.png");
 
     // A year shows the crossing plainly; the tip reads a day near it.
     typeInto(form.legend()->spnMonths->findChild<QLineEdit*>(), QStringLiteral("12"));
     GraphView* graph = form.Graph();
     const QPoint day(graph->width() * 8 / 10, graph->height() / 2);
     QTest::mousePress(graph, Qt::LeftButton, {}, day);
-    const QRect area = areaOf(form.lblGraphTitle(), &form)
+    const QRect area = areaOf(form.graphTitleLabel(), &form)
                            .united(areaOf(graph, &form))
                            .united(areaOf(form.legend(), &form))
                            .adjusted(-2, -2, 2, 2);
@@ -187,9 +187,9 @@ std::string WindowShots::averagesAndGraph(TForm1& form) {
     return share;
 }
 
-void WindowShots::otherPages(TForm1& form) {
-    const QRect pages = areaOf(form.PageControl2(), &form);
-    form.PageControl2()->setCurrentIndex(1);
+void WindowShots::otherPages(MainWindow& form) {
+    const QRect pages = areaOf(form.pageTabs(), &form);
+    form.pageTabs()->setCurrentIndex(1);
     settle();
     // The market's last day rather than today's date, so that the picture stays the same.
     MoversPage* movers = form.moversSheet();
@@ -202,27 +202,27 @@ void WindowShots::otherPages(TForm1& form) {
     clickItem(movers->lstRisers(), 0);
     save(grabArea(&form, pages), "movers-page.png");
 
-    form.PageControl2()->setCurrentIndex(2);
+    form.pageTabs()->setCurrentIndex(2);
     settle();
     clickItem(form.delistedSheet()->lstDelisted(), 0);
     save(grabArea(&form, pages), "delisted-page.png");
 
-    form.PageControl2()->setCurrentIndex(4);
+    form.pageTabs()->setCurrentIndex(4);
     form.highLowSheet()->spnHighLow()->setValue(5);
     settle();
     clickItem(form.highLowSheet()->lstNearHigh(), 0);
     save(grabArea(&form, pages), "highs-lows-page.png");
 
-    form.PageControl2()->setCurrentIndex(3);
+    form.pageTabs()->setCurrentIndex(3);
     settle();
     form.setPortfolioWide(true);
-    save(grabArea(&form, areaOf(form.PageControl2(), &form)), "portfolio-page.png");
+    save(grabArea(&form, areaOf(form.pageTabs(), &form)), "portfolio-page.png");
     form.setPortfolioWide(false);
     settle();
 }
 
 // The server and proxy settings filled in as the topic's example has them; nothing is kept.
-void WindowShots::serverSettings(TForm1& form) {
+void WindowShots::serverSettings(MainWindow& form) {
     auto* dialog = new TfrmProxy(
         defaultKeyFolder(), [](QWidget*, const QString& text) { QTextStream(stderr) << text << '\n'; },
         &form);

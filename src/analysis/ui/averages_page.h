@@ -47,7 +47,7 @@ class AveragesPage final : public QWidget {
     // Follows the page's width beyond its design width: the lists widen with it.
     void resizeForPageWidth(int extraWidth);
 
-    // The controls, by the names the window's design gives them.
+    // The controls, for the tests and the help screenshots.
     QLabel* lblAverage1() const { return lblAverage1_; }
     QSpinBox* spnAverage1() const { return spnAverage1_; }
     QLabel* lblAverage2() const { return lblAverage2_; }

@@ -33,7 +33,7 @@ class DelistedPage final : public QWidget {
     // The portfolio on show, whose first holding of a deleted share leaves it.
     void setPortfolioHook(PortfolioHook* portfolio) { portfolio_ = portfolio; }
 
-    // The controls, by the names the window's design gives them.
+    // The controls, for the tests and the help screenshots.
     QLabel* lblDelisted() const { return lblDelisted_; }
     QListWidget* lstDelisted() const { return lstDelisted_; }
     QPushButton* btnDelete() const { return btnDelete_; }

@@ -35,7 +35,7 @@ class HighsLowsPage final : public QWidget {
     // Follows the page's width beyond its design width: the lists widen with it.
     void resizeForPageWidth(int extraWidth);
 
-    // The controls, by the names the window's design gives them.
+    // The controls, for the tests and the help screenshots.
     QLabel* lblWithin() const { return lblWithin_; }
     QSpinBox* spnHighLow() const { return spnHighLow_; }
     QLabel* lblPercentOf() const { return lblPercentOf_; }

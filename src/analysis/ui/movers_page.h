@@ -27,7 +27,7 @@ class MoversPage final : public QWidget {
     // Follows the page's width beyond its design width: the lists widen with it.
     void resizeForPageWidth(int extraWidth);
 
-    // The controls, by the names the window's design gives them.
+    // The controls, for the tests and the help screenshots.
     QLabel* lblFrom() const { return lblFrom_; }
     QDateEdit* pickerFrom() const { return pickerFrom_; }
     QLabel* lblTo() const { return lblTo_; }

@@ -73,7 +73,7 @@ public:
     // Every setting of a run as the controls and the graph's months stand.
     BacktestSettings settingsFromControls() const;
 
-    // The controls, by the names the window's design gives them.
+    // The controls, for the tests and the help screenshots.
     QLabel* lblTestAv1() const { return lblTestAv1_; }
     QSpinBox* spnTestAv1() const { return spnTestAv1_; }
     QLabel* lblTestAv2() const { return lblTestAv2_; }

@@ -52,7 +52,7 @@ public:
     // PortfolioHook: a share leaving the store takes its first holding with it.
     void removeFromPortfolio(std::string_view slot) override;
 
-    // The controls, by the names the window's design gives them.
+    // The controls, for the tests and the help screenshots.
     QLabel* lblPortfolio() const { return lblPortfolio_; }
     PortfolioChooser* lstPortfolio() const { return lstPortfolio_; }
     QPushButton* btnResize() const { return btnResize_; }

@@ -57,11 +57,11 @@ TfrmProxy::TfrmProxy(std::filesystem::path keyFolder, ErrorBox showError, QWidge
     connect(chkAuthorization, &QCheckBox::clicked, this, &TfrmProxy::chkAuthorizationClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmProxy::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmProxy::btnCancelClick);
-    FormCreate();
+    startUp();
     show();
 }
 
-void TfrmProxy::FormCreate() {
+void TfrmProxy::startUp() {
     const ProxySettings settings = readProxySettings(keyFolder_);
     edtServer->setText(priceServerAddress());
     if (chkLocalMarket) {

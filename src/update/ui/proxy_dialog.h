@@ -50,7 +50,7 @@ public slots:
     void btnCancelClick();
 
 private:
-    void FormCreate();
+    void startUp();
 
     std::filesystem::path keyFolder_;
     ErrorBox showError_;

@@ -181,9 +181,9 @@ TEST_F(FirstStartTest, ImportFromTheGreetingWritesThePricesFileFromTheMarket) {
     EXPECT_TRUE(usesLocalMarket(home.path())) << "updates then come from the imported market";
 
     testing::FakePrompts prompts;
-    TForm1 window(AppPaths{home.path(), home.path(), tools.folder.path()}, prompts);
+    MainWindow window(AppPaths{home.path(), home.path(), tools.folder.path()}, prompts);
     ASSERT_TRUE(window.startedOk());
-    EXPECT_EQ(window.lstAllShares()->item(1)->text(), "ALPHA    ");
+    EXPECT_EQ(window.shareList()->item(1)->text(), "ALPHA    ");
 }
 
 TEST_F(FirstStartTest, ARefusedOrCancelledImportChangesNothingAndCanBeTriedAgain) {
@@ -230,19 +230,19 @@ TEST_F(FirstStartTest, ImportFromTheHelpMenuOpensTheNewMarketsPrices) {
     savePricesFile(home.path(), testing::makeStore({"OLD"}));
     const auto oldBytes = testing::readBytes(home / "stockvane.dat");
     testing::FakePrompts prompts;
-    TForm1 window(AppPaths{home.path(), home.path(), tools.folder.path()}, prompts);
+    MainWindow window(AppPaths{home.path(), home.path(), tools.folder.path()}, prompts);
     window.setImportPickers(pickFolder());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    auto* menu = window.btnHelp()->findChild<QMenu*>("HelpMenu");
+    auto* menu = window.helpButton()->findChild<QMenu*>("HelpMenu");
     ASSERT_TRUE(menu);
     const QList<QAction*> entries = menu->actions();
-    const qsizetype server = entries.indexOf(window.ServerSettings1());
+    const qsizetype server = entries.indexOf(window.serverSettingsAction());
     ASSERT_GE(server, 0);
     ASSERT_LT(server + 1, entries.size());
-    EXPECT_EQ(entries[server + 1], window.ImportPriceFiles1()) << "beside Server settings";
-    EXPECT_EQ(window.ImportPriceFiles1()->text(), "Import Price Files\u2026");
+    EXPECT_EQ(entries[server + 1], window.importPriceFilesAction()) << "beside Server settings";
+    EXPECT_EQ(window.importPriceFilesAction()->text(), "Import Price Files\u2026");
 
     whenShown<ImportDialog>([&](ImportDialog* dialog) {
         QTest::mouseClick(dialog->btnAddFiles, Qt::LeftButton);
@@ -251,12 +251,12 @@ TEST_F(FirstStartTest, ImportFromTheHelpMenuOpensTheNewMarketsPrices) {
         EXPECT_TRUE(dialog->pricesWritten());
         QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); // Close, in place of Cancel
     });
-    window.lstAllShares()->setFocus();
+    window.shareList()->setFocus();
     press(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(tools.calls().section('\n', 0, 0),
               "import --db market.db --units pence --progress " + filesPath() + "/a.csv");
-    EXPECT_EQ(window.lstAllShares()->item(1)->text(), "GAMMA    ");
-    EXPECT_FALSE(window.btnSave()->isEnabled());
+    EXPECT_EQ(window.shareList()->item(1)->text(), "GAMMA    ");
+    EXPECT_FALSE(window.saveButton()->isEnabled());
     EXPECT_EQ(testing::readBytes(home / "stockvane.bak"), oldBytes) << "Undo returns to the old prices";
 }
 
@@ -274,11 +274,11 @@ TEST_F(FirstStartTest, DemoMarketFromTheGreetingThenUpdateWithNothingElseRunning
     EXPECT_TRUE(QFile::exists(homePath() + "/Demo.dat"));
 
     testing::FakePrompts prompts;
-    auto window = std::make_unique<TForm1>(AppPaths{home.path(), home.path(), tools}, prompts);
+    auto window = std::make_unique<MainWindow>(AppPaths{home.path(), home.path(), tools}, prompts);
     ASSERT_TRUE(window->startedOk());
     window->show();
     const PackedDate before = window->state().store.marketDates[DayCount - 1];
-    QTest::mouseClick(window->btnUpdate(), Qt::LeftButton);
+    QTest::mouseClick(window->updateButton(), Qt::LeftButton);
     ASSERT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     auto* dialog = window->findChild<UpdateProgressDialog*>();
     ASSERT_TRUE(dialog);

@@ -21,10 +21,10 @@ using testing::MainWindowTest;
 // While a run goes over every share, nothing but the run changes the selected share.
 TEST_F(MainWindowTest, ARunOverEveryShareLocksTheSearchBoxAndTheLists) {
     writePrices({"ACME", "BETA", "GAMMA"});
-    TForm1& form = open();
-    form.PageControl2()->setCurrentIndex(5);
+    MainWindow& form = open();
+    form.pageTabs()->setCurrentIndex(5);
     BacktestPage* page = form.backtestSheet();
-    std::vector<QWidget*> choosers{form.lstAllShares(), form.edtSearch(),
+    std::vector<QWidget*> choosers{form.shareList(), form.searchEdit(),
                                    form.portfolioSheet()->grdPortfolio()};
     for (const auto& lists :
          {form.averagesSheet()->shareLists(), form.moversSheet()->shareLists(),

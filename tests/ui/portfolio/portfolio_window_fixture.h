@@ -106,7 +106,7 @@ protected:
     }
     // Selects the share in the share list with the mouse and presses Add.
     void addHolding(const QString& share) {
-        QListWidget* list = window->lstAllShares();
+        QListWidget* list = window->shareList();
         const QList<QListWidgetItem*> found = list->findItems(share, Qt::MatchStartsWith);
         ASSERT_FALSE(found.isEmpty());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
