@@ -39,13 +39,13 @@ DemoHomeDialog::DemoHomeDialog(const QString& folder, const std::filesystem::pat
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 0); // the demo's programs tell no progress: a busy bar
     ProgressBar1->setTextVisible(false);
-    btnCancel = new QPushButton(tr("&Cancel"), this);
-    btnCancel->setObjectName("btnCancel");
+    cancelButton = new QPushButton(tr("&Cancel"), this);
+    cancelButton->setObjectName("cancelButton");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblStatus);
     layout->addWidget(ProgressBar1);
-    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
-    connect(btnCancel, &QPushButton::clicked, this, &DemoHomeDialog::reject);
+    layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
+    connect(cancelButton, &QPushButton::clicked, this, &DemoHomeDialog::reject);
     connect(run_, &ToolRun::finished, this, [this](bool ok, const QString&, const QString& problem) {
         if (ok) {
             newMarket_ = false; // the first run made it whole
@@ -62,7 +62,7 @@ DemoHomeDialog::DemoHomeDialog(const QString& folder, const std::filesystem::pat
         lblStatus->setText(tr("The demo market could not be made: %1").arg(problem));
         ProgressBar1->setRange(0, 1);
         ProgressBar1->setValue(0);
-        btnCancel->setText(tr("&Close"));
+        cancelButton->setText(tr("&Close"));
     });
 }
 
@@ -70,7 +70,7 @@ void DemoHomeDialog::begin() {
     if (!QDir().mkpath(folder_)) {
         failed_ = true;
         lblStatus->setText(tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder_)));
-        btnCancel->setText(tr("&Close"));
+        cancelButton->setText(tr("&Close"));
         return;
     }
     next();

@@ -29,7 +29,7 @@ public:
 
     QLabel* lblStatus;
     QProgressBar* ProgressBar1;
-    QPushButton* btnCancel;
+    QPushButton* cancelButton;
 
     // Starts the runs; the dialog ends with accept() or reject().
     void begin();

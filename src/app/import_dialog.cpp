@@ -88,8 +88,8 @@ void ImportDialog::createControls() {
     btnImport = new QPushButton(tr("&Import"), this);
     btnImport->setObjectName("btnImport");
     btnImport->setDefault(true);
-    btnCancel = new QPushButton(tr("&Cancel"), this);
-    btnCancel->setObjectName("btnCancel");
+    cancelButton = new QPushButton(tr("&Cancel"), this);
+    cancelButton->setObjectName("cancelButton");
 
     auto* pathButtons = new QHBoxLayout;
     pathButtons->addWidget(btnAddFiles);
@@ -99,7 +99,7 @@ void ImportDialog::createControls() {
     auto* endButtons = new QHBoxLayout;
     endButtons->addStretch();
     endButtons->addWidget(btnImport);
-    endButtons->addWidget(btnCancel);
+    endButtons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblPaths);
     layout->addWidget(lstPaths, 1);
@@ -122,7 +122,7 @@ void ImportDialog::createControls() {
         setStage(stage_);
     });
     connect(btnImport, &QPushButton::clicked, this, &ImportDialog::startImport);
-    connect(btnCancel, &QPushButton::clicked, this, &ImportDialog::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &ImportDialog::reject);
 }
 
 void ImportDialog::addPaths(const QStringList& paths) {
@@ -153,8 +153,8 @@ void ImportDialog::setStage(Stage stage) {
     btnImport->setVisible(stage != Stage::Done);
     ProgressBar1->setVisible(running);
     txtReport->setVisible(!report_.isEmpty());
-    btnCancel->setText(stage == Stage::Done ? tr("&Close") : tr("&Cancel"));
-    if (stage == Stage::Done) btnCancel->setDefault(true);
+    cancelButton->setText(stage == Stage::Done ? tr("&Close") : tr("&Cancel"));
+    if (stage == Stage::Done) cancelButton->setDefault(true);
 }
 
 void ImportDialog::startImport() {

@@ -51,7 +51,7 @@ public:
     QProgressBar* ProgressBar1;
     QPlainTextEdit* txtReport;
     QPushButton* btnImport;
-    QPushButton* btnCancel;
+    QPushButton* cancelButton;
 
 protected:
     void reject() override;

@@ -129,7 +129,7 @@ void MainWindow::createServerSettingsEntry() {
 }
 
 void MainWindow::openProxyDialog() {
-    new TfrmProxy(defaultKeyFolder(),
+    new ProxyDialog(defaultKeyFolder(),
                   [this](QWidget* parent, const QString& text) { prompts_.showError(parent, text); },
                   this, hasLocalMarket(paths_.dataFolder));
 }

@@ -121,7 +121,7 @@ void WindowShots::update(MainWindow& form) {
     const bool done = QTest::qWaitFor(
         [&] {
             dialog = form.findChild<QDialog*>(QStringLiteral("UpdateProgressDialog"));
-            auto* button = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))
+            auto* button = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))
                                   : nullptr;
             return button && button->text() == QStringLiteral("&Close");
         },
@@ -223,7 +223,7 @@ void WindowShots::otherPages(MainWindow& form) {
 
 // The server and proxy settings filled in as the topic's example has them; nothing is kept.
 void WindowShots::serverSettings(MainWindow& form) {
-    auto* dialog = new TfrmProxy(
+    auto* dialog = new ProxyDialog(
         defaultKeyFolder(), [](QWidget*, const QString& text) { QTextStream(stderr) << text << '\n'; },
         &form);
     auto edit = [dialog](const char* name, const QString& text) {
@@ -234,14 +234,14 @@ void WindowShots::serverSettings(MainWindow& form) {
         if (auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(name)))
             if (!box->isChecked()) box->click();
     };
-    edit("edtServer", QStringLiteral("https://prices.example.com"));
-    tick("chkUseProxy");
-    edit("edtAddress", QStringLiteral("proxy.example.com"));
-    edit("edtPort", QStringLiteral("8080"));
-    tick("chkAuthorization");
-    edit("edtUsername", QStringLiteral("jsmith"));
-    edit("edtPassword", QStringLiteral("secret"));
-    dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->setFocus();
+    edit("serverEdit", QStringLiteral("https://prices.example.com"));
+    tick("useProxyCheck");
+    edit("addressEdit", QStringLiteral("proxy.example.com"));
+    edit("portEdit", QStringLiteral("8080"));
+    tick("authorizationCheck");
+    edit("usernameEdit", QStringLiteral("jsmith"));
+    edit("passwordEdit", QStringLiteral("secret"));
+    dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->setFocus();
     settle();
     save(dialog->grab().toImage(), "server-settings.png");
     dialog->close();

@@ -32,9 +32,9 @@ UpdateProgressDialog::UpdateProgressDialog(UpdateHost& host, QWidget* parent)
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    btnCancel = new QPushButton("&Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    connect(btnCancel, &QPushButton::clicked, this, &UpdateProgressDialog::btnCancelClick);
+    cancelButton = new QPushButton("&Cancel", this);
+    cancelButton->setObjectName("cancelButton");
+    connect(cancelButton, &QPushButton::clicked, this, &UpdateProgressDialog::onCancelClicked);
     layOut();
     if (parent) move(parent->geometry().center() - rect().center());
 }
@@ -61,7 +61,7 @@ void UpdateProgressDialog::layOut() {
     Memo1->setGeometry(10, 12, textWidth, textHeight);
     ProgressBar1->setGeometry(10, 12 + textHeight + 7, textWidth, 16);
     const int buttonTop = 12 + textHeight + 7 + barHeight + 16 - (ProgressBar1->isHidden() ? 7 : 0);
-    btnCancel->setGeometry((width - 75) / 2, buttonTop, 75, 25);
+    cancelButton->setGeometry((width - 75) / 2, buttonTop, 75, 25);
     const QPoint centre = geometry().center();
     setFixedSize(width, buttonTop + 25 + 16);
     if (isVisible()) move(pos() + centre - geometry().center());
@@ -116,7 +116,7 @@ void UpdateProgressDialog::stepBlockProgress() { ProgressBar1->setValue(Progress
 // The update has ended: a bar would only go on moving (an answer of unknown length) or stand
 // full over a message that nothing came.
 void UpdateProgressDialog::showCloseButton() {
-    btnCancel->setText("&Close");
+    cancelButton->setText("&Close");
     ProgressBar1->hide();
     layOut();
 }
@@ -141,7 +141,7 @@ QString UpdateProgressDialog::summaryText(const UpdateSummary& summary) {
     return text;
 }
 
-void UpdateProgressDialog::btnCancelClick() { close(); }
+void UpdateProgressDialog::onCancelClicked() { close(); }
 
 void UpdateProgressDialog::reject() { close(); }
 

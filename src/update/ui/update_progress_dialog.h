@@ -33,7 +33,7 @@ public:
 
     QLabel* Memo1;
     QProgressBar* ProgressBar1;
-    QPushButton* btnCancel;
+    QPushButton* cancelButton;
 
     // The steps the download thread asks for; each runs on the GUI thread.
     void receiveBegin(qint64 expectedBytes);
@@ -50,7 +50,7 @@ public:
     static QString summaryText(const UpdateSummary& summary);
 
 public slots:
-    void btnCancelClick();
+    void onCancelClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

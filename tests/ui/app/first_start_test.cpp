@@ -88,7 +88,7 @@ protected:
 
     // Waits for the import dialog to end its run and returns it.
     static ImportDialog* waitForImportEnd(ImportDialog* dialog) {
-        EXPECT_TRUE(waitFor([&] { return dialog->btnCancel->text() == "&Close" || dialog->btnImport->isEnabled(); }));
+        EXPECT_TRUE(waitFor([&] { return dialog->cancelButton->text() == "&Close" || dialog->btnImport->isEnabled(); }));
         return dialog;
     }
 };
@@ -164,7 +164,7 @@ TEST_F(FirstStartTest, ImportFromTheGreetingWritesThePricesFileFromTheMarket) {
             waitForImportEnd(dialog);
             report = dialog->txtReport->toPlainText();
             EXPECT_TRUE(dialog->pricesWritten());
-            QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); // now Close
+            QTest::mouseClick(dialog->cancelButton, Qt::LeftButton); // now Close
         });
         press(Qt::Key_I, Qt::AltModifier);
     });
@@ -213,7 +213,7 @@ TEST_F(FirstStartTest, ARefusedOrCancelledImportChangesNothingAndCanBeTriedAgain
             EXPECT_TRUE(dialog.btnImport->isEnabled()) << c.name;
             EXPECT_TRUE(dialog.lstPaths->isEnabled()) << c.name;
             EXPECT_EQ(dialog.lstPaths->count(), 1) << c.name << ": the choice is kept for another try";
-            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+            QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         });
         EXPECT_EQ(dialog.exec(), QDialog::Rejected) << c.name;
         EXPECT_FALSE(dialog.pricesWritten()) << c.name;
@@ -249,7 +249,7 @@ TEST_F(FirstStartTest, ImportFromTheHelpMenuOpensTheNewMarketsPrices) {
         QTest::mouseClick(dialog->btnImport, Qt::LeftButton);
         waitForImportEnd(dialog);
         EXPECT_TRUE(dialog->pricesWritten());
-        QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); // Close, in place of Cancel
+        QTest::mouseClick(dialog->cancelButton, Qt::LeftButton); // Close, in place of Cancel
     });
     window.shareList()->setFocus();
     press(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
@@ -282,7 +282,7 @@ TEST_F(FirstStartTest, DemoMarketFromTheGreetingThenUpdateWithNothingElseRunning
     ASSERT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     auto* dialog = window->findChild<UpdateProgressDialog*>();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(waitFor([&] { return dialog->btnCancel->text() == "&Close" && !dialog->isDownloading(); }, 60));
+    ASSERT_TRUE(waitFor([&] { return dialog->cancelButton->text() == "&Close" && !dialog->isDownloading(); }, 60));
     EXPECT_TRUE(dialog->Memo1->text().startsWith("5 market days added")) << dialog->Memo1->text().toStdString();
     EXPECT_GT(window->state().store.marketDates[DayCount - 1], before);
 
@@ -311,8 +311,8 @@ TEST_F(FirstStartTest, TheRealImportOfYahooFilesOpensTheirLastDay) {
     whenShown<ImportDialog>([&](ImportDialog*) {
         QTest::mouseClick(dialog.btnAddFolder, Qt::LeftButton);
         QTest::mouseClick(dialog.btnImport, Qt::LeftButton);
-        EXPECT_TRUE(waitFor([&] { return dialog.btnCancel->text() == "&Close" || dialog.btnImport->isEnabled(); }, 60));
-        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return dialog.cancelButton->text() == "&Close" || dialog.btnImport->isEnabled(); }, 60));
+        QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
     });
     dialog.exec();
     ASSERT_TRUE(dialog.pricesWritten()) << dialog.lblStatus->text().toStdString();

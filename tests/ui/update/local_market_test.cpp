@@ -74,7 +74,7 @@ protected:
         QTest::mouseClick(window->updateButton(), Qt::LeftButton);
         const QPointer<UpdateProgressDialog> dialog = window->findChild<UpdateProgressDialog*>();
         if (!dialog) return {};
-        EXPECT_TRUE(waitFor([&] { return !dialog || (dialog->btnCancel->text() == "&Close" && !dialog->isDownloading()); }));
+        EXPECT_TRUE(waitFor([&] { return !dialog || (dialog->cancelButton->text() == "&Close" && !dialog->isDownloading()); }));
         return dialog ? dialog->Memo1->text() : QString();
     }
 
@@ -99,7 +99,7 @@ TEST_F(LocalMarketTest, UpdateRunsTheFoldersServerAndStopsItWithTheWindow) {
     EXPECT_TRUE(processRuns(pid));
 
     // A second update uses the same server.
-    QTest::mouseClick(form.findChild<UpdateProgressDialog*>()->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(form.findChild<UpdateProgressDialog*>()->cancelButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_EQ(updateMessage(), "Today's closing share prices are not yet available.");
     EXPECT_EQ(form.runningLocalServer()->processId(), pid);
@@ -119,15 +119,15 @@ TEST_F(LocalMarketTest, ServerSettingsOfferTheFoldersMarketAndTheChoiceHolds) {
     MainWindow& form = open();
 
     form.serverSettingsAction()->trigger();
-    auto* dialog = form.findChild<TfrmProxy*>();
+    auto* dialog = form.findChild<ProxyDialog*>();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(dialog->chkLocalMarket);
-    EXPECT_EQ(dialog->chkLocalMarket->text(), "This computer (market.db in the Stockvane folder)");
-    EXPECT_TRUE(dialog->chkLocalMarket->isChecked()) << "the folder's market is the default";
-    EXPECT_FALSE(dialog->edtServer->isEnabled());
-    QTest::mouseClick(dialog->chkLocalMarket, Qt::LeftButton);
-    EXPECT_TRUE(dialog->edtServer->isEnabled());
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    ASSERT_TRUE(dialog->localMarketCheck);
+    EXPECT_EQ(dialog->localMarketCheck->text(), "This computer (market.db in the Stockvane folder)");
+    EXPECT_TRUE(dialog->localMarketCheck->isChecked()) << "the folder's market is the default";
+    EXPECT_FALSE(dialog->serverEdit->isEnabled());
+    QTest::mouseClick(dialog->localMarketCheck, Qt::LeftButton);
+    EXPECT_TRUE(dialog->serverEdit->isEnabled());
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     EXPECT_FALSE(localMarketChosen());
     EXPECT_EQ(updateMessage(),
               "The price server refused the connection. Please try again after checking your "
@@ -139,9 +139,9 @@ TEST_F(LocalMarketTest, ServerSettingsOfferTheFoldersMarketAndTheChoiceHolds) {
     std::filesystem::remove(folder / "market.db");
     window = std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
     window->serverSettingsAction()->trigger();
-    dialog = window->findChild<TfrmProxy*>();
+    dialog = window->findChild<ProxyDialog*>();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->chkLocalMarket, nullptr) << "no market.db, no such choice";
+    EXPECT_EQ(dialog->localMarketCheck, nullptr) << "no market.db, no such choice";
 }
 
 TEST_F(LocalMarketTest, AServerThatCannotStartSaysWhyAndChangesNothing) {

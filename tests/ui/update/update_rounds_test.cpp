@@ -81,7 +81,7 @@ protected:
     // Waits for the dialog to end with Close and returns its text.
     QString endMessage() {
         EXPECT_TRUE(waitFor([&] {
-            return host.dialog && host.dialog->btnCancel->text() == "&Close" &&
+            return host.dialog && host.dialog->cancelButton->text() == "&Close" &&
                    !host.dialog->isDownloading();
         }));
         return host.dialog ? host.dialog->Memo1->text() : QString();
@@ -176,7 +176,7 @@ TEST_F(UpdateRounds, CancelWhileMergingHandsNothingOverAndReloadsNothing) {
     QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog,
                      [dialog](int value) {
                          if (value == 1 && dialog->Memo1->text() == "Integrating prices")
-                             QTimer::singleShot(0, dialog, &UpdateProgressDialog::btnCancelClick);
+                             QTimer::singleShot(0, dialog, &UpdateProgressDialog::onCancelClicked);
                      });
     EXPECT_TRUE(waitFor([&] { return !host.dialog; })) << "Cancel closes the dialog";
     EXPECT_EQ(host.takes, 0);

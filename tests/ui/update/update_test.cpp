@@ -98,7 +98,7 @@ protected:
     QString endMessage(UpdateProgressDialog* dialog) {
         const QPointer<UpdateProgressDialog> open(dialog);
         EXPECT_TRUE(waitFor([&] {
-            return !open || (open->btnCancel->text() == "&Close" && !open->isDownloading());
+            return !open || (open->cancelButton->text() == "&Close" && !open->isDownloading());
         }));
         EXPECT_TRUE(open) << "the dialog stays open when the update has ended";
         return open ? open->Memo1->text() : QString();
@@ -130,7 +130,7 @@ TEST_F(UpdateTest, CompleteUpdateFromTheServerEqualsItsExport) {
     EXPECT_TRUE(form.saveButton()->isEnabled());
     EXPECT_TRUE(form.undoButton()->isEnabled());
     ASSERT_TRUE(form.findChild<UpdateProgressDialog*>());
-    QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, newest)) << "Close keeps the update";
 
@@ -145,7 +145,7 @@ TEST_F(UpdateTest, NoNewDayEndsWithItsMessageAndCloseOnlyCloses) {
     MainWindow& form = open(newest, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     UpdateProgressDialog* dialog = startUpdate();
     EXPECT_EQ(endMessage(dialog), "Today's closing share prices are not yet available.");
-    QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, newest));
     EXPECT_FALSE(form.saveButton()->isEnabled());
@@ -248,8 +248,8 @@ TEST_F(UpdateTest, AnEndedUpdateShowsItsWholeMessageAndNoBar) {
         EXPECT_LE(text->heightForWidth(text->width()), text->height()) << c.name;
         for (const QString& word : message.split(QRegularExpression("\\s+")))
             EXPECT_LE(text->fontMetrics().horizontalAdvance(word), text->width()) << c.name << ": " << word.toStdString();
-        EXPECT_GE(dialog->btnCancel->y(), text->geometry().bottom()) << c.name;
-        EXPECT_TRUE(dialog->rect().contains(dialog->btnCancel->geometry())) << c.name;
+        EXPECT_GE(dialog->cancelButton->y(), text->geometry().bottom()) << c.name;
+        EXPECT_TRUE(dialog->rect().contains(dialog->cancelButton->geometry())) << c.name;
         QFont titleFont = dialog->font();
         titleFont.setBold(true);
         EXPECT_GE(dialog->width(),
@@ -340,7 +340,7 @@ TEST_F(UpdateTest, CancelWhileReceivingChangesNothing) {
     const QString firstShare = form.shareList()->item(1)->text();
     UpdateProgressDialog* dialog = startUpdate();
     ASSERT_TRUE(waitFor([&] { return dialog->Memo1->text() == "Receiving prices"; }));
-    QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, older));
     EXPECT_EQ(form.shareList()->item(1)->text(), firstShare);
@@ -363,7 +363,7 @@ TEST_F(UpdateTest, CancelWhileIntegratingKeepsTheStoreWithItsUnsavedChange) {
     // Cancel as soon as the first day is merged, the way a click would arrive.
     QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog, [dialog](int value) {
         if (value == 1 && dialog->Memo1->text() == "Integrating prices")
-            QTimer::singleShot(0, dialog, &UpdateProgressDialog::btnCancelClick);
+            QTimer::singleShot(0, dialog, &UpdateProgressDialog::onCancelClicked);
     });
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, before));
@@ -419,7 +419,7 @@ TEST_F(UpdateTest, AnswersThatAreNoContinuationAreRefused) {
                   c.error + " Your prices have not been changed.")
             << c.name;
         const auto* open = form.findChild<UpdateProgressDialog*>();
-        EXPECT_TRUE(open && open->btnCancel->text() == "&Close") << c.name;
+        EXPECT_TRUE(open && open->cancelButton->text() == "&Close") << c.name;
         EXPECT_TRUE(sameStore(form.state().store, older)) << c.name;
         EXPECT_FALSE(form.saveButton()->isEnabled()) << c.name;
         window.reset();
