@@ -35,15 +35,15 @@ DemoHomeDialog::DemoHomeDialog(const QString& folder, const std::filesystem::pat
     lblStatus->setObjectName("lblStatus");
     lblStatus->setWordWrap(true);
     lblStatus->setMinimumWidth(320);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 0); // the demo's programs tell no progress: a busy bar
-    ProgressBar1->setTextVisible(false);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName("progressBar");
+    progressBar->setRange(0, 0); // the demo's programs tell no progress: a busy bar
+    progressBar->setTextVisible(false);
     cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName("cancelButton");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblStatus);
-    layout->addWidget(ProgressBar1);
+    layout->addWidget(progressBar);
     layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
     connect(cancelButton, &QPushButton::clicked, this, &DemoHomeDialog::reject);
     connect(run_, &ToolRun::finished, this, [this](bool ok, const QString&, const QString& problem) {
@@ -60,8 +60,8 @@ DemoHomeDialog::DemoHomeDialog(const QString& folder, const std::filesystem::pat
         failed_ = true;
         removeUnfinishedMarket();
         lblStatus->setText(tr("The demo market could not be made: %1").arg(problem));
-        ProgressBar1->setRange(0, 1);
-        ProgressBar1->setValue(0);
+        progressBar->setRange(0, 1);
+        progressBar->setValue(0);
         cancelButton->setText(tr("&Close"));
     });
 }

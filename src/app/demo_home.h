@@ -28,7 +28,7 @@ public:
                    QWidget* parent = nullptr);
 
     QLabel* lblStatus;
-    QProgressBar* ProgressBar1;
+    QProgressBar* progressBar;
     QPushButton* cancelButton;
 
     // Starts the runs; the dialog ends with accept() or reject().

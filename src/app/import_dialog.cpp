@@ -38,8 +38,8 @@ ImportDialog::ImportDialog(const QString& folder, const std::filesystem::path& t
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     createControls();
     connect(run_, &ToolRun::progress, this, [this](qint64 done, qint64 total) {
-        ProgressBar1->setRange(0, static_cast<int>(std::clamp<qint64>(total, 0, INT_MAX)));
-        ProgressBar1->setValue(static_cast<int>(std::clamp<qint64>(done, 0, total)));
+        progressBar->setRange(0, static_cast<int>(std::clamp<qint64>(total, 0, INT_MAX)));
+        progressBar->setValue(static_cast<int>(std::clamp<qint64>(done, 0, total)));
         lblStatus->setText(tr("Reading the price files: %1 of %2\u2026").arg(done).arg(total));
     });
     connect(run_, &ToolRun::finished, this, [this](bool ok, const QString& output, const QString& problem) {
@@ -77,9 +77,9 @@ void ImportDialog::createControls() {
     lblStatus = new QLabel(this);
     lblStatus->setObjectName("lblStatus");
     lblStatus->setWordWrap(true);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setTextVisible(false);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName("progressBar");
+    progressBar->setTextVisible(false);
     txtReport = new QPlainTextEdit(this);
     txtReport->setObjectName("txtReport");
     txtReport->setReadOnly(true);
@@ -107,7 +107,7 @@ void ImportDialog::createControls() {
     layout->addWidget(grpUnits);
     layout->addWidget(lblInto);
     layout->addWidget(lblStatus);
-    layout->addWidget(ProgressBar1);
+    layout->addWidget(progressBar);
     layout->addWidget(txtReport, 3);
     layout->addLayout(endButtons);
     resize(560, 420);
@@ -151,7 +151,7 @@ void ImportDialog::setStage(Stage stage) {
     btnRemove->setEnabled(choosing && lstPaths->count() > 0);
     btnImport->setEnabled(choosing && lstPaths->count() > 0);
     btnImport->setVisible(stage != Stage::Done);
-    ProgressBar1->setVisible(running);
+    progressBar->setVisible(running);
     txtReport->setVisible(!report_.isEmpty());
     cancelButton->setText(stage == Stage::Done ? tr("&Close") : tr("&Cancel"));
     if (stage == Stage::Done) cancelButton->setDefault(true);
@@ -168,7 +168,7 @@ void ImportDialog::startImport() {
                           QStringLiteral("--progress")};
     // Absolute paths only: a name cannot be taken for an option.
     for (int i = 0; i < lstPaths->count(); ++i) arguments.append(lstPaths->item(i)->text());
-    ProgressBar1->setRange(0, 0);
+    progressBar->setRange(0, 0);
     lblStatus->setText(tr("Looking for the price files\u2026"));
     setStage(Stage::Importing);
     run_->start({server_, arguments, {}});
@@ -197,7 +197,7 @@ void ImportDialog::imported(bool ok, const QString& output, const QString& probl
         QFile::remove(home.filePath(QStringLiteral("stockvane.bak")));
         QFile::copy(home.filePath(QStringLiteral("stockvane.dat")), home.filePath(QStringLiteral("stockvane.bak")));
     }
-    ProgressBar1->setRange(0, 0);
+    progressBar->setRange(0, 0);
     lblStatus->setText(tr("Writing the prices file\u2026"));
     setStage(Stage::Exporting);
     run_->start({server_,

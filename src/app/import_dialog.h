@@ -48,7 +48,7 @@ public:
     QRadioButton* optPounds;
     QLabel* lblInto;
     QLabel* lblStatus;
-    QProgressBar* ProgressBar1;
+    QProgressBar* progressBar;
     QPlainTextEdit* txtReport;
     QPushButton* btnImport;
     QPushButton* cancelButton;

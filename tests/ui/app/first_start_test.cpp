@@ -152,14 +152,14 @@ TEST_F(FirstStartTest, ImportFromTheGreetingWritesThePricesFileFromTheMarket) {
     whenShown<FirstStartDialog>([&](FirstStartDialog*) {
         whenShown<ImportDialog>([&](ImportDialog* dialog) {
             EXPECT_FALSE(dialog->btnImport->isEnabled()) << "nothing to import yet";
-            QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog,
+            QObject::connect(dialog->progressBar, &QProgressBar::valueChanged, dialog,
                              [&](int value) { furthest = std::max(furthest, value); });
             QTest::mouseClick(dialog->btnAddFolder, Qt::LeftButton);
             ASSERT_EQ(dialog->lstPaths->count(), 1);
             dialog->optPounds->click();
             EXPECT_TRUE(dialog->optPounds->isChecked());
             QTest::mouseClick(dialog->btnImport, Qt::LeftButton);
-            EXPECT_TRUE(dialog->ProgressBar1->isVisible());
+            EXPECT_TRUE(dialog->progressBar->isVisible());
             EXPECT_FALSE(dialog->btnAddFiles->isEnabled()) << "the choice is fixed while it runs";
             waitForImportEnd(dialog);
             report = dialog->txtReport->toPlainText();
@@ -283,7 +283,7 @@ TEST_F(FirstStartTest, DemoMarketFromTheGreetingThenUpdateWithNothingElseRunning
     auto* dialog = window->findChild<UpdateProgressDialog*>();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitFor([&] { return dialog->cancelButton->text() == "&Close" && !dialog->isDownloading(); }, 60));
-    EXPECT_TRUE(dialog->Memo1->text().startsWith("5 market days added")) << dialog->Memo1->text().toStdString();
+    EXPECT_TRUE(dialog->messageLabel->text().startsWith("5 market days added")) << dialog->messageLabel->text().toStdString();
     EXPECT_GT(window->state().store.marketDates[DayCount - 1], before);
 
     ASSERT_TRUE(window->runningLocalServer());

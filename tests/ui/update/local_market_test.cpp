@@ -10,7 +10,7 @@
 #include "store/packed.h"
 #include "store/prices_file.h"
 #include "store/temp_folder.h"
-#include "update/ui/get_prices.h"
+#include "update/ui/price_download.h"
 #include "update/ui/local_server.h"
 #include "update/ui/proxy_dialog.h"
 #include "update/ui/proxy_settings.h"
@@ -75,7 +75,7 @@ protected:
         const QPointer<UpdateProgressDialog> dialog = window->findChild<UpdateProgressDialog*>();
         if (!dialog) return {};
         EXPECT_TRUE(waitFor([&] { return !dialog || (dialog->cancelButton->text() == "&Close" && !dialog->isDownloading()); }));
-        return dialog ? dialog->Memo1->text() : QString();
+        return dialog ? dialog->messageLabel->text() : QString();
     }
 
     static inline std::unique_ptr<testing::TempFolder> market;

@@ -4,7 +4,7 @@
 #include "store/temp_folder.h"
 #include "update/day_merge.h"
 #include "update/update_fixture.h"
-#include "update/ui/get_prices.h"
+#include "update/ui/price_download.h"
 #include "update/ui/update_host.h"
 #include "update/ui/update_progress_dialog.h"
 
@@ -34,7 +34,7 @@ public:
     void takeUpdatedStore(PriceStore&& store) override {
         ++takes;
         taken = std::move(store);
-        memoAtTake = dialog ? dialog->Memo1->text() : QString();
+        memoAtTake = dialog ? dialog->messageLabel->text() : QString();
     }
 
     QPointer<UpdateProgressDialog> dialog;
@@ -84,7 +84,7 @@ protected:
             return host.dialog && host.dialog->cancelButton->text() == "&Close" &&
                    !host.dialog->isDownloading();
         }));
-        return host.dialog ? host.dialog->Memo1->text() : QString();
+        return host.dialog ? host.dialog->messageLabel->text() : QString();
     }
 
     sv::testing::TempFolder keyFolder;
@@ -173,9 +173,9 @@ TEST_F(UpdateRounds, CancelWhileMergingHandsNothingOverAndReloadsNothing) {
     PriceStore answered = fixtureStore();
     testing::FakeHttpServer server(bodyOf(plainDays(answered, 252)));
     UpdateProgressDialog* dialog = start(fixtureStore(), server.url());
-    QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog,
+    QObject::connect(dialog->progressBar, &QProgressBar::valueChanged, dialog,
                      [dialog](int value) {
-                         if (value == 1 && dialog->Memo1->text() == "Integrating prices")
+                         if (value == 1 && dialog->messageLabel->text() == "Integrating prices")
                              QTimer::singleShot(0, dialog, &UpdateProgressDialog::onCancelClicked);
                      });
     EXPECT_TRUE(waitFor([&] { return !host.dialog; })) << "Cancel closes the dialog";

@@ -12,7 +12,7 @@
 #include "update/day_content.h"
 #include "update/day_merge.h"
 #include "update/price_answer.h"
-#include "update/ui/get_prices.h"
+#include "update/ui/price_download.h"
 #include "update/ui/proxy_settings.h"
 #include "update/ui/update_progress_dialog.h"
 
@@ -76,9 +76,9 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        TGetPrices::setTransferTimeout(TGetPrices::DefaultTransferTimeout);
-        TGetPrices::setAnswerByteCap(static_cast<qint64>(MaxAnswerBytes));
-        TGetPrices::setAnswerTimeLimit(TGetPrices::DefaultAnswerTimeLimit);
+        PriceDownload::setTransferTimeout(PriceDownload::DefaultTransferTimeout);
+        PriceDownload::setAnswerByteCap(static_cast<qint64>(MaxAnswerBytes));
+        PriceDownload::setAnswerTimeLimit(PriceDownload::DefaultAnswerTimeLimit);
         QSettings("Brackenly", "Stockvane").clear();
         QSettings("Brackenly", "Proxy").clear();
     }
@@ -101,7 +101,7 @@ protected:
             return !open || (open->cancelButton->text() == "&Close" && !open->isDownloading());
         }));
         EXPECT_TRUE(open) << "the dialog stays open when the update has ended";
-        return open ? open->Memo1->text() : QString();
+        return open ? open->messageLabel->text() : QString();
     }
 
     static inline std::unique_ptr<testing::TempFolder> market;
@@ -179,7 +179,7 @@ TEST_F(UpdateTest, FailedRequestsNameTheirCause) {
         {"server unavailable", "HTTP/1.1 503 Service Unavailable",
          "The price server answered with HTTP status 503."},
     };
-    TGetPrices::setTransferTimeout(std::chrono::milliseconds(300));
+    PriceDownload::setTransferTimeout(std::chrono::milliseconds(300));
     for (const auto& c : cases) {
         SilentServer silent;
         testing::FakeHttpServer failing(QByteArray(1, '\1'));
@@ -242,8 +242,8 @@ TEST_F(UpdateTest, AnEndedUpdateShowsItsWholeMessageAndNoBar) {
         const QString message = endMessage(dialog);
         EXPECT_TRUE(message.contains(c.says)) << c.name << ": " << message.toStdString();
         keepShot(dialog, c.name);
-        EXPECT_FALSE(dialog->ProgressBar1->isVisible()) << c.name;
-        const QLabel* text = dialog->Memo1;
+        EXPECT_FALSE(dialog->progressBar->isVisible()) << c.name;
+        const QLabel* text = dialog->messageLabel;
         EXPECT_TRUE(dialog->rect().contains(text->geometry())) << c.name;
         EXPECT_LE(text->heightForWidth(text->width()), text->height()) << c.name;
         for (const QString& word : message.split(QRegularExpression("\\s+")))
@@ -264,15 +264,15 @@ TEST_F(UpdateTest, AnEndedUpdateShowsItsWholeMessageAndNoBar) {
 // A server that begins its answer and stops is not one that never answered; one that
 // trickles its answer a byte at a time meets the answer's time limit.
 TEST_F(UpdateTest, AnAnswerThatStopsOrTricklesEndsAndSaysSo) {
-    TGetPrices::setTransferTimeout(std::chrono::milliseconds(400));
+    PriceDownload::setTransferTimeout(std::chrono::milliseconds(400));
     {
         testing::FakeHttpServer server(QByteArray(50, '\1'), true);
         server.sendsAfterHead = 0;
         MainWindow& form = open(older, server.url());
         UpdateProgressDialog* dialog = startUpdate();
         ASSERT_TRUE(dialog);
-        EXPECT_TRUE(waitFor([&] { return dialog->Memo1->text() == "Receiving prices"; }))
-            << "the server has answered: " << dialog->Memo1->text().toStdString();
+        EXPECT_TRUE(waitFor([&] { return dialog->messageLabel->text() == "Receiving prices"; }))
+            << "the server has answered: " << dialog->messageLabel->text().toStdString();
         EXPECT_EQ(endMessage(dialog),
                   "The price server stopped sending its answer. Please try again after checking "
                   "your internet connection and firewall.");
@@ -280,8 +280,8 @@ TEST_F(UpdateTest, AnAnswerThatStopsOrTricklesEndsAndSaysSo) {
         EXPECT_TRUE(sameStore(form.state().store, older));
         window.reset();
     }
-    TGetPrices::setTransferTimeout(std::chrono::milliseconds(2000));
-    TGetPrices::setAnswerTimeLimit(std::chrono::milliseconds(1500));
+    PriceDownload::setTransferTimeout(std::chrono::milliseconds(2000));
+    PriceDownload::setAnswerTimeLimit(std::chrono::milliseconds(1500));
     testing::FakeHttpServer server(QByteArray(1, '\1'), true);
     server.sendInterval = 100;
     MainWindow& form = open(older, server.url());
@@ -339,7 +339,7 @@ TEST_F(UpdateTest, CancelWhileReceivingChangesNothing) {
     MainWindow& form = open(older, server.url());
     const QString firstShare = form.shareList()->item(1)->text();
     UpdateProgressDialog* dialog = startUpdate();
-    ASSERT_TRUE(waitFor([&] { return dialog->Memo1->text() == "Receiving prices"; }));
+    ASSERT_TRUE(waitFor([&] { return dialog->messageLabel->text() == "Receiving prices"; }));
     QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, older));
@@ -361,8 +361,8 @@ TEST_F(UpdateTest, CancelWhileIntegratingKeepsTheStoreWithItsUnsavedChange) {
 
     UpdateProgressDialog* dialog = startUpdate();
     // Cancel as soon as the first day is merged, the way a click would arrive.
-    QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog, [dialog](int value) {
-        if (value == 1 && dialog->Memo1->text() == "Integrating prices")
+    QObject::connect(dialog->progressBar, &QProgressBar::valueChanged, dialog, [dialog](int value) {
+        if (value == 1 && dialog->messageLabel->text() == "Integrating prices")
             QTimer::singleShot(0, dialog, &UpdateProgressDialog::onCancelClicked);
     });
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
@@ -410,7 +410,7 @@ TEST_F(UpdateTest, AnswersThatAreNoContinuationAreRefused) {
          "The price server's answer is larger than 64 MB."},
     };
     // The cap stands in for 64 MB: the slow server passes it after a few of its writes.
-    TGetPrices::setAnswerByteCap(20'000);
+    PriceDownload::setAnswerByteCap(20'000);
     for (const auto& c : cases) {
         testing::FakeHttpServer server(c.body, c.stall);
         MainWindow& form = open(older, server.url());
