@@ -158,17 +158,17 @@ std::string WindowShots::averagesAndGraph(MainWindow& form) {
     AveragesPage* page = form.averagesSheet();
     settle();
     // A quiet day of the demo market may bring few crossings: look back a week then.
-    if (page->lstMovingUp()->count() + page->lstMovingDown()->count() < 4)
-        page->spnCrossing()->setValue(5);
+    if (page->movingUpList()->count() + page->movingDownList()->count() < 4)
+        page->crossingSpin()->setValue(5);
     settle();
     // A share whose graph shows the upward crossing too (the lists count a day without a
     // price as 0, the graph repeats the price before it, so a few differ).
     bool crossed = false;
-    for (int row = 0; row < std::min(page->lstMovingUp()->count(), 60) && !crossed; ++row) {
-        clickItem(page->lstMovingUp(), row);
+    for (int row = 0; row < std::min(page->movingUpList()->count(), 60) && !crossed; ++row) {
+        clickItem(page->movingUpList(), row);
         crossed = graphCrossedUp(form.state());
     }
-    if (!crossed && !clickItem(page->lstMovingUp(), 0)) clickItem(page->lstMovingDown(), 0);
+    if (!crossed && !clickItem(page->movingUpList(), 0)) clickItem(page->movingDownList(), 0);
     const std::string share = form.state().selectedShareName;
     save(grabArea(&form, areaOf(form.pageTabs(), &form)), "averages-page.png");
 
@@ -194,23 +194,23 @@ void WindowShots::otherPages(MainWindow& form) {
     // The market's last day rather than today's date, so that the picture stays the same.
     MoversPage* movers = form.moversSheet();
     const DateParts last = unpackDate(form.document().store().marketDates[DayCount - 1]);
-    movers->pickerTo()->setDate(QDate(last.yearField + MarketYearBase, last.month, last.day));
-    movers->comboPeriod()->setCurrentIndex(2);
-    movers->comboPeriod()->setFocus();
-    QTest::keyClick(movers->comboPeriod(), Qt::Key_Up); // "Day", as the user picks it
+    movers->toPicker()->setDate(QDate(last.yearField + MarketYearBase, last.month, last.day));
+    movers->periodBox()->setCurrentIndex(2);
+    movers->periodBox()->setFocus();
+    QTest::keyClick(movers->periodBox(), Qt::Key_Up); // "Day", as the user picks it
     settle();
-    clickItem(movers->lstRisers(), 0);
+    clickItem(movers->risersList(), 0);
     save(grabArea(&form, pages), "movers-page.png");
 
     form.pageTabs()->setCurrentIndex(2);
     settle();
-    clickItem(form.delistedSheet()->lstDelisted(), 0);
+    clickItem(form.delistedSheet()->delistedList(), 0);
     save(grabArea(&form, pages), "delisted-page.png");
 
     form.pageTabs()->setCurrentIndex(4);
-    form.highLowSheet()->spnHighLow()->setValue(5);
+    form.highLowSheet()->highLowSpin()->setValue(5);
     settle();
-    clickItem(form.highLowSheet()->lstNearHigh(), 0);
+    clickItem(form.highLowSheet()->nearHighList(), 0);
     save(grabArea(&form, pages), "highs-lows-page.png");
 
     form.pageTabs()->setCurrentIndex(3);

@@ -69,16 +69,16 @@ TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
                    {"colours", encodeColours(colours)}});
     MainWindow& form = open();
     EXPECT_EQ(form.size(), QSize(800, 450));
-    EXPECT_EQ(form.averagesSheet()->spnAverage1()->value(), 10);
-    EXPECT_EQ(form.averagesSheet()->spnAverage2()->value(), 40);
+    EXPECT_EQ(form.averagesSheet()->average1Spin()->value(), 10);
+    EXPECT_EQ(form.averagesSheet()->average2Spin()->value(), 40);
     EXPECT_EQ(form.state().averages.averageDays2, 40);
     EXPECT_FALSE(form.state().averages.simpleAverages);
-    EXPECT_TRUE(form.averagesSheet()->optExp()->isChecked());
-    EXPECT_FALSE(form.averagesSheet()->chkRecentCrossing()->isChecked());
-    EXPECT_TRUE(form.averagesSheet()->chkRising()->isChecked());
-    EXPECT_EQ(form.averagesSheet()->spnCrossing()->value(), 5);
-    EXPECT_EQ(form.highLowSheet()->spnHighLow()->value(), 7);
-    EXPECT_EQ(form.highLowSheet()->spnHighLowMonths()->value(), 24);
+    EXPECT_TRUE(form.averagesSheet()->exponentialRadio()->isChecked());
+    EXPECT_FALSE(form.averagesSheet()->recentCrossingCheck()->isChecked());
+    EXPECT_TRUE(form.averagesSheet()->risingCheck()->isChecked());
+    EXPECT_EQ(form.averagesSheet()->crossingSpin()->value(), 5);
+    EXPECT_EQ(form.highLowSheet()->highLowSpin()->value(), 7);
+    EXPECT_EQ(form.highLowSheet()->highLowMonthsSpin()->value(), 24);
     EXPECT_EQ(form.legend()->spnMonths->value(), 12);
     EXPECT_FALSE(form.legend()->chkShowGrid->isChecked());
     EXPECT_EQ(form.scopeBox()->currentIndex(), 2);
@@ -124,10 +124,10 @@ TEST_F(MainWindowTest, EveryViewShowsTheRestoredSettingsAfterARestart) {
     EXPECT_EQ(form.Graph()->style().labelMonths, 6);
     EXPECT_EQ(form.Graph()->style().average1, QColor(0, 255, 0));
     EXPECT_EQ(form.Graph()->style().average2, QColor(255, 0, 255));
-    EXPECT_TRUE(form.averagesSheet()->optExp()->isChecked());
+    EXPECT_TRUE(form.averagesSheet()->exponentialRadio()->isChecked());
 
     // The same views after the user changes a length: they follow the document as before.
-    QSpinBox* first = form.averagesSheet()->spnAverage1();
+    QSpinBox* first = form.averagesSheet()->average1Spin();
     form.pageTabs()->setCurrentIndex(0);
     QApplication::setActiveWindow(&form);
     first->setFocus();
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {
     MainWindow& form = open();
     EXPECT_EQ(form.legend()->averageColour1(), QColor(255, 0, 0));
     EXPECT_EQ(form.legend()->averageColour2(), QColor(0, 0, 255));
-    EXPECT_EQ(form.highLowSheet()->spnHighLowMonths()->value(), 12);
+    EXPECT_EQ(form.highLowSheet()->highLowMonthsSpin()->value(), 12);
     EXPECT_EQ(form.thresholdSpin()->value(), 50);
 }
 
@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, ChoosingAShareOutsideTheScopeStillShowsIt) {
     savePricesFile(folder.path(), store);
     MainWindow& form = open();
     form.scopeBox()->setCurrentIndex(2); // "Now a penny": DEAR is out of scope
-    EXPECT_EQ(form.findChild<QLabel*>("lblDelisted")->text(), "Delisted? (1)");
+    EXPECT_EQ(form.findChild<QLabel*>("delistedLabel")->text(), "Delisted? (1)");
 
     form.document().selectShare("DEAR     ", false);
     EXPECT_EQ(form.shareList()->currentRow(), -1);

@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, ColoursWithoutTheThreeMainValuesAreNotApplied) {
     MainWindow& form = open();
     EXPECT_EQ(form.thresholdSpin()->value(), 50);
     EXPECT_EQ(form.legend()->averageColour1(), QColor(255, 0, 0));
-    EXPECT_EQ(form.findChild<QSpinBox*>("spnHighLowMonths")->value(), 12);
+    EXPECT_EQ(form.findChild<QSpinBox*>("highLowMonthsSpin")->value(), 12);
 }
 
 TEST_F(MainWindowTest, TheFramesTextsShowWhole) {
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, TheFramesTextsShowWhole) {
     EXPECT_GE(text.width(), textWidth(form.scopeBox(), form.scopeBox()->currentText()))
         << form.scopeBox()->currentText().toStdString();
 
-    for (auto* picker : {form.moversSheet()->pickerFrom(), form.moversSheet()->pickerTo()}) {
+    for (auto* picker : {form.moversSheet()->fromPicker(), form.moversSheet()->toPicker()}) {
         // The widest short date in use: a four-digit year, as in the United Kingdom.
         picker->setDisplayFormat(QLocale(QLocale::English, QLocale::UnitedKingdom).dateFormat(QLocale::ShortFormat));
         picker->setDate(QDate(2026, 12, 28));

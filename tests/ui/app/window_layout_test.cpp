@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, ExtraRoomGoesToTheListsTheGridTheResultsAndTheGraph) {
     const int shares = form.shareList()->width();
     const int graph = form.Graph()->width();
     form.pageTabs()->setCurrentIndex(0);
-    const int moving = form.averagesSheet()->lstMovingUp()->width();
+    const int moving = form.averagesSheet()->movingUpList()->width();
     form.pageTabs()->setCurrentIndex(5);
     const int memo = form.backtestSheet()->Memo1()->width();
     const int memoHeight = form.backtestSheet()->Memo1()->height();
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, ExtraRoomGoesToTheListsTheGridTheResultsAndTheGraph) {
     EXPECT_GT(form.backtestSheet()->Memo1()->width(), memo + 100);
     EXPECT_GT(form.backtestSheet()->Memo1()->height(), memoHeight + 300);
     form.pageTabs()->setCurrentIndex(0);
-    EXPECT_GT(form.averagesSheet()->lstMovingUp()->width(), moving + 50);
+    EXPECT_GT(form.averagesSheet()->movingUpList()->width(), moving + 50);
     form.pageTabs()->setCurrentIndex(3);
     EXPECT_GT(form.portfolioSheet()->grdPortfolio()->width(), grid + 100);
     // The wide page widens the grid further.
