@@ -60,8 +60,8 @@ void ImportDialog::createControls() {
     btnAddFiles->setObjectName("btnAddFiles");
     btnAddFolder = new QPushButton(tr("Add F&older\u2026"), this);
     btnAddFolder->setObjectName("btnAddFolder");
-    btnRemove = new QPushButton(tr("&Remove"), this);
-    btnRemove->setObjectName("btnRemove");
+    removeButton = new QPushButton(tr("&Remove"), this);
+    removeButton->setObjectName("removeButton");
     grpUnits = new QGroupBox(tr("The files' prices are in"), this);
     optPence = new QRadioButton(tr("&pence (as most UK price files)"), grpUnits);
     optPence->setObjectName("optPence");
@@ -94,7 +94,7 @@ void ImportDialog::createControls() {
     auto* pathButtons = new QHBoxLayout;
     pathButtons->addWidget(btnAddFiles);
     pathButtons->addWidget(btnAddFolder);
-    pathButtons->addWidget(btnRemove);
+    pathButtons->addWidget(removeButton);
     pathButtons->addStretch();
     auto* endButtons = new QHBoxLayout;
     endButtons->addStretch();
@@ -117,7 +117,7 @@ void ImportDialog::createControls() {
         const QString folder = pickers_.folder(this);
         if (!folder.isEmpty()) addPaths({folder});
     });
-    connect(btnRemove, &QPushButton::clicked, this, [this] {
+    connect(removeButton, &QPushButton::clicked, this, [this] {
         qDeleteAll(lstPaths->selectedItems());
         setStage(stage_);
     });
@@ -148,7 +148,7 @@ void ImportDialog::setStage(Stage stage) {
     for (QWidget* control : {static_cast<QWidget*>(lstPaths), static_cast<QWidget*>(btnAddFiles),
                              static_cast<QWidget*>(btnAddFolder), static_cast<QWidget*>(grpUnits)})
         control->setEnabled(choosing);
-    btnRemove->setEnabled(choosing && lstPaths->count() > 0);
+    removeButton->setEnabled(choosing && lstPaths->count() > 0);
     btnImport->setEnabled(choosing && lstPaths->count() > 0);
     btnImport->setVisible(stage != Stage::Done);
     progressBar->setVisible(running);

@@ -42,7 +42,7 @@ public:
     QListWidget* lstPaths;
     QPushButton* btnAddFiles;
     QPushButton* btnAddFolder;
-    QPushButton* btnRemove;
+    QPushButton* removeButton;
     QGroupBox* grpUnits;
     QRadioButton* optPence;
     QRadioButton* optPounds;

@@ -90,7 +90,7 @@ void MainWindow::connectBacktestPage() {
 // and takes no choice of its own, and neither do the search box, the pages' lists and the
 // portfolio grid: the selection, and so the graph, cannot change under the run.
 void MainWindow::lockSelection(bool locked) {
-    QList<QWidget*> controls{shareList_, searchEdit_, portfolioSheet_->grdPortfolio()};
+    QList<QWidget*> controls{shareList_, searchEdit_, portfolioSheet_->portfolioView()};
     for (const auto& lists : {averagesSheet_->shareLists(), moversSheet_->shareLists(),
                               delistedSheet_->shareLists(), highLowSheet_->shareLists()})
         for (QListWidget* list : lists)

@@ -6,7 +6,7 @@ namespace sv {
 
 class PortfolioTableModel;
 
-// grdPortfolio: the holdings of the loaded portfolio under their 28-pixel title row, each
+// portfolioView: the holdings of the loaded portfolio under their 28-pixel title row, each
 // column as wide as its field, the share names in the fixed column on the left, which stays
 // in place while the other columns scroll. Titles and name cells can be dragged to move
 // columns and rows; the view reports what the user did and the page changes the grid.

@@ -384,7 +384,7 @@ TEST_F(MainWindowTest, PortfolioListHoldsSmallDatFilesAndAnEmptyEntry) {
     // A prices file small enough to pass for a portfolio is still the prices file.
     testing::writeBytes(programFolder / "Stockvane.dat", std::vector<unsigned char>(9000, 0));
     MainWindow& form = open();
-    const QComboBox* list = form.portfolioSheet()->lstPortfolio();
+    const QComboBox* list = form.portfolioSheet()->portfolioChooser();
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(0), "Growth");
     EXPECT_EQ(list->itemText(1), "");

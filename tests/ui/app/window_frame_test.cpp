@@ -73,9 +73,9 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
     QListWidget* shares = form.shareList();
     QTest::mouseClick(shares->viewport(), Qt::LeftButton, {},
                       shares->visualItemRect(shares->item(1)).center());
-    QTest::mouseClick(portfolio->btnAdd(), Qt::LeftButton);
+    QTest::mouseClick(portfolio->addButton(), Qt::LeftButton);
     ASSERT_EQ(portfolio->grid().holdingCount(), 1);
-    ASSERT_TRUE(portfolio->btnRemove()->isEnabled());
+    ASSERT_TRUE(portfolio->removeButton()->isEnabled());
     form.document().correctPrice(nameSlot("ZED"), 3, 99);
     ASSERT_TRUE(form.saveButton()->isEnabled());
     const auto savedFile = testing::readBytes(folder / "stockvane.dat");
@@ -96,18 +96,18 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
         {"Ctrl+S", shares, Qt::Key_S, Qt::ControlModifier, form.saveButton()},
         {"Alt+N", shares, Qt::Key_N, Qt::AltModifier, form.undoButton()},
         {"Alt+U", shares, Qt::Key_U, Qt::AltModifier, form.updateButton()},
-        {"Alt+A", shares, Qt::Key_A, Qt::AltModifier, portfolio->btnAdd()},
-        {"Alt+R", shares, Qt::Key_R, Qt::AltModifier, portfolio->btnRemove()},
+        {"Alt+A", shares, Qt::Key_A, Qt::AltModifier, portfolio->addButton()},
+        {"Alt+R", shares, Qt::Key_R, Qt::AltModifier, portfolio->removeButton()},
         {"Ctrl+A", shares, Qt::Key_A, Qt::ControlModifier, shares},
         {"Ctrl+C", shares, Qt::Key_C, Qt::ControlModifier, shares},
         {"Space on Undo", form.undoButton(), Qt::Key_Space, {}, form.undoButton()},
         {"Enter on Save", form.saveButton(), Qt::Key_Return, {}, form.saveButton()},
-        {"Space on Remove", portfolio->btnRemove(), Qt::Key_Space, {}, portfolio->btnRemove()},
-        {"Delete on the grid", portfolio->grdPortfolio(), Qt::Key_Delete, {}, portfolio->grdPortfolio()},
-        {"Enter in the portfolio chooser", portfolio->lstPortfolio(), Qt::Key_Return, {},
-         portfolio->lstPortfolio()},
-        {"Delete in the portfolio chooser", portfolio->lstPortfolio(), Qt::Key_Delete, {},
-         portfolio->lstPortfolio()},
+        {"Space on Remove", portfolio->removeButton(), Qt::Key_Space, {}, portfolio->removeButton()},
+        {"Delete on the grid", portfolio->portfolioView(), Qt::Key_Delete, {}, portfolio->portfolioView()},
+        {"Enter in the portfolio chooser", portfolio->portfolioChooser(), Qt::Key_Return, {},
+         portfolio->portfolioChooser()},
+        {"Delete in the portfolio chooser", portfolio->portfolioChooser(), Qt::Key_Delete, {},
+         portfolio->portfolioChooser()},
     };
     for (const auto& c : cases) {
         c.focus->setFocus();

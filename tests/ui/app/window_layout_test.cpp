@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, ExtraRoomGoesToTheListsTheGridTheResultsAndTheGraph) {
     writePrices({"ACME", "BETA"});
     MainWindow& form = open();
     form.resize(843, 518);
-    const int grid = form.portfolioSheet()->grdPortfolio()->width();
+    const int grid = form.portfolioSheet()->portfolioView()->width();
     const int shares = form.shareList()->width();
     const int graph = form.Graph()->width();
     form.pageTabs()->setCurrentIndex(0);
@@ -207,10 +207,10 @@ TEST_F(MainWindowTest, ExtraRoomGoesToTheListsTheGridTheResultsAndTheGraph) {
     form.pageTabs()->setCurrentIndex(0);
     EXPECT_GT(form.averagesSheet()->movingUpList()->width(), moving + 50);
     form.pageTabs()->setCurrentIndex(3);
-    EXPECT_GT(form.portfolioSheet()->grdPortfolio()->width(), grid + 100);
+    EXPECT_GT(form.portfolioSheet()->portfolioView()->width(), grid + 100);
     // The wide page widens the grid further.
-    QTest::mouseClick(form.findChild<QPushButton*>("btnResize"), Qt::LeftButton);
-    EXPECT_GT(form.portfolioSheet()->grdPortfolio()->width(), grid + 300);
+    QTest::mouseClick(form.findChild<QPushButton*>("resizeButton"), Qt::LeftButton);
+    EXPECT_GT(form.portfolioSheet()->portfolioView()->width(), grid + 300);
     expectLaidOut(form.pageTabs(), "wide portfolio page");
 }
 
@@ -231,10 +231,10 @@ TEST_F(MainWindowTest, ThePriceStripKeepsTheLatestDayInView) {
     QApplication::processEvents();
     EXPECT_TRUE(latestShown()) << "after a resize";
     form.pageTabs()->setCurrentIndex(3);
-    QTest::mouseClick(form.findChild<QPushButton*>("btnResize"), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton*>("resizeButton"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(latestShown()) << "after >";
-    QTest::mouseClick(form.findChild<QPushButton*>("btnResize"), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton*>("resizeButton"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(latestShown()) << "after <";
 

@@ -25,7 +25,7 @@ TEST_F(MainWindowTest, ARunOverEveryShareLocksTheSearchBoxAndTheLists) {
     form.pageTabs()->setCurrentIndex(5);
     BacktestPage* page = form.backtestSheet();
     std::vector<QWidget*> choosers{form.shareList(), form.searchEdit(),
-                                   form.portfolioSheet()->grdPortfolio()};
+                                   form.portfolioSheet()->portfolioView()};
     for (const auto& lists :
          {form.averagesSheet()->shareLists(), form.moversSheet()->shareLists(),
           form.delistedSheet()->shareLists(), form.highLowSheet()->shareLists()})

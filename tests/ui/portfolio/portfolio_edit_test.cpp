@@ -26,7 +26,7 @@ using F = PortfolioField;
 
 class PortfolioEditTest : public PortfolioWindowTest {
 protected:
-    PortfolioView& view() { return *page().grdPortfolio(); }
+    PortfolioView& view() { return *page().portfolioView(); }
 
     QRect cellRect(int row, F field) {
         const int column = grid().portfolioColumn()[static_cast<std::size_t>(fieldIndex(field))];
@@ -110,13 +110,13 @@ TEST_F(PortfolioEditTest, TypedPricesAreRoundedKeptOrRefusedAndOnlyEditableCells
     clickCell(2, F::NoHeld);
     typeIntoCell("300");
     EXPECT_EQ(grid().field(2, F::ValueNow), "150");
-    EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £160 (6% profit)"));
+    EXPECT_EQ(page().totalLabel()->text(), QString::fromUtf8("Total value: £160 (6% profit)"));
 }
 
 TEST_F(PortfolioEditTest, TheCalendarOpensUnderTheDateCellAndWritesThePickedDayIntoItsHolding) {
     writePortfolio("Growth", {{0, 10}, {1, 20}});
     MainWindow& form = open();
-    QCalendarWidget* picker = page().DateTimePicker1();
+    QCalendarWidget* picker = page().datePicker();
     clickCell(2, F::DateOfPurchase);
     ASSERT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->selectedDate(), QDate(2020, 2, 1));
@@ -143,7 +143,7 @@ TEST_F(PortfolioEditTest, TheCalendarOpensUnderTheDateCellAndWritesThePickedDayI
 TEST_F(PortfolioEditTest, NoPickedDateLandsOnAnotherHoldingOrCell) {
     writePortfolio("Growth", {{0, 10}, {1, 20}, {2, 30}});
     open();
-    QCalendarWidget* picker = page().DateTimePicker1();
+    QCalendarWidget* picker = page().datePicker();
     // A click on the No. Held cell beside an opened date reaches that cell, and digits
     // typed there are the number held.
     clickCell(1, F::DateOfPurchase);
@@ -156,7 +156,7 @@ TEST_F(PortfolioEditTest, NoPickedDateLandsOnAnotherHoldingOrCell) {
     // Remove while the calendar is open: the calendar goes and no later key writes a date.
     clickCell(2, F::DateOfPurchase);
     ASSERT_TRUE(picker->isVisible());
-    clickWhereVisible(page().btnRemove(), page().btnRemove()->rect().center());
+    clickWhereVisible(page().removeButton(), page().removeButton()->rect().center());
     EXPECT_FALSE(picker->isVisible());
     pressKey(Qt::Key_Right);
     pressKey(Qt::Key_Return);
@@ -167,7 +167,7 @@ TEST_F(PortfolioEditTest, NoPickedDateLandsOnAnotherHoldingOrCell) {
 TEST_F(PortfolioEditTest, DraggingTitlesAndNameCellsMovesColumnsAndRows) {
     writePortfolio("Growth", {{0, 10}, {1, 20}, {2, 30}});
     MainWindow& form = open();
-    QTest::mouseClick(page().btnResize(), Qt::LeftButton); // every title in view
+    QTest::mouseClick(page().resizeButton(), Qt::LeftButton); // every title in view
     QHeaderView* titles = view().horizontalHeader();
     drag(titles->viewport(), titleRect(F::NoHeld).center(), titleRect(F::TotalChange).center() - QPoint(5, 0));
     EXPECT_EQ(grid().portfolioColumn()[fieldIndex(F::NoHeld)], 2);
@@ -218,7 +218,7 @@ TEST_F(PortfolioEditTest, AReleaseOnATitleSortsAndShiftReverses) {
 TEST_F(PortfolioEditTest, PastTheLastTitleAClickDoesNothingAndPoundsSortAs64BitNumbers) {
     writePortfolio("Growth", {{2, 1}, {0, 2}, {1, 3}});
     MainWindow& form = open();
-    QTest::mouseClick(page().btnResize(), Qt::LeftButton); // room right of the last title
+    QTest::mouseClick(page().resizeButton(), Qt::LeftButton); // room right of the last title
     QHeaderView* titles = view().horizontalHeader();
     const int last = titles->count() - 1;
     const QPoint pastTheEnd(titles->sectionViewportPosition(last) + titles->sectionSize(last) + 4,
@@ -299,7 +299,7 @@ TEST_F(PortfolioEditTest, HintModeOnTheGridShowsItsHelpAndNeitherSortsNorAdds) {
     form.hintButton()->setChecked(true);
     QTest::mouseClick(view().horizontalHeader()->viewport(), Qt::LeftButton, {},
                       titleRect(F::PricePaid).center());
-    QTest::mouseClick(page().btnAdd(), Qt::LeftButton);
+    QTest::mouseClick(page().addButton(), Qt::LeftButton);
     QTest::qWait(1);
     form.hintButton()->setChecked(false);
     EXPECT_EQ(topics, (std::vector<int>{400, 420}));
@@ -322,7 +322,7 @@ TEST_F(PortfolioEditTest, ExportAndPdfWriteTheGridAsShownAndAFailedExportSaysSo)
               QStringList{"Could not save portfolio. Please check that the target file is not already open."});
 
     prompts.savePath = QString::fromStdString((programFolder / "out.pdf").string());
-    for (QAction* action : page().PopupMenu2()->actions())
+    for (QAction* action : page().printMenu()->actions())
         if (action->text() == "Export as PDF...") action->trigger();
     const std::vector<unsigned char> pdf = fileBytes("out.pdf");
     ASSERT_GT(pdf.size(), 4u);

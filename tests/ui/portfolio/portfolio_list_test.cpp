@@ -173,7 +173,7 @@ TEST_F(PortfolioWindowTest, DeleteRemovesTheDatFileKeepsTheBackupAndSavesNothing
     EXPECT_EQ(page().currentPortfolio(), -1);
     EXPECT_EQ(grid().holdingCount(), 3) << "the deleted holdings stay in view";
     EXPECT_FALSE(form.saveButton()->isEnabled());
-    EXPECT_FALSE(page().btnPortfolioUndo()->isEnabled());
+    EXPECT_FALSE(page().portfolioUndoButton()->isEnabled());
     pressKey(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(exists("Growth.dat")) << "nothing is written under the deleted name";
 }
@@ -184,12 +184,12 @@ TEST_F(PortfolioWindowTest, UndoSwitchesBetweenTheSavedVersions) {
     addHolding("BETA");
     QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     ASSERT_TRUE(exists("Growth.bak"));
-    EXPECT_TRUE(page().btnPortfolioUndo()->isEnabled());
+    EXPECT_TRUE(page().portfolioUndoButton()->isEnabled());
 
-    QTest::mouseClick(page().btnPortfolioUndo(), Qt::LeftButton);
+    QTest::mouseClick(page().portfolioUndoButton(), Qt::LeftButton);
     EXPECT_EQ(grid().holdingCount(), 1) << "the version before the save";
     EXPECT_TRUE(form.saveButton()->isEnabled());
-    QTest::mouseClick(page().btnPortfolioUndo(), Qt::LeftButton);
+    QTest::mouseClick(page().portfolioUndoButton(), Qt::LeftButton);
     EXPECT_EQ(grid().holdingCount(), 2) << "back to the saved version";
     EXPECT_FALSE(form.saveButton()->isEnabled());
     EXPECT_TRUE(prompts.errors.isEmpty());
@@ -199,7 +199,7 @@ TEST_F(PortfolioWindowTest, UndoSwitchesBetweenTheSavedVersions) {
     std::vector<unsigned char> cut = fileBytes("Growth.dat");
     cut.resize(cut.size() - 3);
     testing::writeBytes(programFolder / "Growth.dat", cut);
-    QTest::mouseClick(page().btnPortfolioUndo(), Qt::LeftButton);
+    QTest::mouseClick(page().portfolioUndoButton(), Qt::LeftButton);
     EXPECT_EQ(prompts.errors, QStringList{"The required portfolio file is damaged or cannot be found."});
     EXPECT_EQ(grid().holdingCount(), 1);
     EXPECT_FALSE(form.state().portfolioModified);

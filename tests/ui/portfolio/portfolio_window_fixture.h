@@ -55,7 +55,7 @@ protected:
     }
 
     PortfolioPage& page() { return *window->portfolioSheet(); }
-    PortfolioChooser& chooser() { return *page().lstPortfolio(); }
+    PortfolioChooser& chooser() { return *page().portfolioChooser(); }
     const PortfolioGrid& grid() { return page().grid(); }
 
     // The widget the keyboard reaches: the focus widget of the active window (or popup).
@@ -111,7 +111,7 @@ protected:
         ASSERT_FALSE(found.isEmpty());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(found.front()).center());
-        QTest::mouseClick(page().btnAdd(), Qt::LeftButton);
+        QTest::mouseClick(page().addButton(), Qt::LeftButton);
     }
 };
 
