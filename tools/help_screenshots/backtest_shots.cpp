@@ -52,28 +52,28 @@ void WindowShots::backtest(MainWindow& form, const std::string& share) {
         picture = page;
     }
     form.document().selectShare(share, true);
-    page->spnTestAv1()->setValue(10);
-    page->spnTestAv2()->setValue(40);
-    page->chkClearResults()->setChecked(true);
-    page->btnGetResults()->setFocus();
+    page->testAverage1Spin()->setValue(10);
+    page->testAverage2Spin()->setValue(40);
+    page->clearResultsCheck()->setChecked(true);
+    page->getResultsButton()->setFocus();
     settle();
-    page->btnGetResults()->click();
+    page->getResultsButton()->click();
     if (!runEnded(page)) {
         save({}, "backtest-page.png");
         return;
     }
     save(grabArea(picture, picture->rect()), "backtest-page.png");
 
-    page->lstBacktestType()->setCurrentIndex(int(BacktestType::OptimiseOverallProfit));
+    page->backtestTypeBox()->setCurrentIndex(int(BacktestType::OptimiseOverallProfit));
     settle();
-    page->btnGetResults()->click();
+    page->getResultsButton()->click();
     runEnded(page);
     settle();
-    auto* map = page->findChild<QWidget*>(QStringLiteral("Image1"));
+    auto* map = page->findChild<QWidget*>(QStringLiteral("mapView"));
     if (map && map->isVisible()) {
         // Held on the best pair, which the search made the page's lengths, the map shows
         // its tip.
-        const QPoint pair(mapX(page->spnTestAv2()->value()), mapY(page->spnTestAv1()->value()));
+        const QPoint pair(mapX(page->testAverage2Spin()->value()), mapY(page->testAverage1Spin()->value()));
         QTest::mousePress(map, Qt::LeftButton, {}, pair);
         save(grabArea(picture, picture->rect()), "optimisation-map.png");
         QTest::mouseRelease(map, Qt::LeftButton, {}, pair);

@@ -24,7 +24,7 @@ TEST_F(MainWindowTest, TheBacktestPageLendsTheGraphItsLengthsWhileItIsOnShow) {
     EXPECT_EQ(form.state().averages.averageDays1, 1);
     EXPECT_EQ(form.state().averages.averageDays2, 5);
 
-    QSpinBox* second = form.backtestSheet()->spnTestAv2();
+    QSpinBox* second = form.backtestSheet()->testAverage2Spin();
     second->setFocus();
     second->selectAll();
     QTest::keyClicks(second, "12");
@@ -41,8 +41,8 @@ TEST_F(MainWindowTest, ABacktestOfTheSelectedShareWritesItsReport) {
     form.pageTabs()->setCurrentIndex(5);
     QListWidget* list = form.shareList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    QTest::mouseClick(form.backtestSheet()->btnGetResults(), Qt::LeftButton);
-    EXPECT_TRUE(form.backtestSheet()->Memo1()->toPlainText().contains("ACME")) << form.backtestSheet()->Memo1()->toPlainText().toStdString();
+    QTest::mouseClick(form.backtestSheet()->getResultsButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.backtestSheet()->resultsPane()->toPlainText().contains("ACME")) << form.backtestSheet()->resultsPane()->toPlainText().toStdString();
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

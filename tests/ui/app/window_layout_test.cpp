@@ -161,26 +161,26 @@ TEST_F(MainWindowTest, TheBacktestPageShowsTheReportAndTheWholeMap) {
     MainWindow& form = open();
     BacktestPage* page = form.backtestSheet();
     form.pageTabs()->setCurrentIndex(5);
-    page->lstBacktestType()->setCurrentIndex(2);
+    page->backtestTypeBox()->setCurrentIndex(2);
     QSignalSpy done(page, &BacktestPage::runFinished);
-    QTest::mouseClick(page->btnGetResults(), Qt::LeftButton);
+    QTest::mouseClick(page->getResultsButton(), Qt::LeftButton);
     if (page->isRunning()) ASSERT_TRUE(done.wait(60000));
-    ASSERT_TRUE(page->Image1()->isVisible());
+    ASSERT_TRUE(page->mapView()->isVisible());
     for (const QSize size : AllowedSizes) {
         form.resize(size);
         QApplication::processEvents();
         // The map, the results under the controls: whole, and the results' last line in view.
-        QTest::mouseClick(page->btnGetResults(), Qt::LeftButton);
+        QTest::mouseClick(page->getResultsButton(), Qt::LeftButton);
         if (page->isRunning()) ASSERT_TRUE(done.wait(60000));
         std::ostringstream where;
         where << size.width() << "x" << size.height();
-        EXPECT_EQ(page->Image1()->visibleRegion().boundingRect(), page->Image1()->rect())
+        EXPECT_EQ(page->mapView()->visibleRegion().boundingRect(), page->mapView()->rect())
             << where.str();
-        const QPlainTextEdit* memo = page->Memo1();
-        EXPECT_GE(memo->height(), 5 * memo->fontMetrics().lineSpacing()) << where.str();
-        const QRect memoShown = memo->visibleRegion().boundingRect();
-        EXPECT_GE(memoShown.height(), 2 * memo->fontMetrics().lineSpacing()) << where.str();
-        EXPECT_EQ(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum())
+        const QPlainTextEdit* results = page->resultsPane();
+        EXPECT_GE(results->height(), 5 * results->fontMetrics().lineSpacing()) << where.str();
+        const QRect resultsShown = results->visibleRegion().boundingRect();
+        EXPECT_GE(resultsShown.height(), 2 * results->fontMetrics().lineSpacing()) << where.str();
+        EXPECT_EQ(results->verticalScrollBar()->value(), results->verticalScrollBar()->maximum())
             << where.str() << ": the report's last line";
         expectLaidOut(&form, where.str() + " map");
     }
@@ -196,14 +196,14 @@ TEST_F(MainWindowTest, ExtraRoomGoesToTheListsTheGridTheResultsAndTheGraph) {
     form.pageTabs()->setCurrentIndex(0);
     const int moving = form.averagesSheet()->movingUpList()->width();
     form.pageTabs()->setCurrentIndex(5);
-    const int memo = form.backtestSheet()->Memo1()->width();
-    const int memoHeight = form.backtestSheet()->Memo1()->height();
+    const int results = form.backtestSheet()->resultsPane()->width();
+    const int resultsHeight = form.backtestSheet()->resultsPane()->height();
 
     form.resize(1600, 1000);
     EXPECT_GT(form.Graph()->width(), graph + 300);
     EXPECT_GT(form.shareList()->width(), shares);
-    EXPECT_GT(form.backtestSheet()->Memo1()->width(), memo + 100);
-    EXPECT_GT(form.backtestSheet()->Memo1()->height(), memoHeight + 300);
+    EXPECT_GT(form.backtestSheet()->resultsPane()->width(), results + 100);
+    EXPECT_GT(form.backtestSheet()->resultsPane()->height(), resultsHeight + 300);
     form.pageTabs()->setCurrentIndex(0);
     EXPECT_GT(form.averagesSheet()->movingUpList()->width(), moving + 50);
     form.pageTabs()->setCurrentIndex(3);

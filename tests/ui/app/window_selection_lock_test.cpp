@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, ARunOverEveryShareLocksTheSearchBoxAndTheLists) {
             enabledDuringRun.push_back(chooser->isEnabled());
     });
     QSignalSpy done(page, &BacktestPage::runFinished);
-    QTest::mouseClick(page->btnGetResults(), Qt::LeftButton);
+    QTest::mouseClick(page->getResultsButton(), Qt::LeftButton);
     if (page->isRunning()) ASSERT_TRUE(done.wait(60000));
     EXPECT_EQ(enabledDuringRun, std::vector<bool>(choosers.size(), false));
     for (QWidget* chooser : choosers)

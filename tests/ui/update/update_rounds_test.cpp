@@ -34,13 +34,13 @@ public:
     void takeUpdatedStore(PriceStore&& store) override {
         ++takes;
         taken = std::move(store);
-        memoAtTake = dialog ? dialog->messageLabel->text() : QString();
+        messageAtTake = dialog ? dialog->messageLabel->text() : QString();
     }
 
     QPointer<UpdateProgressDialog> dialog;
     int takes = 0;
     PriceStore taken;
-    QString memoAtTake;
+    QString messageAtTake;
 };
 
 QByteArray bodyOf(const PriceAnswer& answer) {
@@ -129,7 +129,7 @@ TEST_F(UpdateRounds, FullAnswersAreFollowedUntilTheServerHasNoMore) {
         const QString expectedText =
             QStringLiteral("%1 market days added, up to %2.\nNew issues: 0. Left the market: 0.");
         EXPECT_EQ(summary, expectedText.arg(c.days).arg(latest)) << c.name;
-        EXPECT_FALSE(host.memoAtTake.contains("added")) << "the window took the store first";
+        EXPECT_FALSE(host.messageAtTake.contains("added")) << "the window took the store first";
         host.dialog->close();
         ASSERT_TRUE(waitFor([&] { return !host.dialog; })) << c.name;
     }
