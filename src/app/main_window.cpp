@@ -83,7 +83,7 @@ void MainWindow::applySettings(const StoredSettings& stored) {
     averagesSheet_->restoreSettings(main.defaults, main.flags);
     highLowSheet_->restoreSettings(main.flags, colours);
     legend_->restoreSettings(main.defaults, main.flags, colours);
-    Graph_->setShowGrid(main.flags.showGrid);
+    graph_->setShowGrid(main.flags.showGrid);
     if (colours) thresholdSpin_->setValue(colours->pennyThreshold);
 }
 

@@ -87,8 +87,8 @@ public:
     QListWidget* shareList() const { return shareList_; }
     QLabel* graphTitleLabel() const { return graphTitleLabel_; }
     PriceGrid* priceGrid() const { return priceGrid_; }
-    GraphView* Graph() const { return Graph_; }
-    GraphLegend* legend() const { return legend_; } // lblMonths, spnMonths, chkShowGrid, lblAvg1, lblAvg2
+    GraphView* graph() const { return graph_; }
+    GraphLegend* legend() const { return legend_; } // monthsLabel, monthsSpin, showGridCheck, average1Label, average2Label
     QMenu* shareMenu() const { return shareMenu_; }
     QAction* addToPortfolioAction() const { return addToPortfolioAction_; }
     QAction* copyToClipboardAction() const { return copyToClipboardAction_; }
@@ -185,7 +185,7 @@ private:
     QListWidget* shareList_ = nullptr;
     QLabel* graphTitleLabel_ = nullptr;
     PriceGrid* priceGrid_ = nullptr;
-    GraphView* Graph_ = nullptr;
+    GraphView* graph_ = nullptr;
     GraphLegend* legend_ = nullptr;
     QMenu* shareMenu_ = nullptr;
     QAction* addToPortfolioAction_ = nullptr;

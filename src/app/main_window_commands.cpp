@@ -92,7 +92,7 @@ void MainWindow::populatePriceGrid() {
 }
 
 void MainWindow::refreshGraph() {
-    Graph_->setModel(calculateGraph(chartSubjectOf(document_->state()), document_->state().averages,
+    graph_->setModel(calculateGraph(chartSubjectOf(document_->state()), document_->state().averages,
                                    legend_->months()));
 }
 

@@ -101,11 +101,11 @@ void MainWindow::createFrame() {
     graphTitleLabel_->setGeometry(376, 16, 441, 20);
     priceGrid_ = new PriceGrid(this);
     priceGrid_->setGeometry(376, 40, 441, 54);
-    Graph_ = new GraphView(this);
-    Graph_->setGeometry(376, 96, 441, 369);
+    graph_ = new GraphView(this);
+    graph_->setGeometry(376, 96, 441, 369);
     legend_ = new GraphLegend(this);
     legend_->move(376, 472);
-    connectGraphLegend(legend_, Graph_);
+    connectGraphLegend(legend_, graph_);
 }
 
 void MainWindow::createPages() {

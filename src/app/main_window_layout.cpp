@@ -64,12 +64,12 @@ void MainWindow::layOutWindow() {
     layOutShareColumn(extra.pages, extra.shares);
     const int graphLeft = wide ? 484 + extra.pages : 376 + extra.pages + extra.shares;
     const int G = W - graphLeft - 16;
-    Graph_->setGeometry(graphLeft, Graph_->y(), G, Graph_->height());
-    // The legend_ row keeps its controls at their offsets from lblMonths; its label tops sit
+    graph_->setGeometry(graphLeft, graph_->y(), G, graph_->height());
+    // The legend_ row keeps its controls at their offsets from monthsLabel; its label tops sit
     // at H - 52, the spin box three pixels higher.
     legend_->move(graphLeft + G / 2 - (wide ? 124 : 116), H - 55);
-    priceGrid_->setGeometry(Graph_->x(), priceGrid_->y(), G, priceGrid_->height());
-    graphTitleLabel_->setGeometry(Graph_->x(), graphTitleLabel_->y(), G, graphTitleLabel_->height());
+    priceGrid_->setGeometry(graph_->x(), priceGrid_->y(), G, priceGrid_->height());
+    graphTitleLabel_->setGeometry(graph_->x(), graphTitleLabel_->y(), G, graphTitleLabel_->height());
     setHeight(shareList_, P - 127);
     // The pages' rules leave room for one short row of tabs; when the tabs take more rows,
     // the pages follow the height they really have, so that their lowest controls stay in.
@@ -84,7 +84,7 @@ void MainWindow::layOutWindow() {
     delistedSheet_->resizeForPageWidth(extra.pages);
     highLowSheet_->resizeForPageWidth(extra.pages);
     portfolioSheet_->resizeForPageWidth(extra.pages);
-    setHeight(Graph_, H - 156);
+    setHeight(graph_, H - 156);
     populatePriceGrid();
 }
 

@@ -25,7 +25,7 @@ inline constexpr int BacktestTypeCount = 3;
 // ascending order, as the graph holds them while the page is active.
 struct BacktestSettings {
     AverageSettings averages{1, 5, true}; // testAverage1Spin, testAverage2Spin, testSimpleRadio
-    int months = 36;                      // spnMonths: the graph window the stored prices use
+    int months = 36;                      // monthsSpin: the graph window the stored prices use
     bool buyParallel = false;             // buyParallelCheck
     bool sellParallel = false;            // sellParallelCheck
     bool spreadBet = false;               // spreadBetCheck

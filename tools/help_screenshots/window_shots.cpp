@@ -47,7 +47,7 @@ QPoint rightOf(const QWidget* control, const QWidget* window, int gap) {
 bool graphCrossedUp(const ProgramState& state) {
     const GraphModel model = calculateGraph(chartSubjectOf(state), state.averages, 12);
     if (model.drawn != DrawnAverages::Two) return false;
-    const TGraphArray& days = model.graphSeries;
+    const GraphSeries& days = model.graphSeries;
     const GraphPoint& last = days[DayCount - 1];
     if (last.average1 <= last.average2) return false;
     for (int back = 1; back <= 5; ++back)
@@ -145,8 +145,8 @@ void WindowShots::overview(MainWindow& form) {
         {3, rightOf(form.scopeLabel(), &form, 14)},
         {4, rightOf(form.shareListLabel(), &form, 14)},
         {5, areaOf(form.graphTitleLabel(), &form).topRight() + QPoint(-14, 10)},
-        {6, areaOf(form.Graph(), &form).topLeft() + QPoint(80, 24)},
-        {7, rightOf(form.legend()->lblAvg2, &form, 14)},
+        {6, areaOf(form.graph(), &form).topLeft() + QPoint(80, 24)},
+        {7, rightOf(form.legend()->average2Label, &form, 14)},
     };
     save(scaledWithCallouts(picture, OverviewWidth, callouts), "window.png");
 }
@@ -173,8 +173,8 @@ std::string WindowShots::averagesAndGraph(MainWindow& form) {
     save(grabArea(&form, areaOf(form.pageTabs(), &form)), "averages-page.png");
 
     // A year shows the crossing plainly; the tip reads a day near it.
-    typeInto(form.legend()->spnMonths->findChild<QLineEdit*>(), QStringLiteral("12"));
-    GraphView* graph = form.Graph();
+    typeInto(form.legend()->monthsSpin->findChild<QLineEdit*>(), QStringLiteral("12"));
+    GraphView* graph = form.graph();
     const QPoint day(graph->width() * 8 / 10, graph->height() / 2);
     QTest::mousePress(graph, Qt::LeftButton, {}, day);
     const QRect area = areaOf(form.graphTitleLabel(), &form)
@@ -183,7 +183,7 @@ std::string WindowShots::averagesAndGraph(MainWindow& form) {
                            .adjusted(-2, -2, 2, 2);
     save(grabArea(&form, area), "graph.png");
     QTest::mouseRelease(graph, Qt::LeftButton, {}, day);
-    typeInto(form.legend()->spnMonths->findChild<QLineEdit*>(), QStringLiteral("36"));
+    typeInto(form.legend()->monthsSpin->findChild<QLineEdit*>(), QStringLiteral("36"));
     return share;
 }
 

@@ -62,7 +62,7 @@ public:
     QScrollArea* scroller() const { return scroller_; }
     // True from Start until the run's report is written.
     bool isRunning() const;
-    // Where the page reads the graph's months (spnMonths, 1..36) for runs on the stored
+    // Where the page reads the graph's months (monthsSpin, 1..36) for runs on the stored
     // prices; 36 until it is given.
     void setMonthsSource(std::function<int()> months) { months_ = std::move(months); }
 

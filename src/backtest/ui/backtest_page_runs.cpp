@@ -75,7 +75,7 @@ void BacktestPage::backtestUsingSettings(const BacktestSettings& settings,
     // The results pane takes the map's place.
     hideMap();
     if (yahoo) {
-        TGraphArray series = yahoo->yahooSeries;
+        GraphSeries series = yahoo->yahooSeries;
         const BacktestRun run = backtestYahoo(std::move(*yahoo), settings);
         writeLines(run.lines);
         if (statisticsAction_->isChecked())

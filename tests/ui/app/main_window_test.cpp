@@ -79,8 +79,8 @@ TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
     EXPECT_EQ(form.averagesSheet()->crossingSpin()->value(), 5);
     EXPECT_EQ(form.highLowSheet()->highLowSpin()->value(), 7);
     EXPECT_EQ(form.highLowSheet()->highLowMonthsSpin()->value(), 24);
-    EXPECT_EQ(form.legend()->spnMonths->value(), 12);
-    EXPECT_FALSE(form.legend()->chkShowGrid->isChecked());
+    EXPECT_EQ(form.legend()->monthsSpin->value(), 12);
+    EXPECT_FALSE(form.legend()->showGridCheck->isChecked());
     EXPECT_EQ(form.scopeBox()->currentIndex(), 2);
     EXPECT_EQ(form.thresholdSpin()->value(), 20);
     EXPECT_EQ(form.state().scope.pennyThreshold, 20);
@@ -109,21 +109,21 @@ TEST_F(MainWindowTest, EveryViewShowsTheRestoredSettingsAfterARestart) {
                    {"xy", 843u + 518u * 65536u},
                    {"colours", encodeColours(colours)}});
     MainWindow& form = open();
-    EXPECT_EQ(form.legend()->lblAvg1->text(), "10-day");
-    EXPECT_EQ(form.legend()->lblAvg2->text(), "155-day");
-    EXPECT_TRUE(form.legend()->lblAvg2->isVisibleTo(&form));
+    EXPECT_EQ(form.legend()->average1Label->text(), "10-day");
+    EXPECT_EQ(form.legend()->average2Label->text(), "155-day");
+    EXPECT_TRUE(form.legend()->average2Label->isVisibleTo(&form));
     EXPECT_EQ(form.legend()->averageColour1(), QColor(0, 255, 0));
     EXPECT_EQ(form.legend()->averageColour2(), QColor(255, 0, 255));
-    ASSERT_TRUE(form.Graph()->hasModel());
-    const GraphModel& graph = form.Graph()->model();
+    ASSERT_TRUE(form.graph()->hasModel());
+    const GraphModel& graph = form.graph()->model();
     EXPECT_EQ(graph.averages.averageDays1, 10);
     EXPECT_EQ(graph.averages.averageDays2, 155);
     EXPECT_FALSE(graph.averages.simpleAverages);
     EXPECT_EQ(graph.graphDays, graphDaysFor(6));
-    EXPECT_FALSE(form.Graph()->style().showGrid);
-    EXPECT_EQ(form.Graph()->style().labelMonths, 6);
-    EXPECT_EQ(form.Graph()->style().average1, QColor(0, 255, 0));
-    EXPECT_EQ(form.Graph()->style().average2, QColor(255, 0, 255));
+    EXPECT_FALSE(form.graph()->style().showGrid);
+    EXPECT_EQ(form.graph()->style().labelMonths, 6);
+    EXPECT_EQ(form.graph()->style().average1, QColor(0, 255, 0));
+    EXPECT_EQ(form.graph()->style().average2, QColor(255, 0, 255));
     EXPECT_TRUE(form.averagesSheet()->exponentialRadio()->isChecked());
 
     // The same views after the user changes a length: they follow the document as before.
@@ -134,8 +134,8 @@ TEST_F(MainWindowTest, EveryViewShowsTheRestoredSettingsAfterARestart) {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     first->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), "12");
-    EXPECT_EQ(form.legend()->lblAvg1->text(), "12-day");
-    EXPECT_EQ(form.Graph()->model().averages.averageDays1, 12);
+    EXPECT_EQ(form.legend()->average1Label->text(), "12-day");
+    EXPECT_EQ(form.graph()->model().averages.averageDays1, 12);
 }
 
 TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {
@@ -271,16 +271,16 @@ TEST_F(MainWindowTest, SmallestWindowAndWidePortfolioLayout) {
     writePrices({"A"});
     MainWindow& form = open();
     form.resize(726, 400);
-    EXPECT_EQ(form.Graph()->width(), 334);
+    EXPECT_EQ(form.graph()->width(), 334);
     EXPECT_EQ(form.pageTabs()->height(), 310);
     EXPECT_EQ(form.priceGrid()->width(), 334);
     EXPECT_EQ(form.shareList()->height(), 310 - 127);
 
     form.setPortfolioWide(true);
-    EXPECT_EQ(form.Graph()->x(), 484);
-    EXPECT_EQ(form.Graph()->width(), 334 - 108);
+    EXPECT_EQ(form.graph()->x(), 484);
+    EXPECT_EQ(form.graph()->width(), 334 - 108);
     form.pageTabs()->setCurrentIndex(0);
-    EXPECT_EQ(form.Graph()->x(), 376) << "another page returns the normal width";
+    EXPECT_EQ(form.graph()->x(), 376) << "another page returns the normal width";
     EXPECT_EQ(form.pageTabs()->width(), 249);
 }
 

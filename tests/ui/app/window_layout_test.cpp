@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, ExtraRoomGoesToTheListsTheGridTheResultsAndTheGraph) {
     form.resize(843, 518);
     const int grid = form.portfolioSheet()->portfolioView()->width();
     const int shares = form.shareList()->width();
-    const int graph = form.Graph()->width();
+    const int graph = form.graph()->width();
     form.pageTabs()->setCurrentIndex(0);
     const int moving = form.averagesSheet()->movingUpList()->width();
     form.pageTabs()->setCurrentIndex(5);
@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, ExtraRoomGoesToTheListsTheGridTheResultsAndTheGraph) {
     const int resultsHeight = form.backtestSheet()->resultsPane()->height();
 
     form.resize(1600, 1000);
-    EXPECT_GT(form.Graph()->width(), graph + 300);
+    EXPECT_GT(form.graph()->width(), graph + 300);
     EXPECT_GT(form.shareList()->width(), shares);
     EXPECT_GT(form.backtestSheet()->resultsPane()->width(), results + 100);
     EXPECT_GT(form.backtestSheet()->resultsPane()->height(), resultsHeight + 300);
