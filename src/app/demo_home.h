@@ -27,7 +27,7 @@ public:
     DemoHomeDialog(const QString& folder, const std::filesystem::path& toolFolder,
                    QWidget* parent = nullptr);
 
-    QLabel* lblStatus;
+    QLabel* statusLabel;
     QProgressBar* progressBar;
     QPushButton* cancelButton;
 

@@ -38,19 +38,19 @@ public:
     // True once stockvane.dat was written from the market: the window opens it.
     bool pricesWritten() const { return pricesWritten_; }
 
-    QLabel* lblPaths;
-    QListWidget* lstPaths;
-    QPushButton* btnAddFiles;
-    QPushButton* btnAddFolder;
+    QLabel* pathsLabel;
+    QListWidget* pathList;
+    QPushButton* addFilesButton;
+    QPushButton* addFolderButton;
     QPushButton* removeButton;
     QGroupBox* grpUnits;
-    QRadioButton* optPence;
-    QRadioButton* optPounds;
-    QLabel* lblInto;
-    QLabel* lblStatus;
+    QRadioButton* penceRadio;
+    QRadioButton* poundsRadio;
+    QLabel* intoLabel;
+    QLabel* statusLabel;
     QProgressBar* progressBar;
-    QPlainTextEdit* txtReport;
-    QPushButton* btnImport;
+    QPlainTextEdit* reportPane;
+    QPushButton* importButton;
     QPushButton* cancelButton;
 
 protected:
