@@ -65,7 +65,7 @@ void MainWindow::startUp() {
         applySettings(readStoredSettings(settings));
         changeSpinValues();
         document_->setPennyThreshold(thresholdSpin_->value());
-        portfolioSheet_->loadAtStart();
+        portfolioPage_->loadAtStart();
     }
     document_->refreshAll();
 }
@@ -80,8 +80,8 @@ void MainWindow::applySettings(const StoredSettings& stored) {
     if (!startMaximized_ && main.size.width > 0 && main.size.height > 0)
         placeOnScreen(QSize(main.size.width, main.size.height));
     scopeBox_->setCurrentIndex(main.flags.scope < scopeBox_->count() ? main.flags.scope : 0);
-    averagesSheet_->restoreSettings(main.defaults, main.flags);
-    highLowSheet_->restoreSettings(main.flags, colours);
+    averagesPage_->restoreSettings(main.defaults, main.flags);
+    highsLowsPage_->restoreSettings(main.flags, colours);
     legend_->restoreSettings(main.defaults, main.flags, colours);
     graph_->setShowGrid(main.flags.showGrid);
     if (colours) thresholdSpin_->setValue(colours->pennyThreshold);
@@ -131,8 +131,8 @@ void MainWindow::saveSettings() {
     main.flags.scope = scopeBox_->currentIndex();
     ColoursSetting colours;
     colours.pennyThreshold = document_->state().scope.pennyThreshold;
-    averagesSheet_->writeSettings(main.defaults, main.flags);
-    highLowSheet_->writeSettings(main.flags, colours);
+    averagesPage_->writeSettings(main.defaults, main.flags);
+    highsLowsPage_->writeSettings(main.flags, colours);
     legend_->writeSettings(main.defaults, main.flags, colours);
     QSettings settings = windowSettings();
     writeStoredSettings(settings, main, colours);

@@ -96,12 +96,12 @@ public:
     QAction* importPriceFilesAction() const { return importPriceFilesAction_; }
     // How "Import Price Files…" asks for the files (the system's dialogs unless set).
     void setImportPickers(ImportPickers pickers);
-    AveragesPage* averagesSheet() const { return averagesSheet_; }
-    MoversPage* moversSheet() const { return moversSheet_; }
-    DelistedPage* delistedSheet() const { return delistedSheet_; }
-    PortfolioPage* portfolioSheet() const { return portfolioSheet_; }
-    HighsLowsPage* highLowSheet() const { return highLowSheet_; }
-    BacktestPage* backtestSheet() const { return backtestSheet_; }
+    AveragesPage* averagesPage() const { return averagesPage_; }
+    MoversPage* moversPage() const { return moversPage_; }
+    DelistedPage* delistedPage() const { return delistedPage_; }
+    PortfolioPage* portfolioPage() const { return portfolioPage_; }
+    HighsLowsPage* highsLowsPage() const { return highsLowsPage_; }
+    BacktestPage* backtestPage() const { return backtestPage_; }
 
 public slots:
     void updatePrices();
@@ -193,12 +193,12 @@ private:
     QAction* serverSettingsAction_ = nullptr;
     QAction* importPriceFilesAction_ = nullptr;
     ImportPickers importPickers_ = fileDialogPickers();
-    AveragesPage* averagesSheet_ = nullptr;
-    MoversPage* moversSheet_ = nullptr;
-    DelistedPage* delistedSheet_ = nullptr;
-    PortfolioPage* portfolioSheet_ = nullptr;
-    HighsLowsPage* highLowSheet_ = nullptr;
-    BacktestPage* backtestSheet_ = nullptr;
+    AveragesPage* averagesPage_ = nullptr;
+    MoversPage* moversPage_ = nullptr;
+    DelistedPage* delistedPage_ = nullptr;
+    PortfolioPage* portfolioPage_ = nullptr;
+    HighsLowsPage* highsLowsPage_ = nullptr;
+    BacktestPage* backtestPage_ = nullptr;
 };
 
 } // namespace sv

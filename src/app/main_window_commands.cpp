@@ -45,7 +45,7 @@ bool MainWindow::saveModified() {
         prompts_.showError(this, QString::fromLocal8Bit(error.what()));
         return false;
     }
-    if (const QString problem = portfolioSheet_->savePortfolio(); !problem.isEmpty()) {
+    if (const QString problem = portfolioPage_->savePortfolio(); !problem.isEmpty()) {
         prompts_.showError(this, problem);
         return false;
     }
@@ -79,10 +79,10 @@ void MainWindow::onThresholdChanged() {
 // The graph's average lengths and kind come from the Backtest page while it is active and
 // from the Averages page otherwise.
 void MainWindow::changeSpinValues() {
-    if (pageTabs_->currentPage() == backtestSheet_)
-        backtestSheet_->changeSpinValues();
+    if (pageTabs_->currentPage() == backtestPage_)
+        backtestPage_->changeSpinValues();
     else
-        averagesSheet_->changeSpinValues();
+        averagesPage_->changeSpinValues();
 }
 
 void MainWindow::populatePriceGrid() {

@@ -114,21 +114,21 @@ void MainWindow::createPages() {
         pageTabs_->addPage(page, caption);
         return page;
     };
-    averagesSheet_ = new AveragesPage(*document_);
-    moversSheet_ = new MoversPage(*document_);
-    delistedSheet_ = new DelistedPage(*document_);
-    highLowSheet_ = new HighsLowsPage(*document_);
-    portfolioSheet_ = new PortfolioPage(*document_, prompts_, paths_.programFolder);
-    backtestSheet_ = new BacktestPage(*document_, prompts_);
-    addPage(averagesSheet_, "averagesSheet", "Averages");
-    addPage(moversSheet_, "moversSheet", "Risers && Fallers");
-    addPage(delistedSheet_, "delistedSheet", "New && Delisted");
-    addPage(portfolioSheet_, "portfolioSheet", "Portfolios");
-    addPage(highLowSheet_, "highLowSheet", "Highs && Lows");
-    addPage(backtestSheet_, "backtestSheet", "Backtest");
+    averagesPage_ = new AveragesPage(*document_);
+    moversPage_ = new MoversPage(*document_);
+    delistedPage_ = new DelistedPage(*document_);
+    highsLowsPage_ = new HighsLowsPage(*document_);
+    portfolioPage_ = new PortfolioPage(*document_, prompts_, paths_.programFolder);
+    backtestPage_ = new BacktestPage(*document_, prompts_);
+    addPage(averagesPage_, "averagesPage", "Averages");
+    addPage(moversPage_, "moversPage", "Risers && Fallers");
+    addPage(delistedPage_, "delistedPage", "New && Delisted");
+    addPage(portfolioPage_, "portfolioPage", "Portfolios");
+    addPage(highsLowsPage_, "highsLowsPage", "Highs && Lows");
+    addPage(backtestPage_, "backtestPage", "Backtest");
     const int topics[] = {180, 260, 340, 390, 430, 520};
     for (int i = 0; i < pageTabs_->count(); ++i) setHelpTopic(pageTabs_->page(i), topics[i]);
-    delistedSheet_->setPortfolioHook(portfolioSheet_);
+    delistedPage_->setPortfolioHook(portfolioPage_);
     pageTabs_->setCurrentIndex(3);
 }
 
@@ -148,8 +148,8 @@ void MainWindow::createPopupMenu() {
     addAction(copyToClipboardAction_);
     connect(copyToClipboardAction_, &QAction::triggered, this, &MainWindow::copyToClipboard);
     attachPopupMenu(shareList_);
-    for (const auto& lists : {averagesSheet_->shareLists(), moversSheet_->shareLists(),
-                              delistedSheet_->shareLists(), highLowSheet_->shareLists()})
+    for (const auto& lists : {averagesPage_->shareLists(), moversPage_->shareLists(),
+                              delistedPage_->shareLists(), highsLowsPage_->shareLists()})
         for (QListWidget* list : lists) attachPopupMenu(list);
 }
 
@@ -177,17 +177,17 @@ void MainWindow::connectHandlers() {
     connect(pageTabs_, &PageControl::currentChanged, this, &MainWindow::onPageChanged);
     connect(legend_, &GraphLegend::monthsChanged, this, [this] { refreshGraph(); });
     connect(legend_, &GraphLegend::showGridClicked, this, [this] { refreshGraph(); });
-    connect(portfolioSheet_, &PortfolioPage::wideRequested, this, &MainWindow::setPortfolioWide);
+    connect(portfolioPage_, &PortfolioPage::wideRequested, this, &MainWindow::setPortfolioWide);
     connectBacktestPage();
     connect(priceGrid_, &PriceGrid::priceCorrected, this,
             [this](const std::string& slot, int day, quint16 cell) {
                 document_->correctPrice(slot, day, cell);
             });
 
-    // helpButtonPress: Alt with the left button opens the proxy settings instead of the help.
+    // On the Help button, Alt with the left button opens the proxy settings instead of the help.
     helpButton_->installEventFilter(this);
 
-    // shareListPress: a share dragged toward the portfolio grid.
+    // A share dragged from the share list toward the portfolio grid.
     new ShareDrag(shareList_, [this] {
         return !hintButton_->isChecked() && pageTabs_->currentIndex() == 3;
     });

@@ -57,7 +57,7 @@ void MainWindow::resizeEvent(QResizeEvent*) { layOutWindow(); }
 // design places; beyond it the pages, the share column and the graph widen together.
 void MainWindow::layOutWindow() {
     const int W = width(), H = height();
-    const bool wide = portfolioSheet_->isWide();
+    const bool wide = portfolioPage_->isWide();
     const ExtraWidth extra = shareExtraWidth(W);
     const int P = H - 90;
     pageTabs_->resize((wide ? WidePagesWidth : NormalPagesWidth) + extra.pages, P);
@@ -74,16 +74,16 @@ void MainWindow::layOutWindow() {
     // The pages' rules leave room for one short row of tabs; when the tabs take more rows,
     // the pages follow the height they really have, so that their lowest controls stay in.
     const int pagesP = std::min(P, pageTabs_->pageHeight() + PageFooter);
-    averagesSheet_->resizeForPageHeight(pagesP);
-    moversSheet_->resizeForPageHeight(pagesP);
-    delistedSheet_->resizeForPageHeight(pagesP);
-    highLowSheet_->resizeForPageHeight(pagesP);
-    portfolioSheet_->resizeForPageHeight(pagesP);
-    averagesSheet_->resizeForPageWidth(extra.pages);
-    moversSheet_->resizeForPageWidth(extra.pages);
-    delistedSheet_->resizeForPageWidth(extra.pages);
-    highLowSheet_->resizeForPageWidth(extra.pages);
-    portfolioSheet_->resizeForPageWidth(extra.pages);
+    averagesPage_->resizeForPageHeight(pagesP);
+    moversPage_->resizeForPageHeight(pagesP);
+    delistedPage_->resizeForPageHeight(pagesP);
+    highsLowsPage_->resizeForPageHeight(pagesP);
+    portfolioPage_->resizeForPageHeight(pagesP);
+    averagesPage_->resizeForPageWidth(extra.pages);
+    moversPage_->resizeForPageWidth(extra.pages);
+    delistedPage_->resizeForPageWidth(extra.pages);
+    highsLowsPage_->resizeForPageWidth(extra.pages);
+    portfolioPage_->resizeForPageWidth(extra.pages);
     setHeight(graph_, H - 156);
     populatePriceGrid();
 }
@@ -105,14 +105,14 @@ void MainWindow::setPortfolioWide(bool wide) {
     // The wide pages cover the scope and share list column until they narrow again.
     if (wide) pageTabs_->raise();
     else pageTabs_->lower();
-    portfolioSheet_->setWide(wide);
+    portfolioPage_->setWide(wide);
     layOutWindow();
 }
 
 void MainWindow::onPageChanged() {
     changeSpinValues();
     refreshGraph();
-    if (pageTabs_->currentIndex() != PortfolioPageIndex && portfolioSheet_->isWide())
+    if (pageTabs_->currentIndex() != PortfolioPageIndex && portfolioPage_->isWide())
         setPortfolioWide(false);
 }
 

@@ -97,7 +97,7 @@ void MainWindow::addToPortfolio() {
     QWidget* owner = popupMenuOwner_ ? popupMenuOwner_ : QApplication::focusWidget();
     auto* list = qobject_cast<QListWidget*>(owner);
     if (!list || !list->currentItem() || !list->currentItem()->isSelected()) return;
-    portfolioSheet_->addSelectedShare();
+    portfolioPage_->addSelectedShare();
 }
 
 void MainWindow::copyToClipboard() {

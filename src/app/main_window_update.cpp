@@ -77,11 +77,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::connectBacktestPage() {
-    backtestSheet_->setMonthsSource([this] { return legend_->months(); });
-    connect(backtestSheet_, &BacktestPage::runningShare, this, &MainWindow::followBacktestRun);
-    connect(backtestSheet_, &BacktestPage::runStarted, this, [this] { lockSelection(true); });
-    connect(backtestSheet_, &BacktestPage::runFinished, this, [this] { lockSelection(false); });
-    connect(backtestSheet_, &BacktestPage::helpRequested, this, [](int topic, QWidget* control) {
+    backtestPage_->setMonthsSource([this] { return legend_->months(); });
+    connect(backtestPage_, &BacktestPage::runningShare, this, &MainWindow::followBacktestRun);
+    connect(backtestPage_, &BacktestPage::runStarted, this, [this] { lockSelection(true); });
+    connect(backtestPage_, &BacktestPage::runFinished, this, [this] { lockSelection(false); });
+    connect(backtestPage_, &BacktestPage::helpRequested, this, [](int topic, QWidget* control) {
         HelpViewer::showPopupTopic(topic, QCursor::pos(), control);
     });
 }
@@ -90,9 +90,9 @@ void MainWindow::connectBacktestPage() {
 // and takes no choice of its own, and neither do the search box, the pages' lists and the
 // portfolio grid: the selection, and so the graph, cannot change under the run.
 void MainWindow::lockSelection(bool locked) {
-    QList<QWidget*> controls{shareList_, searchEdit_, portfolioSheet_->portfolioView()};
-    for (const auto& lists : {averagesSheet_->shareLists(), moversSheet_->shareLists(),
-                              delistedSheet_->shareLists(), highLowSheet_->shareLists()})
+    QList<QWidget*> controls{shareList_, searchEdit_, portfolioPage_->portfolioView()};
+    for (const auto& lists : {averagesPage_->shareLists(), moversPage_->shareLists(),
+                              delistedPage_->shareLists(), highsLowsPage_->shareLists()})
         for (QListWidget* list : lists)
             controls << list;
     for (QWidget* control : controls)

@@ -38,7 +38,7 @@ QImage drawnMap(const ProgramState& state) {
 void WindowShots::backtest(MainWindow& form, const std::string& share) {
     // The map takes room under the results: a taller window than the design's.
     constexpr int PageHeight = 660;
-    auto* page = qobject_cast<BacktestPage*>(form.backtestSheet());
+    auto* page = qobject_cast<BacktestPage*>(form.backtestPage());
     std::unique_ptr<BacktestPage> ownPage;
     QWidget* picture = form.pageTabs();
     if (page) {
@@ -47,7 +47,7 @@ void WindowShots::backtest(MainWindow& form, const std::string& share) {
     } else {
         ownPage = std::make_unique<BacktestPage>(form.document(), messageBoxPrompts());
         page = ownPage.get();
-        page->resize(form.averagesSheet()->width(), PageHeight);
+        page->resize(form.averagesPage()->width(), PageHeight);
         page->show();
         picture = page;
     }

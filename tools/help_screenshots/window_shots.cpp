@@ -155,7 +155,7 @@ void WindowShots::overview(MainWindow& form) {
 // the tip of a day; returns the share's name slot.
 std::string WindowShots::averagesAndGraph(MainWindow& form) {
     form.pageTabs()->setCurrentIndex(0);
-    AveragesPage* page = form.averagesSheet();
+    AveragesPage* page = form.averagesPage();
     settle();
     // A quiet day of the demo market may bring few crossings: look back a week then.
     if (page->movingUpList()->count() + page->movingDownList()->count() < 4)
@@ -192,7 +192,7 @@ void WindowShots::otherPages(MainWindow& form) {
     form.pageTabs()->setCurrentIndex(1);
     settle();
     // The market's last day rather than today's date, so that the picture stays the same.
-    MoversPage* movers = form.moversSheet();
+    MoversPage* movers = form.moversPage();
     const DateParts last = unpackDate(form.document().store().marketDates[DayCount - 1]);
     movers->toPicker()->setDate(QDate(last.yearField + MarketYearBase, last.month, last.day));
     movers->periodBox()->setCurrentIndex(2);
@@ -204,13 +204,13 @@ void WindowShots::otherPages(MainWindow& form) {
 
     form.pageTabs()->setCurrentIndex(2);
     settle();
-    clickItem(form.delistedSheet()->delistedList(), 0);
+    clickItem(form.delistedPage()->delistedList(), 0);
     save(grabArea(&form, pages), "delisted-page.png");
 
     form.pageTabs()->setCurrentIndex(4);
-    form.highLowSheet()->highLowSpin()->setValue(5);
+    form.highsLowsPage()->highLowSpin()->setValue(5);
     settle();
-    clickItem(form.highLowSheet()->nearHighList(), 0);
+    clickItem(form.highsLowsPage()->nearHighList(), 0);
     save(grabArea(&form, pages), "highs-lows-page.png");
 
     form.pageTabs()->setCurrentIndex(3);

@@ -23,7 +23,7 @@ const QString LengthHint = QStringLiteral("Time period of average, in days");
 
 AveragesPage::AveragesPage(ProgramDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
-    setObjectName(QStringLiteral("averagesSheet"));
+    setObjectName(QStringLiteral("averagesPage"));
     setHelpTopic(this, PageTopic);
     createControls();
     connectHandlers();

@@ -34,7 +34,7 @@ NoPortfolio noPortfolio;
 
 DelistedPage::DelistedPage(ProgramDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
-    setObjectName(QStringLiteral("delistedSheet"));
+    setObjectName(QStringLiteral("delistedPage"));
     setHelpTopic(this, PageTopic);
     createControls();
     connectHandlers();

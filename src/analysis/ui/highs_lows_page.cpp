@@ -25,7 +25,7 @@ constexpr int PageTopic = 430;
 
 HighsLowsPage::HighsLowsPage(ProgramDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
-    setObjectName(QStringLiteral("highLowSheet"));
+    setObjectName(QStringLiteral("highsLowsPage"));
     setHelpTopic(this, PageTopic);
     createControls();
     connectHandlers();

@@ -66,7 +66,7 @@ void onCloseUp(QDateEdit* picker, std::function<void()> handler) {
 
 MoversPage::MoversPage(ProgramDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
-    setObjectName(QStringLiteral("moversSheet"));
+    setObjectName(QStringLiteral("moversPage"));
     setHelpTopic(this, PageTopic);
     createControls();
     setStartDates(QDate::currentDate());

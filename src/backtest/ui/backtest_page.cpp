@@ -40,7 +40,7 @@ BacktestPage::BacktestPage(ProgramDocument& document, UserPrompts& prompts, QWid
     : QWidget(parent), document_(document), prompts_(prompts),
       backgroundRun_(new BackgroundRun(this)), scroller_(new QScrollArea(this)),
       content_(new QWidget) {
-    setObjectName(QStringLiteral("backtestSheet"));
+    setObjectName(QStringLiteral("backtestPage"));
     setHelpTopic(this, BacktestTopic);
     // The controls stand on a page of their own that scrolls when the window is too short for
     // them, the results and the map together.

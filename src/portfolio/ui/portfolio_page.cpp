@@ -50,7 +50,7 @@ PortfolioPage::PortfolioPage(ProgramDocument& document, UserPrompts& prompts,
                              std::filesystem::path folder, QWidget* parent)
     : QWidget(parent), document_(document), prompts_(prompts), folder_(std::move(folder)),
       model_(new PortfolioTableModel(this)) {
-    setObjectName(QStringLiteral("portfolioSheet"));
+    setObjectName(QStringLiteral("portfolioPage"));
     setHelpTopic(this, PageTopic);
     // A press on the page itself in hint mode opens the page's whole topic.
     HintMode::setRule(this, HintMode::Press::FullTopic);
@@ -156,7 +156,7 @@ void PortfolioPage::updatePortfolioGrid() {
 
 void PortfolioPage::showTotal(const std::string& total) { totalLabel_->setText(fromCp1252(total)); }
 
-// portfolioSheetShow: the page shows current values and its current holding's share.
+// Once shown, the page shows current values and its current holding's share.
 void PortfolioPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     updatePortfolioGrid();

@@ -49,7 +49,7 @@ class AveragesPageTest : public ::testing::Test {
 
 TEST_F(AveragesPageTest, StartsWithTheDesignDefaults) {
     AveragesPage fresh(harness.document);
-    EXPECT_EQ(fresh.objectName(), "averagesSheet");
+    EXPECT_EQ(fresh.objectName(), "averagesPage");
     EXPECT_EQ(fresh.average1Spin()->value(), 28);
     EXPECT_EQ(fresh.average2Spin()->value(), 87);
     EXPECT_EQ(fresh.average1Spin()->maximum(), 499);

@@ -44,7 +44,7 @@ class DelistedPageTest : public ::testing::Test {
 };
 
 TEST_F(DelistedPageTest, ShowsTheDelistedSharesSortedWithTheirCount) {
-    EXPECT_EQ(page.objectName(), "delistedSheet");
+    EXPECT_EQ(page.objectName(), "delistedPage");
     EXPECT_EQ(shownItems(page.delistedList()), (QStringList{"ACME", "OLDCO", "ZED"}));
     EXPECT_EQ(page.delistedLabel()->text(), "Delisted? (3)");
     EXPECT_TRUE(page.selectAllButton()->isEnabled());

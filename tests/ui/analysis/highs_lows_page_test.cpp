@@ -50,7 +50,7 @@ class HighsLowsPageTest : public ::testing::Test {
 
 TEST_F(HighsLowsPageTest, StartsWithTheDesignDefaults) {
     HighsLowsPage fresh(harness.document);
-    EXPECT_EQ(fresh.objectName(), "highLowSheet");
+    EXPECT_EQ(fresh.objectName(), "highsLowsPage");
     EXPECT_EQ(fresh.highLowSpin()->value(), 0);
     EXPECT_EQ(fresh.highLowSpin()->maximum(), 60);
     EXPECT_EQ(fresh.highLowMonthsSpin()->value(), 12);

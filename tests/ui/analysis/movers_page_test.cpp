@@ -95,7 +95,7 @@ TEST_F(MoversPageTest, EachDateBoxShowsItsWholeDate) {
 
 TEST_F(MoversPageTest, StartsFromYesterdayToTodayByTheDay) {
     MoversPage fresh(harness.document);
-    EXPECT_EQ(fresh.objectName(), "moversSheet");
+    EXPECT_EQ(fresh.objectName(), "moversPage");
     EXPECT_EQ(fresh.toPicker()->date(), QDate::currentDate());
     EXPECT_EQ(fresh.fromPicker()->date(), QDate::currentDate().addDays(-1));
     EXPECT_EQ(fresh.periodBox()->currentText(), "Day");

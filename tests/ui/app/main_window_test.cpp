@@ -69,16 +69,16 @@ TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
                    {"colours", encodeColours(colours)}});
     MainWindow& form = open();
     EXPECT_EQ(form.size(), QSize(800, 450));
-    EXPECT_EQ(form.averagesSheet()->average1Spin()->value(), 10);
-    EXPECT_EQ(form.averagesSheet()->average2Spin()->value(), 40);
+    EXPECT_EQ(form.averagesPage()->average1Spin()->value(), 10);
+    EXPECT_EQ(form.averagesPage()->average2Spin()->value(), 40);
     EXPECT_EQ(form.state().averages.averageDays2, 40);
     EXPECT_FALSE(form.state().averages.simpleAverages);
-    EXPECT_TRUE(form.averagesSheet()->exponentialRadio()->isChecked());
-    EXPECT_FALSE(form.averagesSheet()->recentCrossingCheck()->isChecked());
-    EXPECT_TRUE(form.averagesSheet()->risingCheck()->isChecked());
-    EXPECT_EQ(form.averagesSheet()->crossingSpin()->value(), 5);
-    EXPECT_EQ(form.highLowSheet()->highLowSpin()->value(), 7);
-    EXPECT_EQ(form.highLowSheet()->highLowMonthsSpin()->value(), 24);
+    EXPECT_TRUE(form.averagesPage()->exponentialRadio()->isChecked());
+    EXPECT_FALSE(form.averagesPage()->recentCrossingCheck()->isChecked());
+    EXPECT_TRUE(form.averagesPage()->risingCheck()->isChecked());
+    EXPECT_EQ(form.averagesPage()->crossingSpin()->value(), 5);
+    EXPECT_EQ(form.highsLowsPage()->highLowSpin()->value(), 7);
+    EXPECT_EQ(form.highsLowsPage()->highLowMonthsSpin()->value(), 24);
     EXPECT_EQ(form.legend()->monthsSpin->value(), 12);
     EXPECT_FALSE(form.legend()->showGridCheck->isChecked());
     EXPECT_EQ(form.scopeBox()->currentIndex(), 2);
@@ -124,10 +124,10 @@ TEST_F(MainWindowTest, EveryViewShowsTheRestoredSettingsAfterARestart) {
     EXPECT_EQ(form.graph()->style().labelMonths, 6);
     EXPECT_EQ(form.graph()->style().average1, QColor(0, 255, 0));
     EXPECT_EQ(form.graph()->style().average2, QColor(255, 0, 255));
-    EXPECT_TRUE(form.averagesSheet()->exponentialRadio()->isChecked());
+    EXPECT_TRUE(form.averagesPage()->exponentialRadio()->isChecked());
 
     // The same views after the user changes a length: they follow the document as before.
-    QSpinBox* first = form.averagesSheet()->average1Spin();
+    QSpinBox* first = form.averagesPage()->average1Spin();
     form.pageTabs()->setCurrentIndex(0);
     QApplication::setActiveWindow(&form);
     first->setFocus();
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {
     MainWindow& form = open();
     EXPECT_EQ(form.legend()->averageColour1(), QColor(255, 0, 0));
     EXPECT_EQ(form.legend()->averageColour2(), QColor(0, 0, 255));
-    EXPECT_EQ(form.highLowSheet()->highLowMonthsSpin()->value(), 12);
+    EXPECT_EQ(form.highsLowsPage()->highLowMonthsSpin()->value(), 12);
     EXPECT_EQ(form.thresholdSpin()->value(), 50);
 }
 
@@ -384,7 +384,7 @@ TEST_F(MainWindowTest, PortfolioListHoldsSmallDatFilesAndAnEmptyEntry) {
     // A prices file small enough to pass for a portfolio is still the prices file.
     testing::writeBytes(programFolder / "Stockvane.dat", std::vector<unsigned char>(9000, 0));
     MainWindow& form = open();
-    const QComboBox* list = form.portfolioSheet()->portfolioChooser();
+    const QComboBox* list = form.portfolioPage()->portfolioChooser();
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(0), "Growth");
     EXPECT_EQ(list->itemText(1), "");

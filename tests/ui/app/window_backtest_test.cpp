@@ -20,11 +20,11 @@ TEST_F(MainWindowTest, TheBacktestPageLendsTheGraphItsLengthsWhileItIsOnShow) {
     const AverageSettings onAverages = form.state().averages;
     QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_EQ(form.pageTabs()->currentPage(), form.backtestSheet());
+    ASSERT_EQ(form.pageTabs()->currentPage(), form.backtestPage());
     EXPECT_EQ(form.state().averages.averageDays1, 1);
     EXPECT_EQ(form.state().averages.averageDays2, 5);
 
-    QSpinBox* second = form.backtestSheet()->testAverage2Spin();
+    QSpinBox* second = form.backtestPage()->testAverage2Spin();
     second->setFocus();
     second->selectAll();
     QTest::keyClicks(second, "12");
@@ -41,8 +41,8 @@ TEST_F(MainWindowTest, ABacktestOfTheSelectedShareWritesItsReport) {
     form.pageTabs()->setCurrentIndex(5);
     QListWidget* list = form.shareList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    QTest::mouseClick(form.backtestSheet()->getResultsButton(), Qt::LeftButton);
-    EXPECT_TRUE(form.backtestSheet()->resultsPane()->toPlainText().contains("ACME")) << form.backtestSheet()->resultsPane()->toPlainText().toStdString();
+    QTest::mouseClick(form.backtestPage()->getResultsButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.backtestPage()->resultsPane()->toPlainText().contains("ACME")) << form.backtestPage()->resultsPane()->toPlainText().toStdString();
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

@@ -28,14 +28,14 @@ TEST_F(MainWindowTest, RightClickOnASecondDelistedShareThenDeleteDeletesTheOneSh
     writePrices({"AME", "AYI", "LIVE"}, 2);
     MainWindow& form = open();
     form.pageTabs()->setCurrentIndex(2);
-    QListWidget* delisted = form.delistedSheet()->delistedList();
+    QListWidget* delisted = form.delistedPage()->delistedList();
     clickItem(delisted, 0);
     clickItem(delisted, 1, Qt::RightButton);
     closePopup(form);
     EXPECT_EQ(form.state().selectedShareName, "AYI      ");
     EXPECT_TRUE(form.graphTitleLabel()->text().startsWith("AYI"));
 
-    QTest::mouseClick(form.delistedSheet()->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(form.delistedPage()->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(form.state().store.shareNames, nameSlot("AME") + nameSlot("LIVE"));
 }
 
@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, AClickOnTheShareAlreadySelectedFollowsItUpOnThePage) {
     savePricesFile(folder.path(), store);
     MainWindow& form = open();
     form.pageTabs()->setCurrentIndex(0);
-    QListWidget* above = form.averagesSheet()->movingUpList();
+    QListWidget* above = form.averagesPage()->movingUpList();
     ASSERT_EQ(above->count(), 1);
 
     clickItem(form.shareList(), 2); // UP, below the category average and FLAT

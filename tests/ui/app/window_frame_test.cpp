@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
     writePrices({"ACME", "ZED"});
     MainWindow& form = open();
     QApplication::setActiveWindow(&form);
-    PortfolioPage* portfolio = form.portfolioSheet();
+    PortfolioPage* portfolio = form.portfolioPage();
     QListWidget* shares = form.shareList();
     QTest::mouseClick(shares->viewport(), Qt::LeftButton, {},
                       shares->visualItemRect(shares->item(1)).center());
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, TheFramesTextsShowWhole) {
     EXPECT_GE(text.width(), textWidth(form.scopeBox(), form.scopeBox()->currentText()))
         << form.scopeBox()->currentText().toStdString();
 
-    for (auto* picker : {form.moversSheet()->fromPicker(), form.moversSheet()->toPicker()}) {
+    for (auto* picker : {form.moversPage()->fromPicker(), form.moversPage()->toPicker()}) {
         // The widest short date in use: a four-digit year, as in the United Kingdom.
         picker->setDisplayFormat(QLocale(QLocale::English, QLocale::UnitedKingdom).dateFormat(QLocale::ShortFormat));
         picker->setDate(QDate(2026, 12, 28));

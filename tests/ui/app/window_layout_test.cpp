@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, EveryPageFitsTheWindowAtEveryAllowedSize) {
 TEST_F(MainWindowTest, TheBacktestPageShowsTheReportAndTheWholeMap) {
     writePrices({"ACME", "BETA"});
     MainWindow& form = open();
-    BacktestPage* page = form.backtestSheet();
+    BacktestPage* page = form.backtestPage();
     form.pageTabs()->setCurrentIndex(5);
     page->backtestTypeBox()->setCurrentIndex(2);
     QSignalSpy done(page, &BacktestPage::runFinished);
@@ -190,27 +190,27 @@ TEST_F(MainWindowTest, ExtraRoomGoesToTheListsTheGridTheResultsAndTheGraph) {
     writePrices({"ACME", "BETA"});
     MainWindow& form = open();
     form.resize(843, 518);
-    const int grid = form.portfolioSheet()->portfolioView()->width();
+    const int grid = form.portfolioPage()->portfolioView()->width();
     const int shares = form.shareList()->width();
     const int graph = form.graph()->width();
     form.pageTabs()->setCurrentIndex(0);
-    const int moving = form.averagesSheet()->movingUpList()->width();
+    const int moving = form.averagesPage()->movingUpList()->width();
     form.pageTabs()->setCurrentIndex(5);
-    const int results = form.backtestSheet()->resultsPane()->width();
-    const int resultsHeight = form.backtestSheet()->resultsPane()->height();
+    const int results = form.backtestPage()->resultsPane()->width();
+    const int resultsHeight = form.backtestPage()->resultsPane()->height();
 
     form.resize(1600, 1000);
     EXPECT_GT(form.graph()->width(), graph + 300);
     EXPECT_GT(form.shareList()->width(), shares);
-    EXPECT_GT(form.backtestSheet()->resultsPane()->width(), results + 100);
-    EXPECT_GT(form.backtestSheet()->resultsPane()->height(), resultsHeight + 300);
+    EXPECT_GT(form.backtestPage()->resultsPane()->width(), results + 100);
+    EXPECT_GT(form.backtestPage()->resultsPane()->height(), resultsHeight + 300);
     form.pageTabs()->setCurrentIndex(0);
-    EXPECT_GT(form.averagesSheet()->movingUpList()->width(), moving + 50);
+    EXPECT_GT(form.averagesPage()->movingUpList()->width(), moving + 50);
     form.pageTabs()->setCurrentIndex(3);
-    EXPECT_GT(form.portfolioSheet()->portfolioView()->width(), grid + 100);
+    EXPECT_GT(form.portfolioPage()->portfolioView()->width(), grid + 100);
     // The wide page widens the grid further.
     QTest::mouseClick(form.findChild<QPushButton*>("resizeButton"), Qt::LeftButton);
-    EXPECT_GT(form.portfolioSheet()->portfolioView()->width(), grid + 300);
+    EXPECT_GT(form.portfolioPage()->portfolioView()->width(), grid + 300);
     expectLaidOut(form.pageTabs(), "wide portfolio page");
 }
 

@@ -23,12 +23,12 @@ TEST_F(MainWindowTest, ARunOverEveryShareLocksTheSearchBoxAndTheLists) {
     writePrices({"ACME", "BETA", "GAMMA"});
     MainWindow& form = open();
     form.pageTabs()->setCurrentIndex(5);
-    BacktestPage* page = form.backtestSheet();
+    BacktestPage* page = form.backtestPage();
     std::vector<QWidget*> choosers{form.shareList(), form.searchEdit(),
-                                   form.portfolioSheet()->portfolioView()};
+                                   form.portfolioPage()->portfolioView()};
     for (const auto& lists :
-         {form.averagesSheet()->shareLists(), form.moversSheet()->shareLists(),
-          form.delistedSheet()->shareLists(), form.highLowSheet()->shareLists()})
+         {form.averagesPage()->shareLists(), form.moversPage()->shareLists(),
+          form.delistedPage()->shareLists(), form.highsLowsPage()->shareLists()})
         for (QListWidget* list : lists)
             choosers.push_back(list);
     std::vector<bool> enabledDuringRun;

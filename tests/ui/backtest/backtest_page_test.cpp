@@ -23,7 +23,7 @@ using testing::linesOf;
 using testing::typeOver;
 
 TEST_F(BacktestPageTest, StartsWithTheDesignDefaults) {
-    EXPECT_EQ(page.objectName(), "backtestSheet");
+    EXPECT_EQ(page.objectName(), "backtestPage");
     EXPECT_EQ(page.testAverage1Spin()->value(), 1);
     EXPECT_EQ(page.testAverage2Spin()->value(), 5);
     EXPECT_EQ(page.testAverage2Spin()->maximum(), 499);

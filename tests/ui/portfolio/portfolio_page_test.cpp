@@ -229,11 +229,11 @@ TEST_F(PortfolioWindowTest, ADelistedShareIsRefusedAndItsDeletionTakesOnlyItsFir
     EXPECT_EQ(prompts.messages, QStringList{"You cannot add this share because it has been delisted."});
     EXPECT_EQ(grid().holdingCount(), 3);
 
-    QListWidget* delisted = form.delistedSheet()->delistedList();
+    QListWidget* delisted = form.delistedPage()->delistedList();
     form.pageTabs()->setCurrentIndex(2);
     QTest::mouseClick(delisted->viewport(), Qt::LeftButton, {},
                       delisted->visualItemRect(delisted->item(0)).center());
-    QTest::mouseClick(form.delistedSheet()->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(form.delistedPage()->deleteButton(), Qt::LeftButton);
     ASSERT_EQ(grid().holdingCount(), 2);
     EXPECT_EQ(grid().field(1, F::NameOfShare), "ACME     ");
     EXPECT_EQ(grid().field(2, F::NoHeld), "3");

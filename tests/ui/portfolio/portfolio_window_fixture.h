@@ -54,7 +54,7 @@ protected:
         return std::filesystem::exists(programFolder / fileName);
     }
 
-    PortfolioPage& page() { return *window->portfolioSheet(); }
+    PortfolioPage& page() { return *window->portfolioPage(); }
     PortfolioChooser& chooser() { return *page().portfolioChooser(); }
     const PortfolioGrid& grid() { return page().grid(); }
 
