@@ -40,7 +40,7 @@ MainWindow::MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* par
     helpViewer_ = new HelpViewer(this);
     createFrame();
     createPages();
-    createPopupMenu();
+    createShareMenu();
     connectHandlers();
     connectDocument();
     createHintMode();

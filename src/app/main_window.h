@@ -130,7 +130,7 @@ private:
     void createFrame();
     void layOutShareColumn(int pagesExtra, int sharesExtra);
     void createPages();
-    void createPopupMenu();
+    void createShareMenu();
     void createKeys();
     void createHintMode();
     void connectHandlers();
@@ -152,7 +152,7 @@ private:
     void changeSpinValues();
     void updateActions();
     void showHelpOfFocus();
-    void attachPopupMenu(QListWidget* list);
+    void attachShareMenu(QListWidget* list);
     void connectBacktestPage();
     void followBacktestRun(const QString& nameSlot);
     void lockSelection(bool locked);
@@ -163,7 +163,7 @@ private:
     HintMode* hintMode_ = nullptr;
     HelpViewer* helpViewer_ = nullptr;
     LocalServer* localServer_ = nullptr;
-    QWidget* popupMenuOwner_ = nullptr; // the list on which the pop-up menu was last opened
+    QWidget* shareMenuOwner_ = nullptr; // the list on which the share menu was last opened
     bool startedOk_ = false;
     StartChoice startChoice_ = StartChoice::Quit;
     bool startMaximized_ = false;

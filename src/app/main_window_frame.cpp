@@ -132,7 +132,7 @@ void MainWindow::createPages() {
     pageTabs_->setCurrentIndex(3);
 }
 
-void MainWindow::createPopupMenu() {
+void MainWindow::createShareMenu() {
     shareMenu_ = new QMenu(this);
     shareMenu_->setObjectName("shareMenu");
     addToPortfolioAction_ = shareMenu_->addAction("Add to Portfolio");
@@ -147,18 +147,18 @@ void MainWindow::createPopupMenu() {
     copyToClipboardAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(copyToClipboardAction_);
     connect(copyToClipboardAction_, &QAction::triggered, this, &MainWindow::copyToClipboard);
-    attachPopupMenu(shareList_);
+    attachShareMenu(shareList_);
     for (const auto& lists : {averagesPage_->shareLists(), moversPage_->shareLists(),
                               delistedPage_->shareLists(), highsLowsPage_->shareLists()})
-        for (QListWidget* list : lists) attachPopupMenu(list);
+        for (QListWidget* list : lists) attachShareMenu(list);
 }
 
-void MainWindow::attachPopupMenu(QListWidget* list) {
+void MainWindow::attachShareMenu(QListWidget* list) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
         // The menu offers a share: none while the category average is selected.
         if (document_->categoryAverageSelected()) return;
-        popupMenuOwner_ = list;
+        shareMenuOwner_ = list;
         shareMenu_->popup(list->viewport()->mapToGlobal(at));
     });
 }

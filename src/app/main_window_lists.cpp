@@ -94,14 +94,14 @@ void MainWindow::findTypedShare() {
 }
 
 void MainWindow::addToPortfolio() {
-    QWidget* owner = popupMenuOwner_ ? popupMenuOwner_ : QApplication::focusWidget();
+    QWidget* owner = shareMenuOwner_ ? shareMenuOwner_ : QApplication::focusWidget();
     auto* list = qobject_cast<QListWidget*>(owner);
     if (!list || !list->currentItem() || !list->currentItem()->isSelected()) return;
     portfolioPage_->addSelectedShare();
 }
 
 void MainWindow::copyToClipboard() {
-    QWidget* owner = popupMenuOwner_ ? popupMenuOwner_ : QApplication::focusWidget();
+    QWidget* owner = shareMenuOwner_ ? shareMenuOwner_ : QApplication::focusWidget();
     auto* list = qobject_cast<QListWidget*>(owner);
     if (!list || !list->currentItem() || !list->currentItem()->isSelected()) return;
     const QString name = list->currentItem()->text().left(NameWidth);

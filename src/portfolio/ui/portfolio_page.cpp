@@ -57,7 +57,7 @@ PortfolioPage::PortfolioPage(ProgramDocument& document, UserPrompts& prompts,
     createControls();
     connectHandlers();
     createEditing();
-    createPopupMenu();
+    createPrintMenu();
     updateCommands();
 }
 

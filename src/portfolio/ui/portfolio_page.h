@@ -92,7 +92,7 @@ private:
     void createControls();
     void connectHandlers();
     void createEditing();
-    void createPopupMenu();
+    void createPrintMenu();
     void commitTypedCell(int row, PortfolioField field, const QString& text);
     void onColumnMoved(int from, int to);
     void onRowMoved(int from, int to);

@@ -16,7 +16,7 @@
 
 namespace sv {
 
-void PortfolioPage::createPopupMenu() {
+void PortfolioPage::createPrintMenu() {
     printMenu_ = new QMenu(this);
     printMenu_->setObjectName(QStringLiteral("printMenu"));
     const auto add = [this](const QString& text, const QKeySequence& keys, void (PortfolioPage::*slot)()) {
