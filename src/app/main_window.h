@@ -79,9 +79,7 @@ public:
     PageControl* pageTabs() const { return pageTabs_; }
     QLabel* scopeLabel() const { return scopeLabel_; }
     QComboBox* scopeBox() const { return scopeBox_; }
-    QLabel* thresholdLabel() const { return thresholdLabel_; }
     QSpinBox* thresholdSpin() const { return thresholdSpin_; }
-    QLabel* searchLabel() const { return searchLabel_; }
     QLineEdit* searchEdit() const { return searchEdit_; }
     QLabel* shareListLabel() const { return shareListLabel_; }
     QListWidget* shareList() const { return shareList_; }
@@ -91,7 +89,6 @@ public:
     GraphLegend* legend() const { return legend_; } // monthsLabel, monthsSpin, showGridCheck, average1Label, average2Label
     QMenu* shareMenu() const { return shareMenu_; }
     QAction* addToPortfolioAction() const { return addToPortfolioAction_; }
-    QAction* copyToClipboardAction() const { return copyToClipboardAction_; }
     QAction* serverSettingsAction() const { return serverSettingsAction_; }
     QAction* importPriceFilesAction() const { return importPriceFilesAction_; }
     // How "Import Price Files…" asks for the files (the system's dialogs unless set).

@@ -52,7 +52,6 @@ class AveragesPage final : public QWidget {
     QSpinBox* average1Spin() const { return average1Spin_; }
     QLabel* average2Label() const { return average2Label_; }
     QSpinBox* average2Spin() const { return average2Spin_; }
-    QLabel* typeLabel() const { return typeLabel_; }
     QRadioButton* simpleRadio() const { return simpleRadio_; }
     QRadioButton* exponentialRadio() const { return exponentialRadio_; }
     QCheckBox* recentCrossingCheck() const { return recentCrossingCheck_; }

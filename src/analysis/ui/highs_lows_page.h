@@ -36,9 +36,7 @@ class HighsLowsPage final : public QWidget {
     void resizeForPageWidth(int extraWidth);
 
     // The controls, for the tests and the help screenshots.
-    QLabel* withinLabel() const { return withinLabel_; }
     QSpinBox* highLowSpin() const { return highLowSpin_; }
-    QLabel* percentOfLabel() const { return percentOfLabel_; }
     QSpinBox* highLowMonthsSpin() const { return highLowMonthsSpin_; }
     QLabel* monthHighLowLabel() const { return monthHighLowLabel_; }
     QLabel* highsLabel() const { return highsLabel_; }

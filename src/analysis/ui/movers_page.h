@@ -28,11 +28,8 @@ class MoversPage final : public QWidget {
     void resizeForPageWidth(int extraWidth);
 
     // The controls, for the tests and the help screenshots.
-    QLabel* fromLabel() const { return fromLabel_; }
     QDateEdit* fromPicker() const { return fromPicker_; }
-    QLabel* toLabel() const { return toLabel_; }
     QDateEdit* toPicker() const { return toPicker_; }
-    QLabel* periodLabel() const { return periodLabel_; }
     QComboBox* periodBox() const { return periodBox_; }
     QLabel* risersLabel() const { return risersLabel_; }
     QListWidget* risersList() const { return risersList_; }

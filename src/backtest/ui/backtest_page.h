@@ -74,26 +74,20 @@ public:
     BacktestSettings settingsFromControls() const;
 
     // The controls, for the tests and the help screenshots.
-    QLabel* testAverage1Label() const { return testAverage1Label_; }
     QSpinBox* testAverage1Spin() const { return testAverage1Spin_; }
-    QLabel* testAverage2Label() const { return testAverage2Label_; }
     QSpinBox* testAverage2Spin() const { return testAverage2Spin_; }
-    QLabel* testTypeLabel() const { return testTypeLabel_; }
     QRadioButton* testSimpleRadio() const { return testSimpleRadio_; }
     QRadioButton* testExponentialRadio() const { return testExponentialRadio_; }
     QCheckBox* buyParallelCheck() const { return buyParallelCheck_; }
     QCheckBox* sellParallelCheck() const { return sellParallelCheck_; }
     QCheckBox* spreadBetCheck() const { return spreadBetCheck_; }
     QSpinBox* marginSpin() const { return marginSpin_; }
-    QLabel* limitLabel() const { return limitLabel_; }
     QSpinBox* maxBetSpin() const { return maxBetSpin_; }
-    QLabel* tradeLabel() const { return tradeLabel_; }
     QComboBox* shortLongBox() const { return shortLongBox_; }
     QComboBox* backtestTypeBox() const { return backtestTypeBox_; }
     QPushButton* getResultsButton() const { return getResultsButton_; }
     QCheckBox* clearResultsCheck() const { return clearResultsCheck_; }
     QCheckBox* useYahooCheck() const { return useYahooCheck_; }
-    QLabel* resultsLabel() const { return resultsLabel_; }
     QPlainTextEdit* resultsPane() const { return resultsPane_; }
     QProgressBar* runProgressBar() const { return runProgressBar_; }
     QFileDialog* yahooFileDialog() const { return yahooFileDialog_; }

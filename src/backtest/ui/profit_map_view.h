@@ -26,10 +26,7 @@ public:
     // Shows a new picture; the best pair (first, second length) is marked when given.
     void setPicture(const MapPicture& picture, std::optional<QPoint> bestPair);
     const QImage& image() const { return image_; }
-    // True while the left button is held over the map: the cross cursor is on.
-    bool isHolding() const { return holding_; }
     QMenu* mapMenu() const { return mapMenu_; }
-    QAction* saveMapAsPngAction() const { return saveMapAsPngAction_; }
 
     // Shows the picture in a narrower box, leaving out blank columns on both sides (at most
     // five each); the full width again for MapPicture::Size.

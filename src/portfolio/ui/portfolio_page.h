@@ -53,7 +53,6 @@ public:
     void removeFromPortfolio(std::string_view slot) override;
 
     // The controls, for the tests and the help screenshots.
-    QLabel* portfolioLabel() const { return portfolioLabel_; }
     PortfolioChooser* portfolioChooser() const { return portfolioChooser_; }
     QPushButton* resizeButton() const { return resizeButton_; }
     PortfolioView* portfolioView() const { return portfolioView_; }

@@ -17,8 +17,6 @@ public:
 
     // Gives every column its field's width and the header its titles, as every load does.
     void resetColumns();
-    // Width of the grid column (0..9) as shown.
-    int gridColumnWidth(int column) const;
     // The grid row (1..) of the current cell, 0 for none.
     int currentGridRow() const;
 
