@@ -25,15 +25,15 @@ void BM_PagesRefresh(benchmark::State& state) {
     HighsLowsPage highLows(document);
     document.replaceStore(bench::makeMarket(5000));
     document.setAverages({28, 87, state.range(0) == 1});
-    averages.chkRecentCrossing()->setChecked(state.range(1) == 1);
-    movers.pickerFrom()->setDate({2024, 6, 13});
-    movers.pickerTo()->setDate({2024, 6, 14});
+    averages.recentCrossingCheck()->setChecked(state.range(1) == 1);
+    movers.fromPicker()->setDate({2024, 6, 13});
+    movers.toPicker()->setDate({2024, 6, 14});
     // One refresh of the pages, as after a change of the store or the scope.
     for (auto _ : state) document.refresh();
-    state.counters["items"] = averages.lstMovingUp()->count() + averages.lstMovingDown()->count() +
-                              movers.lstRisers()->count() + movers.lstFallers()->count() +
-                              highLows.lstNearHigh()->count() + highLows.lstNearLow()->count() +
-                              delisted.lstDelisted()->count() + delisted.lstRecentIssues()->count();
+    state.counters["items"] = averages.movingUpList()->count() + averages.movingDownList()->count() +
+                              movers.risersList()->count() + movers.fallersList()->count() +
+                              highLows.nearHighList()->count() + highLows.nearLowList()->count() +
+                              delisted.delistedList()->count() + delisted.recentIssuesList()->count();
 }
 BENCHMARK(BM_PagesRefresh)
     ->ArgNames({"simple", "crossing"})

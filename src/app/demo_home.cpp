@@ -31,21 +31,21 @@ DemoHomeDialog::DemoHomeDialog(const QString& folder, const std::filesystem::pat
     setObjectName("DemoHomeDialog");
     setWindowTitle(tr("Create Demo Market Here"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName("lblStatus");
-    lblStatus->setWordWrap(true);
-    lblStatus->setMinimumWidth(320);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 0); // the demo's programs tell no progress: a busy bar
-    ProgressBar1->setTextVisible(false);
-    btnCancel = new QPushButton(tr("&Cancel"), this);
-    btnCancel->setObjectName("btnCancel");
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName("statusLabel");
+    statusLabel->setWordWrap(true);
+    statusLabel->setMinimumWidth(320);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName("progressBar");
+    progressBar->setRange(0, 0); // the demo's programs tell no progress: a busy bar
+    progressBar->setTextVisible(false);
+    cancelButton = new QPushButton(tr("&Cancel"), this);
+    cancelButton->setObjectName("cancelButton");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblStatus);
-    layout->addWidget(ProgressBar1);
-    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
-    connect(btnCancel, &QPushButton::clicked, this, &DemoHomeDialog::reject);
+    layout->addWidget(statusLabel);
+    layout->addWidget(progressBar);
+    layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
+    connect(cancelButton, &QPushButton::clicked, this, &DemoHomeDialog::reject);
     connect(run_, &ToolRun::finished, this, [this](bool ok, const QString&, const QString& problem) {
         if (ok) {
             newMarket_ = false; // the first run made it whole
@@ -59,18 +59,18 @@ DemoHomeDialog::DemoHomeDialog(const QString& folder, const std::filesystem::pat
         }
         failed_ = true;
         removeUnfinishedMarket();
-        lblStatus->setText(tr("The demo market could not be made: %1").arg(problem));
-        ProgressBar1->setRange(0, 1);
-        ProgressBar1->setValue(0);
-        btnCancel->setText(tr("&Close"));
+        statusLabel->setText(tr("The demo market could not be made: %1").arg(problem));
+        progressBar->setRange(0, 1);
+        progressBar->setValue(0);
+        cancelButton->setText(tr("&Close"));
     });
 }
 
 void DemoHomeDialog::begin() {
     if (!QDir().mkpath(folder_)) {
         failed_ = true;
-        lblStatus->setText(tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder_)));
-        btnCancel->setText(tr("&Close"));
+        statusLabel->setText(tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder_)));
+        cancelButton->setText(tr("&Close"));
         return;
     }
     next();
@@ -84,7 +84,7 @@ void DemoHomeDialog::next() {
         return;
     }
     const ToolStep step = steps_.takeFirst();
-    lblStatus->setText(step.status);
+    statusLabel->setText(step.status);
     run_->start(step);
 }
 
@@ -93,7 +93,7 @@ void DemoHomeDialog::reject() {
         QDialog::reject();
         return;
     }
-    lblStatus->setText(tr("Cancelling\u2026"));
+    statusLabel->setText(tr("Cancelling\u2026"));
     run_->cancel(); // rejected once the program has ended
 }
 

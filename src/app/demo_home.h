@@ -27,9 +27,9 @@ public:
     DemoHomeDialog(const QString& folder, const std::filesystem::path& toolFolder,
                    QWidget* parent = nullptr);
 
-    QLabel* lblStatus;
-    QProgressBar* ProgressBar1;
-    QPushButton* btnCancel;
+    QLabel* statusLabel;
+    QProgressBar* progressBar;
+    QPushButton* cancelButton;
 
     // Starts the runs; the dialog ends with accept() or reject().
     void begin();

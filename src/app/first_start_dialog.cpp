@@ -11,18 +11,18 @@ FirstStartDialog::FirstStartDialog(const QString& folder, QWidget* parent) : QDi
     setWindowTitle(QStringLiteral("Stockvane"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    lblWelcome = new QLabel(tr("Welcome to Stockvane"), this);
-    lblWelcome->setObjectName("lblWelcome");
-    QFont heading = lblWelcome->font();
+    welcomeLabel = new QLabel(tr("Welcome to Stockvane"), this);
+    welcomeLabel->setObjectName("welcomeLabel");
+    QFont heading = welcomeLabel->font();
     heading.setBold(true);
     // The window's font may be set in pixels or in points.
     if (heading.pixelSize() > 0)
         heading.setPixelSize(heading.pixelSize() * 7 / 5);
     else
         heading.setPointSizeF(heading.pointSizeF() * 1.4);
-    lblWelcome->setFont(heading);
+    welcomeLabel->setFont(heading);
 
-    lblText = new QLabel(
+    textLabel = new QLabel(
         tr("Stockvane keeps the daily closing prices of every share of one market for the last "
            "750 market days (about three years) in its prices file, stockvane.dat, and brings "
            "that file up to date each evening.\n\n"
@@ -32,24 +32,24 @@ FirstStartDialog::FirstStartDialog(const QString& folder, QWidget* parent) : QDi
            "Stockvane out, or choose the folder that holds your prices file.")
             .arg(QDir::toNativeSeparators(folder)),
         this);
-    lblText->setObjectName("lblText");
-    lblText->setWordWrap(true);
-    lblText->setMinimumWidth(440);
+    textLabel->setObjectName("textLabel");
+    textLabel->setWordWrap(true);
+    textLabel->setMinimumWidth(440);
 
-    btnImport = choiceButton(tr("&Import Price Files\u2026"), "btnImport", Choice::Import);
-    btnDemo = choiceButton(tr("Create &Demo Market Here"), "btnDemo", Choice::CreateDemo);
-    btnChooseFolder = choiceButton(tr("&Choose Folder\u2026"), "btnChooseFolder", Choice::ChooseFolder);
-    btnQuit = choiceButton(tr("&Quit"), "btnQuit", Choice::Quit);
-    btnImport->setDefault(true);
-    btnImport->setFocus();
+    importButton = choiceButton(tr("&Import Price Files\u2026"), "importButton", Choice::Import);
+    demoButton = choiceButton(tr("Create &Demo Market Here"), "demoButton", Choice::CreateDemo);
+    chooseFolderButton = choiceButton(tr("&Choose Folder\u2026"), "chooseFolderButton", Choice::ChooseFolder);
+    quitButton = choiceButton(tr("&Quit"), "quitButton", Choice::Quit);
+    importButton->setDefault(true);
+    importButton->setFocus();
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {btnImport, btnDemo, btnChooseFolder}) buttons->addWidget(button);
+    for (QPushButton* button : {importButton, demoButton, chooseFolderButton}) buttons->addWidget(button);
     buttons->addStretch();
-    buttons->addWidget(btnQuit);
+    buttons->addWidget(quitButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblWelcome);
-    layout->addWidget(lblText);
+    layout->addWidget(welcomeLabel);
+    layout->addWidget(textLabel);
     layout->addSpacing(8);
     layout->addLayout(buttons);
 }

@@ -17,12 +17,12 @@ public:
 
     Choice choice() const { return choice_; }
 
-    QLabel* lblWelcome;
-    QLabel* lblText;
-    QPushButton* btnImport;
-    QPushButton* btnDemo;
-    QPushButton* btnChooseFolder;
-    QPushButton* btnQuit;
+    QLabel* welcomeLabel;
+    QLabel* textLabel;
+    QPushButton* importButton;
+    QPushButton* demoButton;
+    QPushButton* chooseFolderButton;
+    QPushButton* quitButton;
 
 private:
     QPushButton* choiceButton(const QString& caption, const char* name, Choice choice);

@@ -38,20 +38,20 @@ public:
     // True once stockvane.dat was written from the market: the window opens it.
     bool pricesWritten() const { return pricesWritten_; }
 
-    QLabel* lblPaths;
-    QListWidget* lstPaths;
-    QPushButton* btnAddFiles;
-    QPushButton* btnAddFolder;
-    QPushButton* btnRemove;
+    QLabel* pathsLabel;
+    QListWidget* pathList;
+    QPushButton* addFilesButton;
+    QPushButton* addFolderButton;
+    QPushButton* removeButton;
     QGroupBox* grpUnits;
-    QRadioButton* optPence;
-    QRadioButton* optPounds;
-    QLabel* lblInto;
-    QLabel* lblStatus;
-    QProgressBar* ProgressBar1;
-    QPlainTextEdit* txtReport;
-    QPushButton* btnImport;
-    QPushButton* btnCancel;
+    QRadioButton* penceRadio;
+    QRadioButton* poundsRadio;
+    QLabel* intoLabel;
+    QLabel* statusLabel;
+    QProgressBar* progressBar;
+    QPlainTextEdit* reportPane;
+    QPushButton* importButton;
+    QPushButton* cancelButton;
 
 protected:
     void reject() override;

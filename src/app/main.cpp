@@ -38,7 +38,7 @@ QString startFolder(const QCommandLineParser& options) {
 std::optional<QString> runWindow(const QString& folder, int& status) {
     if (!sv::hasPricesFiles(folder)) return sv::greetFirstStart(folder, {}, sv::fileDialogPickers(), status);
     const std::filesystem::path path = folder.toStdString();
-    sv::TForm1 window(sv::AppPaths{path, path}, sv::messageBoxPrompts());
+    sv::MainWindow window(sv::AppPaths{path, path}, sv::messageBoxPrompts());
     if (window.startedOk()) {
         QSettings().setValue(sv::settings_keys::Folder, folder);
         window.startMaximized() ? window.showMaximized() : window.show();
@@ -48,12 +48,12 @@ std::optional<QString> runWindow(const QString& folder, int& status) {
     // A prices file that cannot be read.
     status = 1;
     switch (window.startChoice()) {
-    case sv::TForm1::StartChoice::ChooseFolder:
+    case sv::MainWindow::StartChoice::ChooseFolder:
         return sv::chooseFolder(folder);
-    case sv::TForm1::StartChoice::CreateDemo:
+    case sv::MainWindow::StartChoice::CreateDemo:
         sv::createDemoMarket(folder, {});
         return folder;
-    case sv::TForm1::StartChoice::Quit:
+    case sv::MainWindow::StartChoice::Quit:
         break;
     }
     return std::nullopt;

@@ -32,28 +32,28 @@ QSettings windowSettings() { return QSettings(settings_keys::Organization, setti
 
 } // namespace
 
-TForm1::TForm1(const AppPaths& paths, UserPrompts& prompts, QWidget* parent)
+MainWindow::MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* parent)
     : QWidget(parent), paths_(paths), prompts_(prompts),
       document_(new ProgramDocument(paths.dataFolder, this)) {
-    setObjectName("Form1");
+    setObjectName("mainWindow");
     setWindowTitle("Stockvane");
     setMinimumSize(726, 400);
     helpViewer_ = new HelpViewer(this);
     createFrame();
     createPages();
-    createPopupMenu();
+    createShareMenu();
     connectHandlers();
     connectDocument();
     createHintMode();
     createKeys();
     createServerSettingsEntry();
     placeOnScreen(QSize(DesignWidth, DesignHeight));
-    FormCreate();
+    startUp();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::FormCreate() {
+void MainWindow::startUp() {
     {
         // Nothing is shown until the settings are in: one refresh at the end builds it all.
         const QSignalBlocker quiet(document_);
@@ -65,32 +65,32 @@ void TForm1::FormCreate() {
         QSettings settings = windowSettings();
         applySettings(readStoredSettings(settings));
         changeSpinValues();
-        document_->setPennyThreshold(spnThreshold_->value());
-        portfolioSheet_->loadAtStart();
+        document_->setPennyThreshold(thresholdSpin_->value());
+        portfolioPage_->loadAtStart();
     }
     document_->refreshAll();
 }
 
 // Applies the stored settings: the frame's own, then each page's. Each control's change
 // handler runs as the value is set, as when the user sets it.
-void TForm1::applySettings(const StoredSettings& stored) {
+void MainWindow::applySettings(const StoredSettings& stored) {
     if (!stored.main) return;
     const MainSettings& main = *stored.main;
     const ColoursSetting* colours = stored.colours ? &*stored.colours : nullptr;
     startMaximized_ = main.defaults.maximized;
     if (!startMaximized_ && main.size.width > 0 && main.size.height > 0)
         placeOnScreen(QSize(main.size.width, main.size.height));
-    lstScope_->setCurrentIndex(main.flags.scope < lstScope_->count() ? main.flags.scope : 0);
-    averagesSheet_->restoreSettings(main.defaults, main.flags);
-    highLowSheet_->restoreSettings(main.flags, colours);
+    scopeBox_->setCurrentIndex(main.flags.scope < scopeBox_->count() ? main.flags.scope : 0);
+    averagesPage_->restoreSettings(main.defaults, main.flags);
+    highsLowsPage_->restoreSettings(main.flags, colours);
     legend_->restoreSettings(main.defaults, main.flags, colours);
-    Graph_->setShowGrid(main.flags.showGrid);
-    if (colours) spnThreshold_->setValue(colours->pennyThreshold);
+    graph_->setShowGrid(main.flags.showGrid);
+    if (colours) thresholdSpin_->setValue(colours->pennyThreshold);
 }
 
 // Tells where the prices file was looked for and lets the user pick another folder or make
 // a demo market there, rather than only ending.
-void TForm1::askWhereThePricesAre() {
+void MainWindow::askWhereThePricesAre() {
     const QString text =
         QString::fromLatin1(NoPricesText) + "\n\n" +
         tr("Stockvane looked for stockvane.dat and stockvane.bak in %1.")
@@ -103,7 +103,7 @@ void TForm1::askWhereThePricesAre() {
                                  : StartChoice::Quit;
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placed_ || isMaximized()) return;
     placed_ = true;
@@ -111,7 +111,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 // Gives the window its size, no larger than the screen's free area, centred on that area.
-void TForm1::placeOnScreen(QSize size) {
+void MainWindow::placeOnScreen(QSize size) {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
         resize(size);
@@ -125,34 +125,34 @@ void TForm1::placeOnScreen(QSize size) {
     move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
-void TForm1::FormClose() {
+void MainWindow::saveSettings() {
     MainSettings main;
     main.defaults.maximized = isMaximized();
     main.size = {width(), height()};
-    main.flags.scope = lstScope_->currentIndex();
+    main.flags.scope = scopeBox_->currentIndex();
     ColoursSetting colours;
     colours.pennyThreshold = document_->state().scope.pennyThreshold;
-    averagesSheet_->writeSettings(main.defaults, main.flags);
-    highLowSheet_->writeSettings(main.flags, colours);
+    averagesPage_->writeSettings(main.defaults, main.flags);
+    highsLowsPage_->writeSettings(main.flags, colours);
     legend_->writeSettings(main.defaults, main.flags, colours);
     QSettings settings = windowSettings();
     writeStoredSettings(settings, main, colours);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (!startedOk_) {
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!mayClose()) {
         event->ignore();
         return;
     }
-    FormClose();
+    saveSettings();
     event->accept();
 }
 
-bool TForm1::FormCloseQuery() {
+bool MainWindow::mayClose() {
     if (!document_->isModified()) return true;
     switch (prompts_.askYesNoCancel(this, "Save changes?")) {
     case UserPrompts::Answer::Yes:

@@ -39,11 +39,11 @@ class PriceGrid;
 // starts up, saves and restores the settings, and derives its commands' states from the
 // document. Views follow the document's signals; handlers read their controls and call one
 // of the document's mutators.
-class TForm1 final : public QWidget, public UpdateHost {
+class MainWindow final : public QWidget, public UpdateHost {
     Q_OBJECT
 public:
-    TForm1(const AppPaths& paths, UserPrompts& prompts, QWidget* parent = nullptr);
-    ~TForm1() override;
+    MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // False when no prices file could be loaded: the window must not be shown, and it
     // writes no settings when it closes.
@@ -63,61 +63,58 @@ public:
     // UpdateHost
     void takeUpdatedStore(PriceStore&& store) override;
 
-    // Pages of PageControl2_, by page index.
+    // Pages of pageTabs_, by page index.
 
     HelpViewer* helpViewer() const { return helpViewer_; }
     // The price server of the folder's market once an update has started it, else null.
     LocalServer* runningLocalServer() const { return localServer_; }
 
-    // The controls, by the names the window's design gives them.
-    QPushButton* btnUpdate() const { return btnUpdate_; }
-    QPushButton* btnSave() const { return btnSave_; }
-    QPushButton* btnUndo() const { return btnUndo_; }
-    QPushButton* btnHelp() const { return btnHelp_; }
-    QToolButton* btnHint() const { return btnHint_; }
-    QPushButton* btnExit() const { return btnExit_; }
-    PageControl* PageControl2() const { return PageControl2_; }
-    QLabel* lblScope() const { return lblScope_; }
-    QComboBox* lstScope() const { return lstScope_; }
-    QLabel* lblThreshold() const { return lblThreshold_; }
-    QSpinBox* spnThreshold() const { return spnThreshold_; }
-    QLabel* lblSearch() const { return lblSearch_; }
-    QLineEdit* edtSearch() const { return edtSearch_; }
-    QLabel* lblAllShares() const { return lblAllShares_; }
-    QListWidget* lstAllShares() const { return lstAllShares_; }
-    QLabel* lblGraphTitle() const { return lblGraphTitle_; }
-    PriceGrid* grdPrice() const { return grdPrice_; }
-    GraphView* Graph() const { return Graph_; }
-    GraphLegend* legend() const { return legend_; } // lblMonths, spnMonths, chkShowGrid, lblAvg1, lblAvg2
-    QMenu* PopupMenu1() const { return PopupMenu1_; }
-    QAction* AddtoPortfolio1() const { return AddtoPortfolio1_; }
-    QAction* Copytoclipboard1() const { return Copytoclipboard1_; }
-    QAction* ServerSettings1() const { return ServerSettings1_; }
-    QAction* ImportPriceFiles1() const { return ImportPriceFiles1_; }
+    // The controls, for the tests and the help screenshots.
+    QPushButton* updateButton() const { return updateButton_; }
+    QPushButton* saveButton() const { return saveButton_; }
+    QPushButton* undoButton() const { return undoButton_; }
+    QPushButton* helpButton() const { return helpButton_; }
+    QToolButton* hintButton() const { return hintButton_; }
+    QPushButton* exitButton() const { return exitButton_; }
+    PageControl* pageTabs() const { return pageTabs_; }
+    QLabel* scopeLabel() const { return scopeLabel_; }
+    QComboBox* scopeBox() const { return scopeBox_; }
+    QSpinBox* thresholdSpin() const { return thresholdSpin_; }
+    QLineEdit* searchEdit() const { return searchEdit_; }
+    QLabel* shareListLabel() const { return shareListLabel_; }
+    QListWidget* shareList() const { return shareList_; }
+    QLabel* graphTitleLabel() const { return graphTitleLabel_; }
+    PriceGrid* priceGrid() const { return priceGrid_; }
+    GraphView* graph() const { return graph_; }
+    GraphLegend* legend() const { return legend_; } // monthsLabel, monthsSpin, showGridCheck, average1Label, average2Label
+    QMenu* shareMenu() const { return shareMenu_; }
+    QAction* addToPortfolioAction() const { return addToPortfolioAction_; }
+    QAction* serverSettingsAction() const { return serverSettingsAction_; }
+    QAction* importPriceFilesAction() const { return importPriceFilesAction_; }
     // How "Import Price Files…" asks for the files (the system's dialogs unless set).
     void setImportPickers(ImportPickers pickers);
-    AveragesPage* averagesSheet() const { return averagesSheet_; }
-    MoversPage* moversSheet() const { return moversSheet_; }
-    DelistedPage* delistedSheet() const { return delistedSheet_; }
-    PortfolioPage* portfolioSheet() const { return portfolioSheet_; }
-    HighsLowsPage* highLowSheet() const { return highLowSheet_; }
-    BacktestPage* backtestSheet() const { return backtestSheet_; }
+    AveragesPage* averagesPage() const { return averagesPage_; }
+    MoversPage* moversPage() const { return moversPage_; }
+    DelistedPage* delistedPage() const { return delistedPage_; }
+    PortfolioPage* portfolioPage() const { return portfolioPage_; }
+    HighsLowsPage* highsLowsPage() const { return highsLowsPage_; }
+    BacktestPage* backtestPage() const { return backtestPage_; }
 
 public slots:
-    void btnUpdateClick();
-    void btnSaveClick();
-    void btnUndoClick();
-    void btnExitClick();
-    void btnHelpClick();
-    void btnHintClick();
-    void lstScopeChange();
-    void spnThresholdChange();
-    void lstAllSharesClick();
-    void edtSearchKeyDown();
-    void Copytoclipboard1Click();
-    void AddtoPortfolioClick();
-    void PageControl2Change();
-    void FormResize();
+    void updatePrices();
+    void onSaveClicked();
+    void undoChanges();
+    void onExitClicked();
+    void showHelpContents();
+    void onHintToggled();
+    void onScopeChanged();
+    void onThresholdChanged();
+    void onShareClicked();
+    void findTypedShare();
+    void copyToClipboard();
+    void addToPortfolio();
+    void onPageChanged();
+    void layOutWindow();
     void importPriceFiles();
 
 protected:
@@ -130,17 +127,17 @@ private:
     void createFrame();
     void layOutShareColumn(int pagesExtra, int sharesExtra);
     void createPages();
-    void createPopupMenu();
+    void createShareMenu();
     void createKeys();
     void createHintMode();
     void connectHandlers();
     void connectDocument();
-    void FormCreate();
+    void startUp();
     void askWhereThePricesAre();
     void applySettings(const StoredSettings& stored);
     void placeOnScreen(QSize size);
-    bool FormCloseQuery();
-    void FormClose();
+    bool mayClose();
+    void saveSettings();
     bool saveModified();
     void openProxyDialog();
     LocalServer* localServer();
@@ -152,7 +149,7 @@ private:
     void changeSpinValues();
     void updateActions();
     void showHelpOfFocus();
-    void attachPopupMenu(QListWidget* list);
+    void attachShareMenu(QListWidget* list);
     void connectBacktestPage();
     void followBacktestRun(const QString& nameSlot);
     void lockSelection(bool locked);
@@ -163,42 +160,42 @@ private:
     HintMode* hintMode_ = nullptr;
     HelpViewer* helpViewer_ = nullptr;
     LocalServer* localServer_ = nullptr;
-    QWidget* popupMenuOwner_ = nullptr; // the list on which the pop-up menu was last opened
+    QWidget* shareMenuOwner_ = nullptr; // the list on which the share menu was last opened
     bool startedOk_ = false;
     StartChoice startChoice_ = StartChoice::Quit;
     bool startMaximized_ = false;
     bool placed_ = false; // placed again once shown, when the window frame's size is known
-    QPushButton* btnUpdate_ = nullptr;
-    QPushButton* btnSave_ = nullptr;
-    QPushButton* btnUndo_ = nullptr;
-    QPushButton* btnHelp_ = nullptr;
-    QToolButton* btnHint_ = nullptr;
-    QPushButton* btnExit_ = nullptr;
-    PageControl* PageControl2_ = nullptr;
-    QLabel* lblScope_ = nullptr;
-    QComboBox* lstScope_ = nullptr;
-    QLabel* lblThreshold_ = nullptr;
-    QSpinBox* spnThreshold_ = nullptr;
-    QLabel* lblSearch_ = nullptr;
-    QLineEdit* edtSearch_ = nullptr;
-    QLabel* lblAllShares_ = nullptr;
-    QListWidget* lstAllShares_ = nullptr;
-    QLabel* lblGraphTitle_ = nullptr;
-    PriceGrid* grdPrice_ = nullptr;
-    GraphView* Graph_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* undoButton_ = nullptr;
+    QPushButton* helpButton_ = nullptr;
+    QToolButton* hintButton_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    PageControl* pageTabs_ = nullptr;
+    QLabel* scopeLabel_ = nullptr;
+    QComboBox* scopeBox_ = nullptr;
+    QLabel* thresholdLabel_ = nullptr;
+    QSpinBox* thresholdSpin_ = nullptr;
+    QLabel* searchLabel_ = nullptr;
+    QLineEdit* searchEdit_ = nullptr;
+    QLabel* shareListLabel_ = nullptr;
+    QListWidget* shareList_ = nullptr;
+    QLabel* graphTitleLabel_ = nullptr;
+    PriceGrid* priceGrid_ = nullptr;
+    GraphView* graph_ = nullptr;
     GraphLegend* legend_ = nullptr;
-    QMenu* PopupMenu1_ = nullptr;
-    QAction* AddtoPortfolio1_ = nullptr;
-    QAction* Copytoclipboard1_ = nullptr;
-    QAction* ServerSettings1_ = nullptr;
-    QAction* ImportPriceFiles1_ = nullptr;
+    QMenu* shareMenu_ = nullptr;
+    QAction* addToPortfolioAction_ = nullptr;
+    QAction* copyToClipboardAction_ = nullptr;
+    QAction* serverSettingsAction_ = nullptr;
+    QAction* importPriceFilesAction_ = nullptr;
     ImportPickers importPickers_ = fileDialogPickers();
-    AveragesPage* averagesSheet_ = nullptr;
-    MoversPage* moversSheet_ = nullptr;
-    DelistedPage* delistedSheet_ = nullptr;
-    PortfolioPage* portfolioSheet_ = nullptr;
-    HighsLowsPage* highLowSheet_ = nullptr;
-    BacktestPage* backtestSheet_ = nullptr;
+    AveragesPage* averagesPage_ = nullptr;
+    MoversPage* moversPage_ = nullptr;
+    DelistedPage* delistedPage_ = nullptr;
+    PortfolioPage* portfolioPage_ = nullptr;
+    HighsLowsPage* highsLowsPage_ = nullptr;
+    BacktestPage* backtestPage_ = nullptr;
 };
 
 } // namespace sv

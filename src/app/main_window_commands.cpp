@@ -18,41 +18,41 @@
 
 namespace sv {
 
-void TForm1::btnHintClick() {
-    if (btnHint_->isChecked())
+void MainWindow::onHintToggled() {
+    if (hintButton_->isChecked())
         QApplication::setOverrideCursor(Qt::WhatsThisCursor);
     else
         QApplication::restoreOverrideCursor();
 }
 
-void TForm1::btnHelpClick() { helpViewer_->showContents(); }
+void MainWindow::showHelpContents() { helpViewer_->showContents(); }
 
-void TForm1::showHelpOfFocus() {
+void MainWindow::showHelpOfFocus() {
     QWidget* focus = QApplication::focusWidget();
     helpViewer_->showTopic(helpTopic(focus && focus->window() == this ? focus : this));
 }
 
-void TForm1::btnExitClick() { close(); }
+void MainWindow::onExitClicked() { close(); }
 
-void TForm1::btnSaveClick() { saveModified(); }
+void MainWindow::onSaveClicked() { saveModified(); }
 
 // Writes what is modified, the prices first; returns false (with the error shown) when
 // either could not be written, leaving Save enabled for what was not.
-bool TForm1::saveModified() {
+bool MainWindow::saveModified() {
     try {
         document_->save();
     } catch (const std::exception& error) {
         prompts_.showError(this, QString::fromLocal8Bit(error.what()));
         return false;
     }
-    if (const QString problem = portfolioSheet_->savePortfolio(); !problem.isEmpty()) {
+    if (const QString problem = portfolioPage_->savePortfolio(); !problem.isEmpty()) {
         prompts_.showError(this, problem);
         return false;
     }
     return true;
 }
 
-void TForm1::btnUndoClick() {
+void MainWindow::undoChanges() {
     if (!document_->undo())
         prompts_.showError(this,
                            "The required stockvane prices file is damaged or cannot be found.\n\n" +
@@ -60,39 +60,39 @@ void TForm1::btnUndoClick() {
 }
 
 // Save, Undo and the share lists' pop-up menu follow the document, wherever it changed.
-void TForm1::updateActions() {
-    btnSave_->setEnabled(document_->isModified());
-    btnUndo_->setEnabled(document_->canUndo());
+void MainWindow::updateActions() {
+    saveButton_->setEnabled(document_->isModified());
+    undoButton_->setEnabled(document_->canUndo());
     // The menu adds the selected share, as Add does: never the category average.
-    AddtoPortfolio1_->setEnabled(!document_->categoryAverageSelected());
+    addToPortfolioAction_->setEnabled(!document_->categoryAverageSelected());
 }
 
-void TForm1::lstScopeChange() {
-    document_->setScope(static_cast<ShareScope>(std::max(0, lstScope_->currentIndex())));
+void MainWindow::onScopeChanged() {
+    document_->setScope(static_cast<ShareScope>(std::max(0, scopeBox_->currentIndex())));
 }
 
-void TForm1::spnThresholdChange() {
-    if (const std::optional<int> threshold = processSpinEdit(spnThreshold_))
+void MainWindow::onThresholdChanged() {
+    if (const std::optional<int> threshold = processSpinEdit(thresholdSpin_))
         document_->setPennyThreshold(*threshold);
 }
 
 // The graph's average lengths and kind come from the Backtest page while it is active and
 // from the Averages page otherwise.
-void TForm1::changeSpinValues() {
-    if (PageControl2_->currentPage() == backtestSheet_)
-        backtestSheet_->changeSpinValues();
+void MainWindow::changeSpinValues() {
+    if (pageTabs_->currentPage() == backtestPage_)
+        backtestPage_->changeSpinValues();
     else
-        averagesSheet_->changeSpinValues();
+        averagesPage_->changeSpinValues();
 }
 
-void TForm1::populatePriceGrid() {
+void MainWindow::populatePriceGrid() {
     const ChartSubject subject = chartSubjectOf(document_->state());
-    showGraphTitle(lblGraphTitle_, subject);
-    grdPrice_->populatePriceGrid(subject);
+    showGraphTitle(graphTitleLabel_, subject);
+    priceGrid_->populatePriceGrid(subject);
 }
 
-void TForm1::refreshGraph() {
-    Graph_->setModel(calculateGraph(chartSubjectOf(document_->state()), document_->state().averages,
+void MainWindow::refreshGraph() {
+    graph_->setModel(calculateGraph(chartSubjectOf(document_->state()), document_->state().averages,
                                    legend_->months()));
 }
 

@@ -53,164 +53,164 @@ QLabel* label(QWidget* parent, const QString& caption, int left, int top, const 
 
 } // namespace
 
-void TForm1::createFrame() {
+void MainWindow::createFrame() {
     setHelpTopic(this, WindowTopic);
-    btnUpdate_ = commandButton(this, "btnUpdate", "&Update", 8, "Updates share prices");
-    btnSave_ = commandButton(this, "btnSave", "&Save", 75, "Saves prices and portfolio");
-    btnUndo_ = commandButton(this, "btnUndo", "U&ndo", 141, "Undoes non-portfolio changes");
-    btnHelp_ = commandButton(this, "btnHelp", "&Help", 208, "Displays the Stockvane help");
-    btnHint_ = place(new QToolButton(this), "btnHint", 268, 16, 23, 25);
-    btnHint_->setText("?");
-    btnHint_->setCheckable(true);
-    QFont hintFont = btnHint_->font();
+    updateButton_ = commandButton(this, "updateButton", "&Update", 8, "Updates share prices");
+    saveButton_ = commandButton(this, "saveButton", "&Save", 75, "Saves prices and portfolio");
+    undoButton_ = commandButton(this, "undoButton", "U&ndo", 141, "Undoes non-portfolio changes");
+    helpButton_ = commandButton(this, "helpButton", "&Help", 208, "Displays the Stockvane help");
+    hintButton_ = place(new QToolButton(this), "hintButton", 268, 16, 23, 25);
+    hintButton_->setText("?");
+    hintButton_->setCheckable(true);
+    QFont hintFont = hintButton_->font();
     hintFont.setBold(true);
     hintFont.setPixelSize(13);
-    btnHint_->setFont(hintFont);
-    btnHint_->setToolTip("When pressed down, enables you to click a control to display specific help");
-    setHelpTopic(btnHint_, CommandsTopic);
-    btnExit_ = commandButton(this, "btnExit", "&Exit", 304, "Closes Stockvane");
+    hintButton_->setFont(hintFont);
+    hintButton_->setToolTip("When pressed down, enables you to click a control to display specific help");
+    setHelpTopic(hintButton_, CommandsTopic);
+    exitButton_ = commandButton(this, "exitButton", "&Exit", 304, "Closes Stockvane");
 
-    PageControl2_ = place(new PageControl(this), "PageControl2", 8, 56, 249, 441);
+    pageTabs_ = place(new PageControl(this), "pageTabs", 8, 56, 249, 441);
 
-    lblScope_ = label(this, "Scope", 268, 58, "lblScope");
-    lstScope_ = place(new QComboBox(this), "lstScope", 268, 73, 97, 21);
-    for (const char* item : scopeItemTexts()) lstScope_->addItem(item);
-    lstScope_->setToolTip("Select the type of shares you want to analyse");
-    setHelpTopic(lstScope_, ScopeTopic);
-    lblThreshold_ = label(this, "Threshold:", 268, 99, "lblThreshold");
-    spnThreshold_ = makeSpinEdit(this, "spnThreshold", 1, 999, 50);
-    spnThreshold_->setGeometry(323, 96, 42, 21);
-    spnThreshold_->setToolTip("The price below which shares are categorised as 'penny shares'");
-    setHelpTopic(spnThreshold_, ScopeTopic);
+    scopeLabel_ = label(this, "Scope", 268, 58, "scopeLabel");
+    scopeBox_ = place(new QComboBox(this), "scopeBox", 268, 73, 97, 21);
+    for (const char* item : scopeItemTexts()) scopeBox_->addItem(item);
+    scopeBox_->setToolTip("Select the type of shares you want to analyse");
+    setHelpTopic(scopeBox_, ScopeTopic);
+    thresholdLabel_ = label(this, "Threshold:", 268, 99, "thresholdLabel");
+    thresholdSpin_ = makeSpinEdit(this, "thresholdSpin", 1, 999, 50);
+    thresholdSpin_->setGeometry(323, 96, 42, 21);
+    thresholdSpin_->setToolTip("The price below which shares are categorised as 'penny shares'");
+    setHelpTopic(thresholdSpin_, ScopeTopic);
 
-    lblSearch_ = label(this, "Search", 268, 126, "lblSearch");
-    edtSearch_ = place(new QLineEdit(this), "edtSearch", 268, 140, 97, 21);
-    edtSearch_->setToolTip("Type a share name and press Enter to search for it in the Shares list box");
-    setHelpTopic(edtSearch_, SearchTopic);
-    lblAllShares_ = label(this, "Shares", 268, 168, "lblAllShares");
-    lstAllShares_ = place(new QListWidget(this), "lstAllShares", 268, 184, 97, 313);
-    lstAllShares_->setToolTip("Lists all shares within the Scope specified above");
-    lstAllShares_->setSelectionMode(QAbstractItemView::SingleSelection);
-    showItemsWhole(lstAllShares_);
-    setHelpTopic(lstAllShares_, SharesTopic);
+    searchLabel_ = label(this, "Search", 268, 126, "searchLabel");
+    searchEdit_ = place(new QLineEdit(this), "searchEdit", 268, 140, 97, 21);
+    searchEdit_->setToolTip("Type a share name and press Enter to search for it in the Shares list box");
+    setHelpTopic(searchEdit_, SearchTopic);
+    shareListLabel_ = label(this, "Shares", 268, 168, "shareListLabel");
+    shareList_ = place(new QListWidget(this), "shareList", 268, 184, 97, 313);
+    shareList_->setToolTip("Lists all shares within the Scope specified above");
+    shareList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    showItemsWhole(shareList_);
+    setHelpTopic(shareList_, SharesTopic);
 
-    setBuddies({{lblScope_, lstScope_}, {lblThreshold_, spnThreshold_}, {lblSearch_, edtSearch_},
-                {lblAllShares_, lstAllShares_}});
+    setBuddies({{scopeLabel_, scopeBox_}, {thresholdLabel_, thresholdSpin_}, {searchLabel_, searchEdit_},
+                {shareListLabel_, shareList_}});
 
-    lblGraphTitle_ = makeGraphTitleLabel(this);
-    lblGraphTitle_->setGeometry(376, 16, 441, 20);
-    grdPrice_ = new PriceGrid(this);
-    grdPrice_->setGeometry(376, 40, 441, 54);
-    Graph_ = new GraphView(this);
-    Graph_->setGeometry(376, 96, 441, 369);
+    graphTitleLabel_ = makeGraphTitleLabel(this);
+    graphTitleLabel_->setGeometry(376, 16, 441, 20);
+    priceGrid_ = new PriceGrid(this);
+    priceGrid_->setGeometry(376, 40, 441, 54);
+    graph_ = new GraphView(this);
+    graph_->setGeometry(376, 96, 441, 369);
     legend_ = new GraphLegend(this);
     legend_->move(376, 472);
-    connectGraphLegend(legend_, Graph_);
+    connectGraphLegend(legend_, graph_);
 }
 
-void TForm1::createPages() {
+void MainWindow::createPages() {
     auto addPage = [this](QWidget* page, const char* name, const QString& caption) {
         page->setObjectName(QString::fromLatin1(name));
-        PageControl2_->addPage(page, caption);
+        pageTabs_->addPage(page, caption);
         return page;
     };
-    averagesSheet_ = new AveragesPage(*document_);
-    moversSheet_ = new MoversPage(*document_);
-    delistedSheet_ = new DelistedPage(*document_);
-    highLowSheet_ = new HighsLowsPage(*document_);
-    portfolioSheet_ = new PortfolioPage(*document_, prompts_, paths_.programFolder);
-    backtestSheet_ = new BacktestPage(*document_, prompts_);
-    addPage(averagesSheet_, "averagesSheet", "Averages");
-    addPage(moversSheet_, "moversSheet", "Risers && Fallers");
-    addPage(delistedSheet_, "delistedSheet", "New && Delisted");
-    addPage(portfolioSheet_, "portfolioSheet", "Portfolios");
-    addPage(highLowSheet_, "highLowSheet", "Highs && Lows");
-    addPage(backtestSheet_, "backtestSheet", "Backtest");
+    averagesPage_ = new AveragesPage(*document_);
+    moversPage_ = new MoversPage(*document_);
+    delistedPage_ = new DelistedPage(*document_);
+    highsLowsPage_ = new HighsLowsPage(*document_);
+    portfolioPage_ = new PortfolioPage(*document_, prompts_, paths_.programFolder);
+    backtestPage_ = new BacktestPage(*document_, prompts_);
+    addPage(averagesPage_, "averagesPage", "Averages");
+    addPage(moversPage_, "moversPage", "Risers && Fallers");
+    addPage(delistedPage_, "delistedPage", "New && Delisted");
+    addPage(portfolioPage_, "portfolioPage", "Portfolios");
+    addPage(highsLowsPage_, "highsLowsPage", "Highs && Lows");
+    addPage(backtestPage_, "backtestPage", "Backtest");
     const int topics[] = {180, 260, 340, 390, 430, 520};
-    for (int i = 0; i < PageControl2_->count(); ++i) setHelpTopic(PageControl2_->page(i), topics[i]);
-    delistedSheet_->setPortfolioHook(portfolioSheet_);
-    PageControl2_->setCurrentIndex(3);
+    for (int i = 0; i < pageTabs_->count(); ++i) setHelpTopic(pageTabs_->page(i), topics[i]);
+    delistedPage_->setPortfolioHook(portfolioPage_);
+    pageTabs_->setCurrentIndex(3);
 }
 
-void TForm1::createPopupMenu() {
-    PopupMenu1_ = new QMenu(this);
-    PopupMenu1_->setObjectName("PopupMenu1");
-    AddtoPortfolio1_ = PopupMenu1_->addAction("Add to Portfolio");
-    AddtoPortfolio1_->setObjectName("AddtoPortfolio1");
-    AddtoPortfolio1_->setShortcut(QKeySequence("Ctrl+A"));
-    AddtoPortfolio1_->setShortcutContext(Qt::WindowShortcut);
-    addAction(AddtoPortfolio1_);
-    connect(AddtoPortfolio1_, &QAction::triggered, this, &TForm1::AddtoPortfolioClick);
-    Copytoclipboard1_ = PopupMenu1_->addAction("Copy to Clipboard");
-    Copytoclipboard1_->setObjectName("Copytoclipboard1");
-    Copytoclipboard1_->setShortcut(QKeySequence("Ctrl+C"));
-    Copytoclipboard1_->setShortcutContext(Qt::WindowShortcut);
-    addAction(Copytoclipboard1_);
-    connect(Copytoclipboard1_, &QAction::triggered, this, &TForm1::Copytoclipboard1Click);
-    attachPopupMenu(lstAllShares_);
-    for (const auto& lists : {averagesSheet_->shareLists(), moversSheet_->shareLists(),
-                              delistedSheet_->shareLists(), highLowSheet_->shareLists()})
-        for (QListWidget* list : lists) attachPopupMenu(list);
+void MainWindow::createShareMenu() {
+    shareMenu_ = new QMenu(this);
+    shareMenu_->setObjectName("shareMenu");
+    addToPortfolioAction_ = shareMenu_->addAction("Add to Portfolio");
+    addToPortfolioAction_->setObjectName("addToPortfolioAction");
+    addToPortfolioAction_->setShortcut(QKeySequence("Ctrl+A"));
+    addToPortfolioAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(addToPortfolioAction_);
+    connect(addToPortfolioAction_, &QAction::triggered, this, &MainWindow::addToPortfolio);
+    copyToClipboardAction_ = shareMenu_->addAction("Copy to Clipboard");
+    copyToClipboardAction_->setObjectName("copyToClipboardAction");
+    copyToClipboardAction_->setShortcut(QKeySequence("Ctrl+C"));
+    copyToClipboardAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(copyToClipboardAction_);
+    connect(copyToClipboardAction_, &QAction::triggered, this, &MainWindow::copyToClipboard);
+    attachShareMenu(shareList_);
+    for (const auto& lists : {averagesPage_->shareLists(), moversPage_->shareLists(),
+                              delistedPage_->shareLists(), highsLowsPage_->shareLists()})
+        for (QListWidget* list : lists) attachShareMenu(list);
 }
 
-void TForm1::attachPopupMenu(QListWidget* list) {
+void MainWindow::attachShareMenu(QListWidget* list) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
         // The menu offers a share: none while the category average is selected.
         if (document_->categoryAverageSelected()) return;
-        popupMenuOwner_ = list;
-        PopupMenu1_->popup(list->viewport()->mapToGlobal(at));
+        shareMenuOwner_ = list;
+        shareMenu_->popup(list->viewport()->mapToGlobal(at));
     });
 }
 
-void TForm1::connectHandlers() {
-    connect(btnUpdate_, &QPushButton::clicked, this, &TForm1::btnUpdateClick);
-    connect(btnSave_, &QPushButton::clicked, this, &TForm1::btnSaveClick);
-    connect(btnUndo_, &QPushButton::clicked, this, &TForm1::btnUndoClick);
-    connect(btnExit_, &QPushButton::clicked, this, &TForm1::btnExitClick);
-    connect(btnHelp_, &QPushButton::clicked, this, &TForm1::btnHelpClick);
-    connect(btnHint_, &QToolButton::toggled, this, &TForm1::btnHintClick);
-    connect(lstScope_, &QComboBox::currentIndexChanged, this, &TForm1::lstScopeChange);
-    connect(spnThreshold_, &QSpinBox::textChanged, this, &TForm1::spnThresholdChange);
-    connect(edtSearch_, &QLineEdit::returnPressed, this, &TForm1::edtSearchKeyDown);
-    onListChoice(lstAllShares_, [this] { lstAllSharesClick(); });
-    connect(PageControl2_, &PageControl::currentChanged, this, &TForm1::PageControl2Change);
+void MainWindow::connectHandlers() {
+    connect(updateButton_, &QPushButton::clicked, this, &MainWindow::updatePrices);
+    connect(saveButton_, &QPushButton::clicked, this, &MainWindow::onSaveClicked);
+    connect(undoButton_, &QPushButton::clicked, this, &MainWindow::undoChanges);
+    connect(exitButton_, &QPushButton::clicked, this, &MainWindow::onExitClicked);
+    connect(helpButton_, &QPushButton::clicked, this, &MainWindow::showHelpContents);
+    connect(hintButton_, &QToolButton::toggled, this, &MainWindow::onHintToggled);
+    connect(scopeBox_, &QComboBox::currentIndexChanged, this, &MainWindow::onScopeChanged);
+    connect(thresholdSpin_, &QSpinBox::textChanged, this, &MainWindow::onThresholdChanged);
+    connect(searchEdit_, &QLineEdit::returnPressed, this, &MainWindow::findTypedShare);
+    onListChoice(shareList_, [this] { onShareClicked(); });
+    connect(pageTabs_, &PageControl::currentChanged, this, &MainWindow::onPageChanged);
     connect(legend_, &GraphLegend::monthsChanged, this, [this] { refreshGraph(); });
     connect(legend_, &GraphLegend::showGridClicked, this, [this] { refreshGraph(); });
-    connect(portfolioSheet_, &PortfolioPage::wideRequested, this, &TForm1::setPortfolioWide);
+    connect(portfolioPage_, &PortfolioPage::wideRequested, this, &MainWindow::setPortfolioWide);
     connectBacktestPage();
-    connect(grdPrice_, &PriceGrid::priceCorrected, this,
+    connect(priceGrid_, &PriceGrid::priceCorrected, this,
             [this](const std::string& slot, int day, quint16 cell) {
                 document_->correctPrice(slot, day, cell);
             });
 
-    // btnHelpMouseDown: Alt with the left button opens the proxy settings instead of the help.
-    btnHelp_->installEventFilter(this);
+    // On the Help button, Alt with the left button opens the proxy settings instead of the help.
+    helpButton_->installEventFilter(this);
 
-    // lstAllSharesMouseDown: a share dragged toward the portfolio grid.
-    new ShareDrag(lstAllShares_, [this] {
-        return !btnHint_->isChecked() && PageControl2_->currentIndex() == 3;
+    // A share dragged from the share list toward the portfolio grid.
+    new ShareDrag(shareList_, [this] {
+        return !hintButton_->isChecked() && pageTabs_->currentIndex() == 3;
     });
 }
 
 // Hint mode: the frame's exceptions to the rules by kind (the pages set their own).
-void TForm1::createHintMode() {
-    hintMode_ = new HintMode(this, [this] { return btnHint_->isChecked(); },
+void MainWindow::createHintMode() {
+    hintMode_ = new HintMode(this, [this] { return hintButton_->isChecked(); },
                              [this](int topic, QWidget* control, bool full) {
                                  if (full)
                                      helpViewer_->showTopic(topic);
                                  else
                                      HelpViewer::showPopupTopic(topic, QCursor::pos(), control);
                              });
-    HintMode::setRule(btnHint_, HintMode::Press::Ignore);
-    HintMode::setRule(btnHelp_, HintMode::Press::Ignore);
-    HintMode::setRule(grdPrice_, HintMode::Press::HelpAndAct);
-    HintMode::setRule(PageControl2_->tabArea(), HintMode::Press::FullTopic);
+    HintMode::setRule(hintButton_, HintMode::Press::Ignore);
+    HintMode::setRule(helpButton_, HintMode::Press::Ignore);
+    HintMode::setRule(priceGrid_, HintMode::Press::HelpAndAct);
+    HintMode::setRule(pageTabs_->tabArea(), HintMode::Press::FullTopic);
     // A tab opens the topic of its own page, not of the page showing before the press.
     hintMode_->setFullTopic([this](QWidget* control, QPoint at) {
-        if (control != PageControl2_->tabArea()) return helpTopic(control);
-        const int tab = PageControl2_->tabAt(at);
-        return helpTopic(tab >= 0 ? PageControl2_->page(tab) : PageControl2_->currentPage());
+        if (control != pageTabs_->tabArea()) return helpTopic(control);
+        const int tab = pageTabs_->tabAt(at);
+        return helpTopic(tab >= 0 ? pageTabs_->page(tab) : pageTabs_->currentPage());
     });
 }
 

@@ -7,12 +7,12 @@
 
 namespace sv {
 
-void TForm1::setImportPickers(ImportPickers pickers) { importPickers_ = std::move(pickers); }
+void MainWindow::setImportPickers(ImportPickers pickers) { importPickers_ = std::move(pickers); }
 
-void TForm1::importPriceFiles() {
+void MainWindow::importPriceFiles() {
     // A new market replaces the prices file: unsaved changes are saved first, or kept by
     // not importing.
-    if (!hasLocalMarket(paths_.dataFolder) && !FormCloseQuery()) return;
+    if (!hasLocalMarket(paths_.dataFolder) && !mayClose()) return;
     ImportDialog dialog(QString::fromStdString(paths_.dataFolder.string()), paths_.toolFolder,
                         importPickers_, this);
     dialog.exec();

@@ -50,69 +50,69 @@ ExtraWidth shareExtraWidth(int windowWidth) {
 
 } // namespace
 
-void TForm1::resizeEvent(QResizeEvent*) { FormResize(); }
+void MainWindow::resizeEvent(QResizeEvent*) { layOutWindow(); }
 
 // Lays the window out for its size. W and H are the window's size as the toolkit reports
 // it; each step uses the sizes set before it. Up to the design width the steps give the
 // design places; beyond it the pages, the share column and the graph widen together.
-void TForm1::FormResize() {
+void MainWindow::layOutWindow() {
     const int W = width(), H = height();
-    const bool wide = portfolioSheet_->isWide();
+    const bool wide = portfolioPage_->isWide();
     const ExtraWidth extra = shareExtraWidth(W);
     const int P = H - 90;
-    PageControl2_->resize((wide ? WidePagesWidth : NormalPagesWidth) + extra.pages, P);
+    pageTabs_->resize((wide ? WidePagesWidth : NormalPagesWidth) + extra.pages, P);
     layOutShareColumn(extra.pages, extra.shares);
     const int graphLeft = wide ? 484 + extra.pages : 376 + extra.pages + extra.shares;
     const int G = W - graphLeft - 16;
-    Graph_->setGeometry(graphLeft, Graph_->y(), G, Graph_->height());
-    // The legend_ row keeps its controls at their offsets from lblMonths; its label tops sit
+    graph_->setGeometry(graphLeft, graph_->y(), G, graph_->height());
+    // The legend_ row keeps its controls at their offsets from monthsLabel; its label tops sit
     // at H - 52, the spin box three pixels higher.
     legend_->move(graphLeft + G / 2 - (wide ? 124 : 116), H - 55);
-    grdPrice_->setGeometry(Graph_->x(), grdPrice_->y(), G, grdPrice_->height());
-    lblGraphTitle_->setGeometry(Graph_->x(), lblGraphTitle_->y(), G, lblGraphTitle_->height());
-    setHeight(lstAllShares_, P - 127);
+    priceGrid_->setGeometry(graph_->x(), priceGrid_->y(), G, priceGrid_->height());
+    graphTitleLabel_->setGeometry(graph_->x(), graphTitleLabel_->y(), G, graphTitleLabel_->height());
+    setHeight(shareList_, P - 127);
     // The pages' rules leave room for one short row of tabs; when the tabs take more rows,
     // the pages follow the height they really have, so that their lowest controls stay in.
-    const int pagesP = std::min(P, PageControl2_->pageHeight() + PageFooter);
-    averagesSheet_->resizeForPageHeight(pagesP);
-    moversSheet_->resizeForPageHeight(pagesP);
-    delistedSheet_->resizeForPageHeight(pagesP);
-    highLowSheet_->resizeForPageHeight(pagesP);
-    portfolioSheet_->resizeForPageHeight(pagesP);
-    averagesSheet_->resizeForPageWidth(extra.pages);
-    moversSheet_->resizeForPageWidth(extra.pages);
-    delistedSheet_->resizeForPageWidth(extra.pages);
-    highLowSheet_->resizeForPageWidth(extra.pages);
-    portfolioSheet_->resizeForPageWidth(extra.pages);
-    setHeight(Graph_, H - 156);
+    const int pagesP = std::min(P, pageTabs_->pageHeight() + PageFooter);
+    averagesPage_->resizeForPageHeight(pagesP);
+    moversPage_->resizeForPageHeight(pagesP);
+    delistedPage_->resizeForPageHeight(pagesP);
+    highsLowsPage_->resizeForPageHeight(pagesP);
+    portfolioPage_->resizeForPageHeight(pagesP);
+    averagesPage_->resizeForPageWidth(extra.pages);
+    moversPage_->resizeForPageWidth(extra.pages);
+    delistedPage_->resizeForPageWidth(extra.pages);
+    highsLowsPage_->resizeForPageWidth(extra.pages);
+    portfolioPage_->resizeForPageWidth(extra.pages);
+    setHeight(graph_, H - 156);
     populatePriceGrid();
 }
 
 // The scope, threshold, search and share list column right of the pages: it moves with the
 // pages' extra width and widens by its own.
-void TForm1::layOutShareColumn(int pagesExtra, int sharesExtra) {
+void MainWindow::layOutShareColumn(int pagesExtra, int sharesExtra) {
     for (QWidget* control :
-         {static_cast<QWidget*>(lblScope_), static_cast<QWidget*>(lblThreshold_),
-          static_cast<QWidget*>(lblSearch_), static_cast<QWidget*>(lblAllShares_)})
+         {static_cast<QWidget*>(scopeLabel_), static_cast<QWidget*>(thresholdLabel_),
+          static_cast<QWidget*>(searchLabel_), static_cast<QWidget*>(shareListLabel_)})
         shiftAndGrow(control, pagesExtra, 0);
-    for (QWidget* control : {static_cast<QWidget*>(lstScope_), static_cast<QWidget*>(edtSearch_),
-                             static_cast<QWidget*>(lstAllShares_)})
+    for (QWidget* control : {static_cast<QWidget*>(scopeBox_), static_cast<QWidget*>(searchEdit_),
+                             static_cast<QWidget*>(shareList_)})
         shiftAndGrow(control, pagesExtra, sharesExtra);
-    shiftAndGrow(spnThreshold_, pagesExtra + sharesExtra, 0);
+    shiftAndGrow(thresholdSpin_, pagesExtra + sharesExtra, 0);
 }
 
-void TForm1::setPortfolioWide(bool wide) {
+void MainWindow::setPortfolioWide(bool wide) {
     // The wide pages cover the scope and share list column until they narrow again.
-    if (wide) PageControl2_->raise();
-    else PageControl2_->lower();
-    portfolioSheet_->setWide(wide);
-    FormResize();
+    if (wide) pageTabs_->raise();
+    else pageTabs_->lower();
+    portfolioPage_->setWide(wide);
+    layOutWindow();
 }
 
-void TForm1::PageControl2Change() {
+void MainWindow::onPageChanged() {
     changeSpinValues();
     refreshGraph();
-    if (PageControl2_->currentIndex() != PortfolioPageIndex && portfolioSheet_->isWide())
+    if (pageTabs_->currentIndex() != PortfolioPageIndex && portfolioPage_->isWide())
         setPortfolioWide(false);
 }
 
@@ -121,7 +121,7 @@ void TForm1::PageControl2Change() {
 namespace sv {
 
 // Keys of the whole window: help on the focused control, Save, and moving between pages.
-void TForm1::createKeys() {
+void MainWindow::createKeys() {
     const auto key = [this](const QKeySequence& sequence, auto handler) {
         auto* shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -132,12 +132,12 @@ void TForm1::createKeys() {
     HintMode::setRule(key(QKeySequence::HelpContents, [this] { showHelpOfFocus(); }),
                       HintMode::Press::Ignore);
     setHelpTopic(key(QKeySequence::Save, [this] {
-                     if (btnSave_->isEnabled()) btnSaveClick();
+                     if (saveButton_->isEnabled()) onSaveClicked();
                  }),
-                 helpTopic(btnSave_));
+                 helpTopic(saveButton_));
     const auto step = [this](int by) {
-        const int count = PageControl2_->count();
-        PageControl2_->setCurrentIndex((PageControl2_->currentIndex() + by + count) % count);
+        const int count = pageTabs_->count();
+        pageTabs_->setCurrentIndex((pageTabs_->currentIndex() + by + count) % count);
     };
     for (QShortcut* pages : {key(QKeySequence(Qt::CTRL | Qt::Key_Tab), [step] { step(1); }),
                              key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [step] { step(-1); }),

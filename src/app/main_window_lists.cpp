@@ -20,88 +20,88 @@
 
 namespace sv {
 
-void TForm1::connectDocument() {
+void MainWindow::connectDocument() {
     connect(document_, &ProgramDocument::storeChanged, this, [this](bool rowsReplaced) {
         refillShareList();
         // After a new store the strip shows the latest days; an edit keeps its place.
-        if (rowsReplaced) grdPrice_->showLatestDay();
+        if (rowsReplaced) priceGrid_->showLatestDay();
     });
     connect(document_, &ProgramDocument::scopeChanged, this, [this] {
         refillShareList();
-        grdPrice_->showLatestDay();
+        priceGrid_->showLatestDay();
     });
     connect(document_, &ProgramDocument::selectionChanged, this, [this] { showSelection(); });
     connect(document_, &ProgramDocument::averagesChanged, this, [this] {
         legend_->showAverageLengths(document_->state().averages);
         refreshGraph();
     });
-    connect(document_, &ProgramDocument::modifiedChanged, this, &TForm1::updateActions);
+    connect(document_, &ProgramDocument::modifiedChanged, this, &MainWindow::updateActions);
 }
 
 // Lists the shares in scope under the category average, sorted as every share list is.
-void TForm1::refillShareList() {
+void MainWindow::refillShareList() {
     const ProgramState& state = document_->state();
     QStringList names;
     for (const std::string& name : sortedNames(state.store, state.rowsInScope))
         names.append(fromCp1252(name));
-    const ProgramSelection quiet(lstAllShares_);
-    lstAllShares_->clear();
-    lstAllShares_->addItem(QString::fromStdString(allAvgStr(state.scope.scope)));
-    lstAllShares_->addItems(names);
-    lblAllShares_->setText(QString("Shares (%1)").arg(lstAllShares_->count()));
-    lblAllShares_->adjustSize();
+    const ProgramSelection quiet(shareList_);
+    shareList_->clear();
+    shareList_->addItem(QString::fromStdString(allAvgStr(state.scope.scope)));
+    shareList_->addItems(names);
+    shareListLabel_->setText(QString("Shares (%1)").arg(shareList_->count()));
+    shareListLabel_->adjustSize();
 }
 
 // Shows the selected share: its item in the share list (none when it is out of scope), the
 // strip, title and graph.
-void TForm1::showSelection() {
+void MainWindow::showSelection() {
     const QString name = fromCp1252(document_->state().selectedShareName);
-    QListWidgetItem* current = lstAllShares_->currentItem();
+    QListWidgetItem* current = shareList_->currentItem();
     if (!current || !current->isSelected() ||
         QString::compare(current->text(), name, Qt::CaseInsensitive) != 0) {
-        const ProgramSelection quiet(lstAllShares_);
-        const QList<QListWidgetItem*> found = lstAllShares_->findItems(name, Qt::MatchFixedString);
-        lstAllShares_->clearSelection();
-        lstAllShares_->setCurrentRow(found.isEmpty() ? -1 : lstAllShares_->row(found.front()));
-        if (!found.isEmpty()) lstAllShares_->scrollToItem(found.front());
+        const ProgramSelection quiet(shareList_);
+        const QList<QListWidgetItem*> found = shareList_->findItems(name, Qt::MatchFixedString);
+        shareList_->clearSelection();
+        shareList_->setCurrentRow(found.isEmpty() ? -1 : shareList_->row(found.front()));
+        if (!found.isEmpty()) shareList_->scrollToItem(found.front());
     }
     populatePriceGrid();
     refreshGraph();
     updateActions();
 }
 
-void TForm1::lstAllSharesClick() {
-    const int index = lstAllShares_->currentRow();
+void MainWindow::onShareClicked() {
+    const int index = shareList_->currentRow();
     if (index < 0) return;
-    const std::string name = toCp1252(lstAllShares_->item(index)->text());
+    const std::string name = toCp1252(shareList_->item(index)->text());
     document_->selectShare(name, true);
 }
 
-void TForm1::edtSearchKeyDown() {
-    const std::string typed = toCp1252(edtSearch_->text());
-    edtSearch_->clear();
+void MainWindow::findTypedShare() {
+    const std::string typed = toCp1252(searchEdit_->text());
+    searchEdit_->clear();
     std::vector<std::string> items;
-    items.reserve(static_cast<std::size_t>(lstAllShares_->count()));
-    for (int i = 0; i < lstAllShares_->count(); ++i) items.push_back(toCp1252(lstAllShares_->item(i)->text()));
+    items.reserve(static_cast<std::size_t>(shareList_->count()));
+    for (int i = 0; i < shareList_->count(); ++i) items.push_back(toCp1252(shareList_->item(i)->text()));
     const int found = findShareItem(typed, items);
     if (found < 0) return;
     {
-        const ProgramSelection quiet(lstAllShares_);
-        lstAllShares_->setCurrentRow(found);
-        lstAllShares_->scrollToItem(lstAllShares_->item(found));
+        const ProgramSelection quiet(shareList_);
+        shareList_->setCurrentRow(found);
+        shareList_->scrollToItem(shareList_->item(found));
     }
-    lstAllSharesClick();
+    onShareClicked();
 }
 
-void TForm1::AddtoPortfolioClick() {
-    QWidget* owner = popupMenuOwner_ ? popupMenuOwner_ : QApplication::focusWidget();
+void MainWindow::addToPortfolio() {
+    QWidget* owner = shareMenuOwner_ ? shareMenuOwner_ : QApplication::focusWidget();
     auto* list = qobject_cast<QListWidget*>(owner);
     if (!list || !list->currentItem() || !list->currentItem()->isSelected()) return;
-    portfolioSheet_->btnAddClick();
+    portfolioPage_->addSelectedShare();
 }
 
-void TForm1::Copytoclipboard1Click() {
-    QWidget* owner = popupMenuOwner_ ? popupMenuOwner_ : QApplication::focusWidget();
+void MainWindow::copyToClipboard() {
+    QWidget* owner = shareMenuOwner_ ? shareMenuOwner_ : QApplication::focusWidget();
     auto* list = qobject_cast<QListWidget*>(owner);
     if (!list || !list->currentItem() || !list->currentItem()->isSelected()) return;
     const QString name = list->currentItem()->text().left(NameWidth);

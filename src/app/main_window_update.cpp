@@ -35,7 +35,7 @@ bool newDayPossible(PackedDate latest, const QDate& today) {
 
 } // namespace
 
-void TForm1::btnUpdateClick() {
+void MainWindow::updatePrices() {
     if (!newDayPossible(document_->store().marketDates[DayCount - 1], QDate::currentDate())) {
         prompts_.showError(this, "Your prices are already up-to-date.");
         return;
@@ -55,7 +55,7 @@ void TForm1::btnUpdateClick() {
 
 // The server of the folder's own market, made on the first update that needs it; it runs
 // until the window closes.
-LocalServer* TForm1::localServer() {
+LocalServer* MainWindow::localServer() {
     if (!localServer_)
         localServer_ = new LocalServer(
             companionProgram(paths_.toolFolder, QStringLiteral("stockvane-priceserver")),
@@ -63,10 +63,10 @@ LocalServer* TForm1::localServer() {
     return localServer_;
 }
 
-void TForm1::takeUpdatedStore(PriceStore&& store) { document_->replaceStore(std::move(store)); }
+void MainWindow::takeUpdatedStore(PriceStore&& store) { document_->replaceStore(std::move(store)); }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == btnHelp_ && event->type() == QEvent::MouseButtonPress) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == helpButton_ && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::AltModifier)) {
             openProxyDialog();
@@ -76,12 +76,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::connectBacktestPage() {
-    backtestSheet_->setMonthsSource([this] { return legend_->months(); });
-    connect(backtestSheet_, &BacktestPage::runningShare, this, &TForm1::followBacktestRun);
-    connect(backtestSheet_, &BacktestPage::runStarted, this, [this] { lockSelection(true); });
-    connect(backtestSheet_, &BacktestPage::runFinished, this, [this] { lockSelection(false); });
-    connect(backtestSheet_, &BacktestPage::helpRequested, this, [](int topic, QWidget* control) {
+void MainWindow::connectBacktestPage() {
+    backtestPage_->setMonthsSource([this] { return legend_->months(); });
+    connect(backtestPage_, &BacktestPage::runningShare, this, &MainWindow::followBacktestRun);
+    connect(backtestPage_, &BacktestPage::runStarted, this, [this] { lockSelection(true); });
+    connect(backtestPage_, &BacktestPage::runFinished, this, [this] { lockSelection(false); });
+    connect(backtestPage_, &BacktestPage::helpRequested, this, [](int topic, QWidget* control) {
         HelpViewer::showPopupTopic(topic, QCursor::pos(), control);
     });
 }
@@ -89,47 +89,47 @@ void TForm1::connectBacktestPage() {
 // While a run goes over every share (or ranks them), the share list shows the share being run
 // and takes no choice of its own, and neither do the search box, the pages' lists and the
 // portfolio grid: the selection, and so the graph, cannot change under the run.
-void TForm1::lockSelection(bool locked) {
-    QList<QWidget*> controls{lstAllShares_, edtSearch_, portfolioSheet_->grdPortfolio()};
-    for (const auto& lists : {averagesSheet_->shareLists(), moversSheet_->shareLists(),
-                              delistedSheet_->shareLists(), highLowSheet_->shareLists()})
+void MainWindow::lockSelection(bool locked) {
+    QList<QWidget*> controls{shareList_, searchEdit_, portfolioPage_->portfolioView()};
+    for (const auto& lists : {averagesPage_->shareLists(), moversPage_->shareLists(),
+                              delistedPage_->shareLists(), highsLowsPage_->shareLists()})
         for (QListWidget* list : lists)
             controls << list;
     for (QWidget* control : controls)
         control->setEnabled(!locked);
 }
 
-void TForm1::followBacktestRun(const QString& nameSlot) {
-    const QList<QListWidgetItem*> found = lstAllShares_->findItems(nameSlot, Qt::MatchFixedString);
+void MainWindow::followBacktestRun(const QString& nameSlot) {
+    const QList<QListWidgetItem*> found = shareList_->findItems(nameSlot, Qt::MatchFixedString);
     if (found.isEmpty()) return;
-    const ProgramSelection quiet(lstAllShares_);
-    lstAllShares_->setCurrentItem(found.front());
-    lstAllShares_->scrollToItem(found.front());
+    const ProgramSelection quiet(shareList_);
+    shareList_->setCurrentItem(found.front());
+    shareList_->scrollToItem(found.front());
 }
 
 // The server and proxy dialog is also a menu entry of the Help button and a key, since some
 // desktops take Alt with a press for moving windows.
-void TForm1::createServerSettingsEntry() {
-    auto* menu = new QMenu(btnHelp_);
+void MainWindow::createServerSettingsEntry() {
+    auto* menu = new QMenu(helpButton_);
     menu->setObjectName(QStringLiteral("HelpMenu"));
-    menu->addAction(tr("Contents"), this, &TForm1::btnHelpClick);
-    ServerSettings1_ = menu->addAction(tr("Server settings\u2026"), this, &TForm1::openProxyDialog);
-    ServerSettings1_->setObjectName(QStringLiteral("ServerSettings1"));
-    ServerSettings1_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    ServerSettings1_->setShortcutContext(Qt::WindowShortcut);
-    addAction(ServerSettings1_);
-    ImportPriceFiles1_ = menu->addAction(tr("Import Price Files\u2026"), this, &TForm1::importPriceFiles);
-    ImportPriceFiles1_->setObjectName(QStringLiteral("ImportPriceFiles1"));
-    ImportPriceFiles1_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
-    ImportPriceFiles1_->setShortcutContext(Qt::WindowShortcut);
-    addAction(ImportPriceFiles1_);
-    btnHelp_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(btnHelp_, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& at) { menu->popup(btnHelp_->mapToGlobal(at)); });
+    menu->addAction(tr("Contents"), this, &MainWindow::showHelpContents);
+    serverSettingsAction_ = menu->addAction(tr("Server settings\u2026"), this, &MainWindow::openProxyDialog);
+    serverSettingsAction_->setObjectName(QStringLiteral("serverSettingsAction"));
+    serverSettingsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    serverSettingsAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(serverSettingsAction_);
+    importPriceFilesAction_ = menu->addAction(tr("Import Price Files\u2026"), this, &MainWindow::importPriceFiles);
+    importPriceFilesAction_->setObjectName(QStringLiteral("importPriceFilesAction"));
+    importPriceFilesAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    importPriceFilesAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(importPriceFilesAction_);
+    helpButton_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(helpButton_, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(helpButton_->mapToGlobal(at)); });
 }
 
-void TForm1::openProxyDialog() {
-    new TfrmProxy(defaultKeyFolder(),
+void MainWindow::openProxyDialog() {
+    new ProxyDialog(defaultKeyFolder(),
                   [this](QWidget* parent, const QString& text) { prompts_.showError(parent, text); },
                   this, hasLocalMarket(paths_.dataFolder));
 }

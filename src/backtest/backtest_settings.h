@@ -24,17 +24,17 @@ inline constexpr int BacktestTypeCount = 3;
 // The settings of the Backtest page as one run reads them. The average lengths are held in
 // ascending order, as the graph holds them while the page is active.
 struct BacktestSettings {
-    AverageSettings averages{1, 5, true}; // spnTestAv1, spnTestAv2, optTestSimple
-    int months = 36;                      // spnMonths: the graph window the stored prices use
-    bool buyParallel = false;             // chkBuyParallel
-    bool sellParallel = false;            // chkSellParallel
-    bool spreadBet = false;               // chkSpreadBet
-    int imr = 250;                        // spnMargin: initial margin requirement, pounds
-    int maxBet = 500;                     // spnMaxBet: largest stake, pounds per point
-    TradeDirection direction = TradeDirection::LongAndShort; // lstShortLong
-    BacktestType type = BacktestType::UseSettings;           // lstBacktestType
-    bool clearResults = false; // chkClearResults: the page clears its pane first
-    bool useYahoo = false;     // chkUseYahoo: the page asks for a Yahoo file
+    AverageSettings averages{1, 5, true}; // testAverage1Spin, testAverage2Spin, testSimpleRadio
+    int months = 36;                      // monthsSpin: the graph window the stored prices use
+    bool buyParallel = false;             // buyParallelCheck
+    bool sellParallel = false;            // sellParallelCheck
+    bool spreadBet = false;               // spreadBetCheck
+    int imr = 250;                        // marginSpin: initial margin requirement, pounds
+    int maxBet = 500;                     // maxBetSpin: largest stake, pounds per point
+    TradeDirection direction = TradeDirection::LongAndShort; // shortLongBox
+    BacktestType type = BacktestType::UseSettings;           // backtestTypeBox
+    bool clearResults = false; // clearResultsCheck: the page clears its pane first
+    bool useYahoo = false;     // useYahooCheck: the page asks for a Yahoo file
 };
 
 // Returns the items of the "Trade" list ("long only", "short only", "long & short").

@@ -77,7 +77,7 @@ BacktestStatistics shareRunStatistics(const ChartSubject& subject, const Backtes
     return backtestStatistics(result, model.graphSeries, storedStartDay(model), settings);
 }
 
-BacktestStatistics yahooRunStatistics(TGraphArray series, const BacktestResult& result,
+BacktestStatistics yahooRunStatistics(GraphSeries series, const BacktestResult& result,
                                       const BacktestSettings& settings) {
     computeYahooAverages(series, settings.averages);
     return backtestStatistics(result, series, yahooStartDay(settings), settings);

@@ -48,7 +48,7 @@ BacktestStatistics shareRunStatistics(const ChartSubject& subject, const Backtes
 
 // Returns the figures of a run of backtestYahoo on the series read from a Yahoo file (its
 // averages are computed here on the copy).
-BacktestStatistics yahooRunStatistics(TGraphArray series, const BacktestResult& result,
+BacktestStatistics yahooRunStatistics(GraphSeries series, const BacktestResult& result,
                                       const BacktestSettings& settings);
 
 // Returns the figures as lines (Windows-1252), the percentages and pounds as the report

@@ -24,7 +24,7 @@ namespace sv {
 // does not convert, or a line too short to have one, gives price 0; a price below 0 is
 // refused naming its line, and so is a file with NUL bytes (UTF-16).
 struct YahooData {
-    TGraphArray yahooSeries;            // oldest day first; average1 and average2 start at 0
+    GraphSeries yahooSeries;            // oldest day first; average1 and average2 start at 0
     std::vector<PackedDate> yahooDates; // parallel: day + month * 32 + two-digit year * 512
     std::string fileName;               // without its folder, Windows-1252
 };

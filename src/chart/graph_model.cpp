@@ -89,7 +89,7 @@ void fillGraphSeries(GraphModel& model, SeriesSource source, const AverageSettin
 }
 
 void calcAverage(GraphModel& model, int n, int slot) {
-    TGraphArray& series = model.graphSeries;
+    GraphSeries& series = model.graphSeries;
     const bool simple = model.averages.simpleAverages;
     const int e = averageSeedDay(n, simple, model.graphStart, model.firstSeriesDay);
     runAverage([&](int d) { return series[d].price; },

@@ -15,7 +15,7 @@ struct GraphPoint {
 };
 
 // One GraphPoint per market day, oldest first: entry d belongs to market day d.
-using TGraphArray = std::vector<GraphPoint>;
+using GraphSeries = std::vector<GraphPoint>;
 
 // The averages drawn for a pair of lengths: two when 1 < averageDays1 < averageDays2, else one
 // (the averageDays2-day average, held in average1) when averageDays2 > 1, else none.
@@ -34,7 +34,7 @@ struct GraphLine {
 
 // Everything the graph shows for one series and one set of graph settings.
 struct GraphModel {
-    TGraphArray graphSeries = TGraphArray(DayCount);
+    GraphSeries graphSeries = GraphSeries(DayCount);
     MarketDates dates{};
     AverageSettings averages;
     DrawnAverages drawn = DrawnAverages::None;

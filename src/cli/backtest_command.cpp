@@ -39,7 +39,7 @@ std::vector<std::string> yahooRun(const Options& options, const BacktestSettings
     YahooRead read = loadYahooData(*options.value("yahoo"));
     if (!read.data) throw std::runtime_error(cp1252ToUtf8(read.error));
     // The run fills the averages of the series it is given; the figures compute their own.
-    TGraphArray series = options.flag("stats") ? read.data->yahooSeries : TGraphArray{};
+    GraphSeries series = options.flag("stats") ? read.data->yahooSeries : GraphSeries{};
     BacktestRun run = backtestYahoo(std::move(*read.data), settings);
     return withStatistics(run, options, [&] {
         return yahooRunStatistics(std::move(series), run.result, settings);

@@ -66,11 +66,6 @@ CellCommit commitDate(std::string_view typed, ShortDateFormat format) {
 
 } // namespace
 
-bool isTypedField(PortfolioField field) {
-    return field == PortfolioField::PricePaid || field == PortfolioField::DateOfPurchase ||
-           field == PortfolioField::NoHeld;
-}
-
 CellCommit commitTypedCell(PortfolioField field, std::string_view typed, std::string_view previous,
                            ShortDateFormat format, char decimalPoint) {
     CellCommit commit;

@@ -15,9 +15,6 @@ struct CellCommit {
     std::string error;     // why the typed text was refused; empty when it is dropped quietly
 };
 
-// True for the fields a user may type into: Price Paid, Date of Purchase and No. Held.
-bool isTypedField(PortfolioField field);
-
 // Commits the text typed into a cell of the field whose text was `previous`. Price Paid takes
 // a number of pence (the locale's decimal point or '.'), shown rounded to a quarter penny
 // ("12.3" gives "12\xBC"), or a price already written with a quarter character; a price that

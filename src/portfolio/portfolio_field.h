@@ -46,10 +46,6 @@ constexpr int fieldIndex(PortfolioField field) {
     return static_cast<int>(field);
 }
 
-constexpr const PortfolioFieldInfo& fieldInfo(PortfolioField field) {
-    return portfolioFields[static_cast<std::size_t>(field)];
-}
-
 // Entry f is the grid column in which field f is shown.
 using PortfolioColumnMap = std::array<int, PortfolioFieldCount>;
 

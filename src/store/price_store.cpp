@@ -55,8 +55,4 @@ void PriceStore::shiftWindow(int n) {
     }
 }
 
-std::string PriceStore::packedDateText(int day) const {
-    return dateText(marketDates[static_cast<size_t>(day)]);
-}
-
 } // namespace sv

@@ -46,9 +46,6 @@ struct PriceStore {
     // Moves dates and every row n days toward day 0 and clears the n newest days
     // (1 <= n < DayCount) so that n new market days can be written at the end.
     void shiftWindow(int n);
-
-    // Returns the date text of market day d ("3/7/06").
-    std::string packedDateText(int day) const;
 };
 
 // Returns the name padded with spaces (or cut) to exactly NameWidth bytes.

@@ -37,12 +37,6 @@ void HintMode::show(int topic, QWidget* control, bool full) {
     emit helpShown(topic, control, full);
 }
 
-bool HintMode::hintDown(QWidget* control) {
-    if (!active_()) return false;
-    show(helpTopic(control), control, false);
-    return true;
-}
-
 // The control a press belongs to: the nearest widget up from the one pressed that is in the
 // table or carries a help topic (a list's viewport stands for the list, a spin edit's text
 // field for the spin edit, a label for the page it sits on).

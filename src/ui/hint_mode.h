@@ -45,10 +45,6 @@ public:
     // tab under it); without one, the control's own.
     using FullTopic = std::function<int(QWidget* control, QPoint at)>;
     void setFullTopic(FullTopic topic) { fullTopic_ = std::move(topic); }
-    bool isActive() const { return active_(); }
-
-    // Shows the control's topic as a pop-up and returns true in hint mode; else false.
-    bool hintDown(QWidget* control);
 
 signals:
     // A topic was shown for the control (full: in the help window).

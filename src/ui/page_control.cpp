@@ -81,7 +81,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override {
         const int index = tabAt(event->position().toPoint());
         if (index < 0 || event->button() != Qt::LeftButton) return;
-        emit owner_->tabPressed(index);
         owner_->setCurrentIndex(index);
     }
     void mouseMoveEvent(QMouseEvent* event) override {

@@ -29,8 +29,6 @@ public:
     int tabAt(QPoint point) const;
 
 signals:
-    // A tab was pressed with the mouse (before the page changes).
-    void tabPressed(int index);
     void currentChanged(int index);
 
 protected:

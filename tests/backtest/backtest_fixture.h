@@ -16,8 +16,8 @@ struct PriceAndSlow {
     float slow;
 };
 
-inline TGraphArray seriesOf(std::initializer_list<PriceAndSlow> days) {
-    TGraphArray series;
+inline GraphSeries seriesOf(std::initializer_list<PriceAndSlow> days) {
+    GraphSeries series;
     for (const PriceAndSlow& day : days)
         series.push_back({day.price, day.slow, 0});
     return series;

@@ -26,7 +26,7 @@ TEST(TradeReport, WritesEachTradeAndTheSummary) {
     const BacktestSettings longBets = spreadBets(TradeDirection::LongOnly);
     const struct {
         const char* name;
-        TGraphArray series;
+        GraphSeries series;
         BacktestSettings settings;
         Lines lines;
     } cases[] = {

@@ -11,7 +11,7 @@ using testing::seriesOf;
 
 TEST(BacktestStatistics, OneLosingTradeOverASeriesThatEndsWhereItBegan) {
     // Bought on day 2 at 100, sold on day 5 at 90: the run's only trade.
-    const TGraphArray series =
+    const GraphSeries series =
         seriesOf({{90, 95}, {90, 95}, {100, 95}, {110, 95}, {120, 95}, {90, 95}});
     const BacktestSettings settings;
     const BacktestResult result = getResults(series, {}, 1, settings);
@@ -67,7 +67,7 @@ TEST(BacktestStatistics, StreaksAndTheDeepestFallFromAPeak) {
         {"spread bets", true, {40, -30, -20, 10, 0}, 50, 2, 2, 1, 2},
         {"a ratio of 1 loses", false, {1.0f, 1.0f}, 0, 0, 1, 0, 2},
     };
-    const TGraphArray series(12, GraphPoint{100, 100, 100});
+    const GraphSeries series(12, GraphPoint{100, 100, 100});
     for (const Case& c : cases) {
         BacktestSettings settings;
         settings.spreadBet = c.spreadBet;
@@ -84,7 +84,7 @@ TEST(BacktestStatistics, StreaksAndTheDeepestFallFromAPeak) {
 
 TEST(BacktestStatistics, ASeriesThatNeverTradesHoldsOnlyTheMarketsMove) {
     // The price rises from 100 to 125 and never crosses its slow line.
-    TGraphArray series;
+    GraphSeries series;
     for (int d = 0; d <= 25; ++d) series.push_back({float(100 + d), 200, 0});
     BacktestSettings settings;
     const BacktestResult result = getResults(series, {}, 5, settings);

@@ -34,7 +34,7 @@ namespace sv {
 namespace {
 
 TEST(Simulator, SearchesPairsOfLengthsWithoutAllocating) {
-    TGraphArray series(750);
+    GraphSeries series(750);
     for (std::size_t d = 0; d < series.size(); ++d)
         series[d].price = static_cast<float>(100 + (d * 37) % 23);
     BacktestSettings settings;

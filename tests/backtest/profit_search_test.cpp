@@ -59,7 +59,7 @@ SlowSearch slowStoredSearch(const ChartSubject& subject, BacktestSettings settin
     return slow;
 }
 
-SlowSearch slowYahooSearch(TGraphArray series, BacktestSettings settings, bool perTrade) {
+SlowSearch slowYahooSearch(GraphSeries series, BacktestSettings settings, bool perTrade) {
     SlowSearch slow;
     const int days = static_cast<int>(series.size());
     for (int a = std::min(198, days - 1); a >= 1; --a) {
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct YahooCase {
     const char* name;
-    std::function<TGraphArray()> series;
+    std::function<GraphSeries()> series;
     BacktestSettings settings;
 };
 
@@ -218,17 +218,17 @@ void PrintTo(const YahooCase& c, std::ostream* out) {
 
 class YahooSearch : public ::testing::TestWithParam<YahooCase> {};
 
-TGraphArray yahooFile(const char* name) {
+GraphSeries yahooFile(const char* name) {
     const YahooRead read = loadYahooData(std::string(SV_YAHOO_DATA "/") + name);
     EXPECT_TRUE(read.data) << read.error;
-    return read.data ? read.data->yahooSeries : TGraphArray{};
+    return read.data ? read.data->yahooSeries : GraphSeries{};
 }
 
 // A Yahoo series of a random walk in cents.
-TGraphArray walkDays(int days) {
+GraphSeries walkDays(int days) {
     std::mt19937 random(21);
     float price = 300;
-    TGraphArray series;
+    GraphSeries series;
     for (int d = 0; d < days; ++d) {
         price = std::max(1.0f, price + float(static_cast<int>(random() % 401) - 200) / 100);
         series.push_back({price, 0, 0});
@@ -238,7 +238,7 @@ TGraphArray walkDays(int days) {
 
 TEST_P(YahooSearch, GivesEveryPairTheValueOfItsOwnSimulation) {
     const YahooCase& c = GetParam();
-    const TGraphArray series = c.series();
+    const GraphSeries series = c.series();
     const bool perTrade = c.settings.type == BacktestType::OptimiseAverageProfit;
     expectSameSearch(findYahooProfits(series, c.settings),
                      slowYahooSearch(series, c.settings, perTrade));

@@ -34,12 +34,12 @@ BacktestSettings parallel(bool buy, bool sell) {
 }
 
 // Below, above, below, above again: a buy on day 2, a sell on day 3, a buy on day 4.
-const TGraphArray upDownUp = seriesOf({{90, 95}, {90, 95}, {100, 95}, {80, 95}, {100, 95}});
+const GraphSeries upDownUp = seriesOf({{90, 95}, {90, 95}, {100, 95}, {80, 95}, {100, 95}});
 
 TEST(Simulator, OpensAndClosesOnTheCrossings) {
     const struct {
         const char* name;
-        TGraphArray series;
+        GraphSeries series;
         int startDay;
         BacktestSettings settings;
         std::vector<Opened> trades;
@@ -148,7 +148,7 @@ TEST(Simulator, SettlesTheWorkedExample) {
 }
 
 // Two long spread bets: entry1 -> exit1 on days 2 and 3, entry2 -> exit2 on days 4 and 5.
-TGraphArray twoLongBets(float entry1, float exit1, float entry2, float exit2) {
+GraphSeries twoLongBets(float entry1, float exit1, float entry2, float exit2) {
     return seriesOf({{50, 60},
                      {50, 60},
                      {entry1, entry1 - 1},
@@ -160,7 +160,7 @@ TGraphArray twoLongBets(float entry1, float exit1, float entry2, float exit2) {
 TEST(Simulator, StakesGrowWithTheWinningsUpToTheMaximumAndMarginCallsRestoreThem) {
     const struct {
         const char* name;
-        TGraphArray series;
+        GraphSeries series;
         int imr;
         int maxBet;
         float secondStake;
@@ -196,7 +196,7 @@ TEST(Simulator, RoundsTheProfitToTheNearestWholePercentHalvesToEven) {
     } cases[] = {{105, 2}, {107, 4}, {95, -2}, {106, 3}};
     for (const auto& c : cases) {
         // One long bet of (exit - 100) points at £1 against an IMR of £200.
-        const TGraphArray series = seriesOf({{50, 60}, {50, 60}, {100, 99}, {c.exit, c.exit + 1}});
+        const GraphSeries series = seriesOf({{50, 60}, {50, 60}, {100, 99}, {c.exit, c.exit + 1}});
         EXPECT_EQ(simulateProfit(series, 1, spreadBets(TradeDirection::LongOnly, 200)).percent,
                   c.percent)
             << c.exit;

@@ -11,7 +11,7 @@ namespace {
 using Pairs = std::vector<std::pair<float, float>>;
 
 Pairs averagesOf(std::initializer_list<float> prices, AverageSettings averages) {
-    TGraphArray series;
+    GraphSeries series;
     for (float price : prices)
         series.push_back({price, 0, 0});
     computeYahooAverages(series, averages);

@@ -29,7 +29,7 @@ ChartSubject wildShare(unsigned seed, int firstDay) {
 // and recurrence step in long double, rounded to float once.
 float referenceAverage(const GraphModel& model, int n, int day) {
     using Extended = long double;
-    const TGraphArray& s = model.graphSeries;
+    const GraphSeries& s = model.graphSeries;
     const bool simple = model.averages.simpleAverages;
     const int e = simple && model.graphStart - n + 1 >= model.firstSeriesDay
                       ? model.graphStart

@@ -155,7 +155,7 @@ TEST_F(ResearchCliTest, StatsFollowTheReportOfOneShareOrAYahooFile) {
         return s;
     }();
     YahooData data = *loadYahooData(path).data;
-    const TGraphArray series = data.yahooSeries;
+    const GraphSeries series = data.yahooSeries;
     const BacktestRun yahooRun = backtestYahoo(std::move(data), plain);
     const TempFolder empty;
     result = runCli(empty, "backtest --stats --avg1 2 --avg2 6 --exp --yahoo " + path);

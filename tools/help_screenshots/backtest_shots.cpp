@@ -35,45 +35,45 @@ QImage drawnMap(const ProgramState& state) {
 
 } // namespace
 
-void WindowShots::backtest(TForm1& form, const std::string& share) {
+void WindowShots::backtest(MainWindow& form, const std::string& share) {
     // The map takes room under the results: a taller window than the design's.
     constexpr int PageHeight = 660;
-    auto* page = qobject_cast<BacktestPage*>(form.backtestSheet());
+    auto* page = qobject_cast<BacktestPage*>(form.backtestPage());
     std::unique_ptr<BacktestPage> ownPage;
-    QWidget* picture = form.PageControl2();
+    QWidget* picture = form.pageTabs();
     if (page) {
         form.resize(form.width(), form.height() + PageHeight - page->height());
-        form.PageControl2()->setCurrentIndex(5);
+        form.pageTabs()->setCurrentIndex(5);
     } else {
         ownPage = std::make_unique<BacktestPage>(form.document(), messageBoxPrompts());
         page = ownPage.get();
-        page->resize(form.averagesSheet()->width(), PageHeight);
+        page->resize(form.averagesPage()->width(), PageHeight);
         page->show();
         picture = page;
     }
     form.document().selectShare(share, true);
-    page->spnTestAv1()->setValue(10);
-    page->spnTestAv2()->setValue(40);
-    page->chkClearResults()->setChecked(true);
-    page->btnGetResults()->setFocus();
+    page->testAverage1Spin()->setValue(10);
+    page->testAverage2Spin()->setValue(40);
+    page->clearResultsCheck()->setChecked(true);
+    page->getResultsButton()->setFocus();
     settle();
-    page->btnGetResults()->click();
+    page->getResultsButton()->click();
     if (!runEnded(page)) {
         save({}, "backtest-page.png");
         return;
     }
     save(grabArea(picture, picture->rect()), "backtest-page.png");
 
-    page->lstBacktestType()->setCurrentIndex(int(BacktestType::OptimiseOverallProfit));
+    page->backtestTypeBox()->setCurrentIndex(int(BacktestType::OptimiseOverallProfit));
     settle();
-    page->btnGetResults()->click();
+    page->getResultsButton()->click();
     runEnded(page);
     settle();
-    auto* map = page->findChild<QWidget*>(QStringLiteral("Image1"));
+    auto* map = page->findChild<QWidget*>(QStringLiteral("mapView"));
     if (map && map->isVisible()) {
         // Held on the best pair, which the search made the page's lengths, the map shows
         // its tip.
-        const QPoint pair(mapX(page->spnTestAv2()->value()), mapY(page->spnTestAv1()->value()));
+        const QPoint pair(mapX(page->testAverage2Spin()->value()), mapY(page->testAverage1Spin()->value()));
         QTest::mousePress(map, Qt::LeftButton, {}, pair);
         save(grabArea(picture, picture->rect()), "optimisation-map.png");
         QTest::mouseRelease(map, Qt::LeftButton, {}, pair);

@@ -47,7 +47,7 @@ QPoint rightOf(const QWidget* control, const QWidget* window, int gap) {
 bool graphCrossedUp(const ProgramState& state) {
     const GraphModel model = calculateGraph(chartSubjectOf(state), state.averages, 12);
     if (model.drawn != DrawnAverages::Two) return false;
-    const TGraphArray& days = model.graphSeries;
+    const GraphSeries& days = model.graphSeries;
     const GraphPoint& last = days[DayCount - 1];
     if (last.average1 <= last.average2) return false;
     for (int back = 1; back <= 5; ++back)
@@ -98,7 +98,7 @@ bool WindowShots::window(const QString& home, const QString& server) {
     useWindowFont();
     if (!server.isEmpty()) setPriceServerAddress(server);
     const std::filesystem::path folder = home.toStdString();
-    TForm1 form(AppPaths{folder, folder}, messageBoxPrompts());
+    MainWindow form(AppPaths{folder, folder}, messageBoxPrompts());
     if (!form.startedOk()) {
         QTextStream(stderr) << "no prices file in " << home << '\n';
         return false;
@@ -115,13 +115,13 @@ bool WindowShots::window(const QString& home, const QString& server) {
 }
 
 // The update window as an update from the server leaves it: what the update brought.
-void WindowShots::update(TForm1& form) {
-    form.btnUpdate()->click();
+void WindowShots::update(MainWindow& form) {
+    form.updateButton()->click();
     QDialog* dialog = nullptr;
     const bool done = QTest::qWaitFor(
         [&] {
             dialog = form.findChild<QDialog*>(QStringLiteral("UpdateProgressDialog"));
-            auto* button = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))
+            auto* button = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))
                                   : nullptr;
             return button && button->text() == QStringLiteral("&Close");
         },
@@ -137,93 +137,93 @@ void WindowShots::update(TForm1& form) {
 }
 
 // The whole window as it opens, with the numbers Getting started explains.
-void WindowShots::overview(TForm1& form) {
+void WindowShots::overview(MainWindow& form) {
     const QImage picture = form.grab().toImage();
     const QList<Callout> callouts = {
-        {1, rightOf(form.btnExit(), &form, 14)},
-        {2, areaOf(form.PageControl2(), &form).topRight() + QPoint(-12, -8)},
-        {3, rightOf(form.lblScope(), &form, 14)},
-        {4, rightOf(form.lblAllShares(), &form, 14)},
-        {5, areaOf(form.lblGraphTitle(), &form).topRight() + QPoint(-14, 10)},
-        {6, areaOf(form.Graph(), &form).topLeft() + QPoint(80, 24)},
-        {7, rightOf(form.legend()->lblAvg2, &form, 14)},
+        {1, rightOf(form.exitButton(), &form, 14)},
+        {2, areaOf(form.pageTabs(), &form).topRight() + QPoint(-12, -8)},
+        {3, rightOf(form.scopeLabel(), &form, 14)},
+        {4, rightOf(form.shareListLabel(), &form, 14)},
+        {5, areaOf(form.graphTitleLabel(), &form).topRight() + QPoint(-14, 10)},
+        {6, areaOf(form.graph(), &form).topLeft() + QPoint(80, 24)},
+        {7, rightOf(form.legend()->average2Label, &form, 14)},
     };
     save(scaledWithCallouts(picture, OverviewWidth, callouts), "window.png");
 }
 
 // The Averages page with a share whose averages crossed lately, and that share's graph with
 // the tip of a day; returns the share's name slot.
-std::string WindowShots::averagesAndGraph(TForm1& form) {
-    form.PageControl2()->setCurrentIndex(0);
-    AveragesPage* page = form.averagesSheet();
+std::string WindowShots::averagesAndGraph(MainWindow& form) {
+    form.pageTabs()->setCurrentIndex(0);
+    AveragesPage* page = form.averagesPage();
     settle();
     // A quiet day of the demo market may bring few crossings: look back a week then.
-    if (page->lstMovingUp()->count() + page->lstMovingDown()->count() < 4)
-        page->spnCrossing()->setValue(5);
+    if (page->movingUpList()->count() + page->movingDownList()->count() < 4)
+        page->crossingSpin()->setValue(5);
     settle();
     // A share whose graph shows the upward crossing too (the lists count a day without a
     // price as 0, the graph repeats the price before it, so a few differ).
     bool crossed = false;
-    for (int row = 0; row < std::min(page->lstMovingUp()->count(), 60) && !crossed; ++row) {
-        clickItem(page->lstMovingUp(), row);
+    for (int row = 0; row < std::min(page->movingUpList()->count(), 60) && !crossed; ++row) {
+        clickItem(page->movingUpList(), row);
         crossed = graphCrossedUp(form.state());
     }
-    if (!crossed && !clickItem(page->lstMovingUp(), 0)) clickItem(page->lstMovingDown(), 0);
+    if (!crossed && !clickItem(page->movingUpList(), 0)) clickItem(page->movingDownList(), 0);
     const std::string share = form.state().selectedShareName;
-    save(grabArea(&form, areaOf(form.PageControl2(), &form)), "averages-page.png");
+    save(grabArea(&form, areaOf(form.pageTabs(), &form)), "averages-page.png");
 
     // A year shows the crossing plainly; the tip reads a day near it.
-    typeInto(form.legend()->spnMonths->findChild<QLineEdit*>(), QStringLiteral("12"));
-    GraphView* graph = form.Graph();
+    typeInto(form.legend()->monthsSpin->findChild<QLineEdit*>(), QStringLiteral("12"));
+    GraphView* graph = form.graph();
     const QPoint day(graph->width() * 8 / 10, graph->height() / 2);
     QTest::mousePress(graph, Qt::LeftButton, {}, day);
-    const QRect area = areaOf(form.lblGraphTitle(), &form)
+    const QRect area = areaOf(form.graphTitleLabel(), &form)
                            .united(areaOf(graph, &form))
                            .united(areaOf(form.legend(), &form))
                            .adjusted(-2, -2, 2, 2);
     save(grabArea(&form, area), "graph.png");
     QTest::mouseRelease(graph, Qt::LeftButton, {}, day);
-    typeInto(form.legend()->spnMonths->findChild<QLineEdit*>(), QStringLiteral("36"));
+    typeInto(form.legend()->monthsSpin->findChild<QLineEdit*>(), QStringLiteral("36"));
     return share;
 }
 
-void WindowShots::otherPages(TForm1& form) {
-    const QRect pages = areaOf(form.PageControl2(), &form);
-    form.PageControl2()->setCurrentIndex(1);
+void WindowShots::otherPages(MainWindow& form) {
+    const QRect pages = areaOf(form.pageTabs(), &form);
+    form.pageTabs()->setCurrentIndex(1);
     settle();
     // The market's last day rather than today's date, so that the picture stays the same.
-    MoversPage* movers = form.moversSheet();
+    MoversPage* movers = form.moversPage();
     const DateParts last = unpackDate(form.document().store().marketDates[DayCount - 1]);
-    movers->pickerTo()->setDate(QDate(last.yearField + MarketYearBase, last.month, last.day));
-    movers->comboPeriod()->setCurrentIndex(2);
-    movers->comboPeriod()->setFocus();
-    QTest::keyClick(movers->comboPeriod(), Qt::Key_Up); // "Day", as the user picks it
+    movers->toPicker()->setDate(QDate(last.yearField + MarketYearBase, last.month, last.day));
+    movers->periodBox()->setCurrentIndex(2);
+    movers->periodBox()->setFocus();
+    QTest::keyClick(movers->periodBox(), Qt::Key_Up); // "Day", as the user picks it
     settle();
-    clickItem(movers->lstRisers(), 0);
+    clickItem(movers->risersList(), 0);
     save(grabArea(&form, pages), "movers-page.png");
 
-    form.PageControl2()->setCurrentIndex(2);
+    form.pageTabs()->setCurrentIndex(2);
     settle();
-    clickItem(form.delistedSheet()->lstDelisted(), 0);
+    clickItem(form.delistedPage()->delistedList(), 0);
     save(grabArea(&form, pages), "delisted-page.png");
 
-    form.PageControl2()->setCurrentIndex(4);
-    form.highLowSheet()->spnHighLow()->setValue(5);
+    form.pageTabs()->setCurrentIndex(4);
+    form.highsLowsPage()->highLowSpin()->setValue(5);
     settle();
-    clickItem(form.highLowSheet()->lstNearHigh(), 0);
+    clickItem(form.highsLowsPage()->nearHighList(), 0);
     save(grabArea(&form, pages), "highs-lows-page.png");
 
-    form.PageControl2()->setCurrentIndex(3);
+    form.pageTabs()->setCurrentIndex(3);
     settle();
     form.setPortfolioWide(true);
-    save(grabArea(&form, areaOf(form.PageControl2(), &form)), "portfolio-page.png");
+    save(grabArea(&form, areaOf(form.pageTabs(), &form)), "portfolio-page.png");
     form.setPortfolioWide(false);
     settle();
 }
 
 // The server and proxy settings filled in as the topic's example has them; nothing is kept.
-void WindowShots::serverSettings(TForm1& form) {
-    auto* dialog = new TfrmProxy(
+void WindowShots::serverSettings(MainWindow& form) {
+    auto* dialog = new ProxyDialog(
         defaultKeyFolder(), [](QWidget*, const QString& text) { QTextStream(stderr) << text << '\n'; },
         &form);
     auto edit = [dialog](const char* name, const QString& text) {
@@ -234,14 +234,14 @@ void WindowShots::serverSettings(TForm1& form) {
         if (auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(name)))
             if (!box->isChecked()) box->click();
     };
-    edit("edtServer", QStringLiteral("https://prices.example.com"));
-    tick("chkUseProxy");
-    edit("edtAddress", QStringLiteral("proxy.example.com"));
-    edit("edtPort", QStringLiteral("8080"));
-    tick("chkAuthorization");
-    edit("edtUsername", QStringLiteral("jsmith"));
-    edit("edtPassword", QStringLiteral("secret"));
-    dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->setFocus();
+    edit("serverEdit", QStringLiteral("https://prices.example.com"));
+    tick("useProxyCheck");
+    edit("addressEdit", QStringLiteral("proxy.example.com"));
+    edit("portEdit", QStringLiteral("8080"));
+    tick("authorizationCheck");
+    edit("usernameEdit", QStringLiteral("jsmith"));
+    edit("passwordEdit", QStringLiteral("secret"));
+    dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->setFocus();
     settle();
     save(dialog->grab().toImage(), "server-settings.png");
     dialog->close();

@@ -8,7 +8,7 @@ class QListWidget;
 class QWidget;
 
 namespace sv {
-class TForm1;
+class MainWindow;
 }
 
 namespace sv::screenshots {
@@ -27,12 +27,12 @@ public:
 
 private:
     void save(const QImage& picture, const char* name);
-    void update(TForm1& form);
-    void overview(TForm1& form);
-    std::string averagesAndGraph(TForm1& form);
-    void otherPages(TForm1& form);
-    void serverSettings(TForm1& form);
-    void backtest(TForm1& form, const std::string& share);
+    void update(MainWindow& form);
+    void overview(MainWindow& form);
+    std::string averagesAndGraph(MainWindow& form);
+    void otherPages(MainWindow& form);
+    void serverSettings(MainWindow& form);
+    void backtest(MainWindow& form, const std::string& share);
 
     QString folder_;
     bool ok_ = true;

@@ -23,76 +23,76 @@ const QString LengthHint = QStringLiteral("Time period of average, in days");
 
 AveragesPage::AveragesPage(ProgramDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
-    setObjectName(QStringLiteral("averagesSheet"));
+    setObjectName(QStringLiteral("averagesPage"));
     setHelpTopic(this, PageTopic);
     createControls();
     connectHandlers();
 }
 
 void AveragesPage::createControls() {
-    lblAverage1_ =
-        place(new QLabel(QStringLiteral("Average 1"), this), "lblAverage1", 8, 12, 52, 13);
-    spnAverage1_ =
-        place(makeSpinEdit(this, "", 1, 499, 28), "spnAverage1", 62, 8, 46, 22, LengthHint);
-    lblAverage2_ =
-        place(new QLabel(QStringLiteral("Average 2"), this), "lblAverage2", 122, 12, 52, 13);
-    spnAverage2_ =
-        place(makeSpinEdit(this, "", 1, 499, 87), "spnAverage2", 176, 8, 46, 22, LengthHint);
-    lblType_ = place(new QLabel(QStringLiteral("Type:"), this), "lblType", 8, 40, 30, 13);
-    optSimple_ = place(new QRadioButton(QStringLiteral("Si&mple"), this), "optSimple", 42, 38, 68,
+    average1Label_ =
+        place(new QLabel(QStringLiteral("Average 1"), this), "average1Label", 8, 12, 52, 13);
+    average1Spin_ =
+        place(makeSpinEdit(this, "", 1, 499, 28), "average1Spin", 62, 8, 46, 22, LengthHint);
+    average2Label_ =
+        place(new QLabel(QStringLiteral("Average 2"), this), "average2Label", 122, 12, 52, 13);
+    average2Spin_ =
+        place(makeSpinEdit(this, "", 1, 499, 87), "average2Spin", 176, 8, 46, 22, LengthHint);
+    typeLabel_ = place(new QLabel(QStringLiteral("Type:"), this), "typeLabel", 8, 40, 30, 13);
+    simpleRadio_ = place(new QRadioButton(QStringLiteral("Si&mple"), this), "simpleRadio", 42, 38, 68,
                       17, QStringLiteral("Click to use simple moving averages"));
-    optExp_ = place(new QRadioButton(QStringLiteral("E&xponential"), this), "optExp", 112, 38, 110,
+    exponentialRadio_ = place(new QRadioButton(QStringLiteral("E&xponential"), this), "exponentialRadio", 112, 38, 110,
                    17, QStringLiteral("Click to use exponential moving averages"));
-    optSimple_->setChecked(true);
-    chkRecentCrossing_ = place(
-        new QCheckBox(QStringLiteral("&Crossing in last"), this), "chkRecentCrossing", 8, 64, 112,
+    simpleRadio_->setChecked(true);
+    recentCrossingCheck_ = place(
+        new QCheckBox(QStringLiteral("&Crossing in last"), this), "recentCrossingCheck", 8, 64, 112,
         17, QStringLiteral("Tick to only list shares whose averages crossed in the last n days"));
-    chkRecentCrossing_->setChecked(true);
-    spnCrossing_ = place(makeSpinEdit(this, "", 1, 99, 1), "spnCrossing", 122, 61, 40, 22,
+    recentCrossingCheck_->setChecked(true);
+    crossingSpin_ = place(makeSpinEdit(this, "", 1, 99, 1), "crossingSpin", 122, 61, 40, 22,
                         QStringLiteral("Number of days to go back in the search for crossings"));
-    lblCrossing_ =
-        place(new QLabel(QStringLiteral("market day"), this), "lblCrossing", 166, 65, 70, 13);
+    crossingLabel_ =
+        place(new QLabel(QStringLiteral("market day"), this), "crossingLabel", 166, 65, 70, 13);
 
-    lblMovingUp_ =
-        place(new QLabel(QStringLiteral("Above (0)"), this), "lblMovingUp", 8, 88, 109, 13);
-    lstMovingUp_ = place(makeShareList(this, "", true), "lstMovingUp", 8, 104, 109, 271,
+    movingUpLabel_ =
+        place(new QLabel(QStringLiteral("Above (0)"), this), "movingUpLabel", 8, 88, 109, 13);
+    movingUpList_ = place(makeShareList(this, "", true), "movingUpList", 8, 104, 109, 271,
                         QStringLiteral("Shares whose lower average is above their upper average"));
-    lblMovingDown_ =
-        place(new QLabel(QStringLiteral("Below (0)"), this), "lblMovingDown", 124, 88, 109, 13);
-    lstMovingDown_ =
-        place(makeShareList(this, "", true), "lstMovingDown", 124, 104, 109, 271,
+    movingDownLabel_ =
+        place(new QLabel(QStringLiteral("Below (0)"), this), "movingDownLabel", 124, 88, 109, 13);
+    movingDownList_ =
+        place(makeShareList(this, "", true), "movingDownList", 124, 104, 109, 271,
               QStringLiteral("Shares whose lower average is below their upper average"));
-    chkRising_ = place(new QCheckBox(QStringLiteral("Both avgs &rising"), this), "chkRising", 8, 378,
+    risingCheck_ = place(new QCheckBox(QStringLiteral("Both avgs &rising"), this), "risingCheck", 8, 378,
                       109, 17,
                       QStringLiteral("Tick to list in the Above list only shares whose averages "
                                      "are both rising"));
-    chkFalling_ = place(new QCheckBox(QStringLiteral("Both avgs &falling"), this), "chkFalling", 124,
+    fallingCheck_ = place(new QCheckBox(QStringLiteral("Both avgs &falling"), this), "fallingCheck", 124,
                        378, 109, 17,
                        QStringLiteral("Tick to list in the Below list only shares whose averages "
                                       "are both falling"));
 
-    setBuddies({{lblAverage1_, spnAverage1_}, {lblAverage2_, spnAverage2_}, {lblType_, optSimple_},
-                {lblCrossing_, spnCrossing_}, {lblMovingUp_, lstMovingUp_},
-                {lblMovingDown_, lstMovingDown_}});
+    setBuddies({{average1Label_, average1Spin_}, {average2Label_, average2Spin_}, {typeLabel_, simpleRadio_},
+                {crossingLabel_, crossingSpin_}, {movingUpLabel_, movingUpList_},
+                {movingDownLabel_, movingDownList_}});
     const std::pair<QWidget*, int> topics[] = {
-        {spnAverage1_, 181},       {spnAverage2_, 182}, {optSimple_, 183},   {optExp_, 184},
-        {chkRecentCrossing_, 185}, {spnCrossing_, 186}, {lstMovingUp_, 187}, {lstMovingDown_, 188},
-        {chkRising_, 189},         {chkFalling_, 190}};
+        {average1Spin_, 181},       {average2Spin_, 182}, {simpleRadio_, 183},   {exponentialRadio_, 184},
+        {recentCrossingCheck_, 185}, {crossingSpin_, 186}, {movingUpList_, 187}, {movingDownList_, 188},
+        {risingCheck_, 189},         {fallingCheck_, 190}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
 }
 
 void AveragesPage::connectHandlers() {
-    onSpinTextChange(spnAverage1_, [this] { spnAverage1Change(); });
-    onSpinTextChange(spnAverage2_, [this] { spnAverage2Change(); });
-    onSpinTextChange(spnCrossing_, [this] { spnCrossingChange(); });
-    connect(chkRecentCrossing_, &QCheckBox::clicked, this, &AveragesPage::chkRecentCrossingClick);
-    connect(chkRising_, &QCheckBox::clicked, this, [this] { chkRisingClick(chkRising_); });
-    connect(chkFalling_, &QCheckBox::clicked, this, [this] { chkRisingClick(chkFalling_); });
-    connect(optSimple_, &QRadioButton::clicked, this, &AveragesPage::optSimpleClick);
-    connect(optExp_, &QRadioButton::clicked, this, &AveragesPage::optExpClick);
-    onListChoice(lstMovingUp_, [this] { lstMovingUpClick(); });
-    onListChoice(lstMovingDown_, [this] { lstMovingDownClick(); });
+    onSpinTextChange(average1Spin_, [this] { onAverage1Changed(); });
+    onSpinTextChange(average2Spin_, [this] { onAverage2Changed(); });
+    onSpinTextChange(crossingSpin_, [this] { onCrossingChanged(); });
+    connect(recentCrossingCheck_, &QCheckBox::clicked, this, &AveragesPage::onRecentCrossingClicked);
+    connect(risingCheck_, &QCheckBox::clicked, this, [this] { onDirectionClicked(risingCheck_); });
+    connect(fallingCheck_, &QCheckBox::clicked, this, [this] { onDirectionClicked(fallingCheck_); });
+    connect(simpleRadio_, &QRadioButton::clicked, this, &AveragesPage::onSimpleClicked);
+    connect(exponentialRadio_, &QRadioButton::clicked, this, &AveragesPage::onExponentialClicked);
+    onListChoice(movingUpList_, [this] { onMovingUpClicked(); });
+    onListChoice(movingDownList_, [this] { onMovingDownClicked(); });
     followDocument(this, document_, [this] { populateUpDownLists(); },
                    [this] { autoSelectAverageItem(); });
     connect(&document_, &ProgramDocument::averagesChanged, this,
@@ -100,32 +100,32 @@ void AveragesPage::connectHandlers() {
 }
 
 AverageSettings AveragesPage::averagesFromControls() const {
-    return averageSettingsFrom(spinValue(spnAverage1_), spinValue(spnAverage2_), simpleAverages_);
+    return averageSettingsFrom(spinValue(average1Spin_), spinValue(average2Spin_), simpleAverages_);
 }
 
 void AveragesPage::setSimpleAverages(bool simple) {
     simpleAverages_ = simple;
-    (simple ? optSimple_ : optExp_)->setChecked(true);
+    (simple ? simpleRadio_ : exponentialRadio_)->setChecked(true);
 }
 
 void AveragesPage::restoreSettings(const DefaultsSetting& defaults, const FlagsSetting& flags) {
-    spnAverage1_->setValue(defaults.average1);
-    spnAverage2_->setValue(defaults.average2);
-    spnCrossing_->setValue(defaults.crossing);
-    chkRecentCrossing_->setChecked(flags.recentCrossing);
-    chkRising_->setChecked(flags.rising);
-    chkFalling_->setChecked(flags.falling);
+    average1Spin_->setValue(defaults.average1);
+    average2Spin_->setValue(defaults.average2);
+    crossingSpin_->setValue(defaults.crossing);
+    recentCrossingCheck_->setChecked(flags.recentCrossing);
+    risingCheck_->setChecked(flags.rising);
+    fallingCheck_->setChecked(flags.falling);
     setSimpleAverages(flags.simpleAverages);
     changeSpinValues();
 }
 
 void AveragesPage::writeSettings(DefaultsSetting& defaults, FlagsSetting& flags) const {
-    defaults.average1 = spnAverage1_->value();
-    defaults.average2 = spnAverage2_->value();
-    defaults.crossing = spnCrossing_->value();
-    flags.recentCrossing = chkRecentCrossing_->isChecked();
-    flags.rising = chkRising_->isChecked();
-    flags.falling = chkFalling_->isChecked();
+    defaults.average1 = average1Spin_->value();
+    defaults.average2 = average2Spin_->value();
+    defaults.crossing = crossingSpin_->value();
+    flags.recentCrossing = recentCrossingCheck_->isChecked();
+    flags.rising = risingCheck_->isChecked();
+    flags.falling = fallingCheck_->isChecked();
     flags.simpleAverages = simpleAverages_;
 }
 
@@ -134,86 +134,86 @@ void AveragesPage::changeSpinValues() {
 }
 
 CrossoverFilters AveragesPage::filtersFromControls() const {
-    return {chkRecentCrossing_->isChecked(), spinValue(spnCrossing_), chkRising_->isChecked(),
-            chkFalling_->isChecked()};
+    return {recentCrossingCheck_->isChecked(), spinValue(crossingSpin_), risingCheck_->isChecked(),
+            fallingCheck_->isChecked()};
 }
 
 void AveragesPage::resizeForPageHeight(int pageControlHeight) {
     const int listHeight = pageControlHeight - 170;
-    for (QListWidget* list : {lstMovingUp_, lstMovingDown_})
+    for (QListWidget* list : {movingUpList_, movingDownList_})
         list->resize(list->width(), listHeight);
-    for (QCheckBox* check : {chkRising_, chkFalling_})
+    for (QCheckBox* check : {risingCheck_, fallingCheck_})
         check->move(check->x(), listHeight + 107);
 }
 
 void AveragesPage::resizeForPageWidth(int extraWidth) {
-    spreadTwoColumns(extraWidth, {lblMovingUp_, lstMovingUp_}, {lblMovingDown_, lstMovingDown_},
-                     {chkFalling_});
+    spreadTwoColumns(extraWidth, {movingUpLabel_, movingUpList_}, {movingDownLabel_, movingDownList_},
+                     {fallingCheck_});
 }
 
 void AveragesPage::populateUpDownLists() {
     const CrossoverRows rows =
         populateUpDownRows(document_.store(), document_.state().scope, document_.state().averages, filtersFromControls());
-    fillNameList(lstMovingUp_, sortedNames(document_.store(), rows.above));
-    fillNameList(lstMovingDown_, sortedNames(document_.store(), rows.below));
-    lblMovingDown_->setText(QString::fromStdString(listLabel("Below", rows.below.size())));
-    lblMovingUp_->setText(QString::fromStdString(listLabel("Above", rows.above.size())));
+    fillNameList(movingUpList_, sortedNames(document_.store(), rows.above));
+    fillNameList(movingDownList_, sortedNames(document_.store(), rows.below));
+    movingDownLabel_->setText(QString::fromStdString(listLabel("Below", rows.below.size())));
+    movingUpLabel_->setText(QString::fromStdString(listLabel("Above", rows.above.size())));
     autoSelectAverageItem();
     emit upDownListsPopulated();
 }
 
 void AveragesPage::autoSelectAverageItem() {
-    for (QListWidget* list : {lstMovingUp_, lstMovingDown_})
+    for (QListWidget* list : {movingUpList_, movingDownList_})
         selectRow(list, rowOfNameIgnoringCase(list, document_.state().selectedShareName));
 }
 
-void AveragesPage::spnAverage1Change() {
-    if (processSpinEdit(spnAverage1_)) changeSpinValues();
+void AveragesPage::onAverage1Changed() {
+    if (processSpinEdit(average1Spin_)) changeSpinValues();
 }
 
-void AveragesPage::spnAverage2Change() {
-    if (processSpinEdit(spnAverage2_)) changeSpinValues();
+void AveragesPage::onAverage2Changed() {
+    if (processSpinEdit(average2Spin_)) changeSpinValues();
 }
 
-void AveragesPage::spnCrossingChange() {
-    if (!processSpinEdit(spnCrossing_)) return;
-    lblCrossing_->setText(marketDaysText(spnCrossing_));
-    if (chkRecentCrossing_->isChecked()) populateUpDownLists();
+void AveragesPage::onCrossingChanged() {
+    if (!processSpinEdit(crossingSpin_)) return;
+    crossingLabel_->setText(marketDaysText(crossingSpin_));
+    if (recentCrossingCheck_->isChecked()) populateUpDownLists();
 }
 
-void AveragesPage::chkRecentCrossingClick() {
+void AveragesPage::onRecentCrossingClicked() {
     populateUpDownLists();
 }
 
-void AveragesPage::chkRisingClick(QWidget*) {
+void AveragesPage::onDirectionClicked(QWidget*) {
     populateUpDownLists();
 }
 
-void AveragesPage::optSimpleClick() {
+void AveragesPage::onSimpleClicked() {
     simpleAverages_ = true;
     changeSpinValues();
 }
 
-void AveragesPage::optExpClick() {
+void AveragesPage::onExponentialClicked() {
     simpleAverages_ = false;
     changeSpinValues();
 }
 
-void AveragesPage::lstMovingUpClick() {
-    takeListClick(document_, lstMovingUp_, lstMovingDown_);
+void AveragesPage::onMovingUpClicked() {
+    takeListClick(document_, movingUpList_, movingDownList_);
 }
 
-void AveragesPage::lstMovingDownClick() {
-    takeListClick(document_, lstMovingDown_, lstMovingUp_);
+void AveragesPage::onMovingDownClicked() {
+    takeListClick(document_, movingDownList_, movingUpList_);
 }
 
-void AveragesPage::averagesSheetShow() {
+void AveragesPage::onPageShown() {
     autoSelectAverageItem();
 }
 
 void AveragesPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) averagesSheetShow();
+    if (!event->spontaneous()) onPageShown();
 }
 
 } // namespace sv

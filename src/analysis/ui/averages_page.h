@@ -40,30 +40,29 @@ class AveragesPage final : public QWidget {
     CrossoverFilters filtersFromControls() const;
 
     // The lists that use the shared pop-up menu of share lists.
-    QList<QListWidget*> shareLists() const { return {lstMovingUp_, lstMovingDown_}; }
+    QList<QListWidget*> shareLists() const { return {movingUpList_, movingDownList_}; }
 
     // Follows the height P of the page control: list heights and the check boxes below them.
     void resizeForPageHeight(int pageControlHeight);
     // Follows the page's width beyond its design width: the lists widen with it.
     void resizeForPageWidth(int extraWidth);
 
-    // The controls, by the names the window's design gives them.
-    QLabel* lblAverage1() const { return lblAverage1_; }
-    QSpinBox* spnAverage1() const { return spnAverage1_; }
-    QLabel* lblAverage2() const { return lblAverage2_; }
-    QSpinBox* spnAverage2() const { return spnAverage2_; }
-    QLabel* lblType() const { return lblType_; }
-    QRadioButton* optSimple() const { return optSimple_; }
-    QRadioButton* optExp() const { return optExp_; }
-    QCheckBox* chkRecentCrossing() const { return chkRecentCrossing_; }
-    QSpinBox* spnCrossing() const { return spnCrossing_; }
-    QLabel* lblCrossing() const { return lblCrossing_; }
-    QLabel* lblMovingUp() const { return lblMovingUp_; }
-    QListWidget* lstMovingUp() const { return lstMovingUp_; }
-    QLabel* lblMovingDown() const { return lblMovingDown_; }
-    QListWidget* lstMovingDown() const { return lstMovingDown_; }
-    QCheckBox* chkRising() const { return chkRising_; }
-    QCheckBox* chkFalling() const { return chkFalling_; }
+    // The controls, for the tests and the help screenshots.
+    QLabel* average1Label() const { return average1Label_; }
+    QSpinBox* average1Spin() const { return average1Spin_; }
+    QLabel* average2Label() const { return average2Label_; }
+    QSpinBox* average2Spin() const { return average2Spin_; }
+    QRadioButton* simpleRadio() const { return simpleRadio_; }
+    QRadioButton* exponentialRadio() const { return exponentialRadio_; }
+    QCheckBox* recentCrossingCheck() const { return recentCrossingCheck_; }
+    QSpinBox* crossingSpin() const { return crossingSpin_; }
+    QLabel* crossingLabel() const { return crossingLabel_; }
+    QLabel* movingUpLabel() const { return movingUpLabel_; }
+    QListWidget* movingUpList() const { return movingUpList_; }
+    QLabel* movingDownLabel() const { return movingDownLabel_; }
+    QListWidget* movingDownList() const { return movingDownList_; }
+    QCheckBox* risingCheck() const { return risingCheck_; }
+    QCheckBox* fallingCheck() const { return fallingCheck_; }
 
   signals:
     // The lists were rebuilt; the portfolio's average-position column follows the same
@@ -76,17 +75,17 @@ class AveragesPage final : public QWidget {
     // Selects the selected share in each list where it occurs.
     void autoSelectAverageItem();
 
-    void spnAverage1Change();
-    void spnAverage2Change();
-    void spnCrossingChange();
-    void chkRecentCrossingClick();
+    void onAverage1Changed();
+    void onAverage2Changed();
+    void onCrossingChanged();
+    void onRecentCrossingClicked();
     // The handler of both direction check boxes; `control` is the one clicked.
-    void chkRisingClick(QWidget* control);
-    void optSimpleClick();
-    void optExpClick();
-    void lstMovingUpClick();
-    void lstMovingDownClick();
-    void averagesSheetShow();
+    void onDirectionClicked(QWidget* control);
+    void onSimpleClicked();
+    void onExponentialClicked();
+    void onMovingUpClicked();
+    void onMovingDownClicked();
+    void onPageShown();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -98,22 +97,22 @@ class AveragesPage final : public QWidget {
     ProgramDocument& document_;
     bool simpleAverages_ = true;
 
-    QLabel* lblAverage1_ = nullptr;
-    QSpinBox* spnAverage1_ = nullptr;
-    QLabel* lblAverage2_ = nullptr;
-    QSpinBox* spnAverage2_ = nullptr;
-    QLabel* lblType_ = nullptr;
-    QRadioButton* optSimple_ = nullptr;
-    QRadioButton* optExp_ = nullptr;
-    QCheckBox* chkRecentCrossing_ = nullptr;
-    QSpinBox* spnCrossing_ = nullptr;
-    QLabel* lblCrossing_ = nullptr;
-    QLabel* lblMovingUp_ = nullptr;
-    QListWidget* lstMovingUp_ = nullptr;
-    QLabel* lblMovingDown_ = nullptr;
-    QListWidget* lstMovingDown_ = nullptr;
-    QCheckBox* chkRising_ = nullptr;
-    QCheckBox* chkFalling_ = nullptr;
+    QLabel* average1Label_ = nullptr;
+    QSpinBox* average1Spin_ = nullptr;
+    QLabel* average2Label_ = nullptr;
+    QSpinBox* average2Spin_ = nullptr;
+    QLabel* typeLabel_ = nullptr;
+    QRadioButton* simpleRadio_ = nullptr;
+    QRadioButton* exponentialRadio_ = nullptr;
+    QCheckBox* recentCrossingCheck_ = nullptr;
+    QSpinBox* crossingSpin_ = nullptr;
+    QLabel* crossingLabel_ = nullptr;
+    QLabel* movingUpLabel_ = nullptr;
+    QListWidget* movingUpList_ = nullptr;
+    QLabel* movingDownLabel_ = nullptr;
+    QListWidget* movingDownList_ = nullptr;
+    QCheckBox* risingCheck_ = nullptr;
+    QCheckBox* fallingCheck_ = nullptr;
 };
 
 } // namespace sv

@@ -34,7 +34,7 @@ NoPortfolio noPortfolio;
 
 DelistedPage::DelistedPage(ProgramDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
-    setObjectName(QStringLiteral("delistedSheet"));
+    setObjectName(QStringLiteral("delistedPage"));
     setHelpTopic(this, PageTopic);
     createControls();
     connectHandlers();
@@ -43,54 +43,54 @@ DelistedPage::DelistedPage(ProgramDocument& document, QWidget* parent)
 void DelistedPage::createControls() {
     const QString delistedHint =
         QStringLiteral("Lists shares that may have been removed from the market");
-    lblDelisted_ = place(new QLabel(QStringLiteral("Delisted?"), this), "lblDelisted", 8, 8, 113, 13,
+    delistedLabel_ = place(new QLabel(QStringLiteral("Delisted?"), this), "delistedLabel", 8, 8, 113, 13,
                         delistedHint);
-    lstDelisted_ =
-        place(makeShareList(this, "", true), "lstDelisted", 8, 24, 113, 167, delistedHint);
-    lstDelisted_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    btnDelete_ = place(new QPushButton(QStringLiteral("&Delete"), this), "btnDelete", 136, 24, 75,
+    delistedList_ =
+        place(makeShareList(this, "", true), "delistedList", 8, 24, 113, 167, delistedHint);
+    delistedList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    deleteButton_ = place(new QPushButton(QStringLiteral("&Delete"), this), "deleteButton", 136, 24, 75,
                       25, QStringLiteral("Deletes the selected Delisted share(s)"));
-    btnCombine_ =
-        place(new QPushButton(QStringLiteral("&Combine"), this), "btnCombine", 136, 56, 75, 25,
+    combineButton_ =
+        place(new QPushButton(QStringLiteral("&Combine"), this), "combineButton", 136, 56, 75, 25,
               QStringLiteral("Combines the shares selected in the Delisted and All Shares "
                              "lists"));
-    btnSelectAll_ = place(new QPushButton(QStringLiteral("Select &All"), this), "btnSelectAll", 136,
+    selectAllButton_ = place(new QPushButton(QStringLiteral("Select &All"), this), "selectAllButton", 136,
                          88, 75, 25, QStringLiteral("Selects all shares in the Delisted list"));
-    for (QPushButton* button : {btnDelete_, btnCombine_, btnSelectAll_})
+    for (QPushButton* button : {deleteButton_, combineButton_, selectAllButton_})
         button->setEnabled(false);
 
     const QString recentHint =
         QStringLiteral("Lists shares that have recently been added to the market");
-    lblRecentList_ = place(new QLabel(QStringLiteral("Recent issues"), this), "lblRecentList", 8,
+    recentListLabel_ = place(new QLabel(QStringLiteral("Recent issues"), this), "recentListLabel", 8,
                           208, 113, 13, recentHint);
-    lstRecentIssues_ =
-        place(makeShareList(this, "", true), "lstRecentIssues", 8, 224, 113, 167, recentHint);
-    lblAddedWithin_ = place(new QLabel(QStringLiteral("Added within the last"), this),
-                           "lblAddedWithin", 128, 224, 110, 13);
-    spnRecentDays_ = place(makeSpinEdit(this, "", 1, 498, 1), "spnRecentDays", 128, 240, 46, 22,
+    recentIssuesList_ =
+        place(makeShareList(this, "", true), "recentIssuesList", 8, 224, 113, 167, recentHint);
+    addedWithinLabel_ = place(new QLabel(QStringLiteral("Added within the last"), this),
+                           "addedWithinLabel", 128, 224, 110, 13);
+    recentDaysSpin_ = place(makeSpinEdit(this, "", 1, 498, 1), "recentDaysSpin", 128, 240, 46, 22,
                           QStringLiteral("The number of days to go back when searching for recent "
                                          "issues"));
-    lblRecentDays_ =
-        place(new QLabel(QStringLiteral("market day"), this), "lblRecentDays", 178, 244, 60, 13);
+    recentDaysLabel_ =
+        place(new QLabel(QStringLiteral("market day"), this), "recentDaysLabel", 178, 244, 60, 13);
 
-    setBuddies({{lblDelisted_, lstDelisted_}, {lblRecentList_, lstRecentIssues_},
-                {lblAddedWithin_, spnRecentDays_}});
+    setBuddies({{delistedLabel_, delistedList_}, {recentListLabel_, recentIssuesList_},
+                {addedWithinLabel_, recentDaysSpin_}});
     const std::pair<QWidget*, int> topics[] = {
-        {lstDelisted_, 341},  {lblDelisted_, 341},     {btnDelete_, 342},     {btnCombine_, 343},
-        {btnSelectAll_, 344}, {lstRecentIssues_, 345}, {lblRecentList_, 345}, {spnRecentDays_, 346}};
+        {delistedList_, 341},  {delistedLabel_, 341},     {deleteButton_, 342},     {combineButton_, 343},
+        {selectAllButton_, 344}, {recentIssuesList_, 345}, {recentListLabel_, 345}, {recentDaysSpin_, 346}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
     // In hint mode a press on this list shows its help and still acts.
-    HintMode::setRule(lstDelisted_, HintMode::Press::HelpAndAct);
+    HintMode::setRule(delistedList_, HintMode::Press::HelpAndAct);
 }
 
 void DelistedPage::connectHandlers() {
-    connect(btnDelete_, &QPushButton::clicked, this, &DelistedPage::btnDeleteClick);
-    connect(btnCombine_, &QPushButton::clicked, this, &DelistedPage::btnCombineClick);
-    connect(btnSelectAll_, &QPushButton::clicked, this, &DelistedPage::btnSelectAllClick);
-    onListChoice(lstDelisted_, [this] { lstDelistedClick(); });
-    onListChoice(lstRecentIssues_, [this] { lstRecentIssuesClick(); });
-    onSpinTextChange(spnRecentDays_, [this] { spnRecentDaysChange(); });
+    connect(deleteButton_, &QPushButton::clicked, this, &DelistedPage::onDeleteClicked);
+    connect(combineButton_, &QPushButton::clicked, this, &DelistedPage::onCombineClicked);
+    connect(selectAllButton_, &QPushButton::clicked, this, &DelistedPage::onSelectAllClicked);
+    onListChoice(delistedList_, [this] { onDelistedClicked(); });
+    onListChoice(recentIssuesList_, [this] { onRecentIssuesClicked(); });
+    onSpinTextChange(recentDaysSpin_, [this] { onRecentDaysChanged(); });
     connect(&document_, &ProgramDocument::storeChanged, this, [this] {
         fillDelistedList();
         showDelistedCount();
@@ -107,25 +107,25 @@ void DelistedPage::connectHandlers() {
 void DelistedPage::resizeForPageHeight(int pageControlHeight) {
     const int height = pageControlHeight / 2 - 53;
     const int recentTop = height + 57;
-    lstDelisted_->resize(lstDelisted_->width(), height);
-    lstRecentIssues_->setGeometry(lstRecentIssues_->x(), recentTop, lstRecentIssues_->width(), height);
-    lblRecentList_->move(lblRecentList_->x(), recentTop - 16);
-    lblAddedWithin_->move(lblAddedWithin_->x(), recentTop);
-    spnRecentDays_->move(spnRecentDays_->x(), recentTop + 16);
-    lblRecentDays_->move(lblRecentDays_->x(), recentTop + 16 + 4);
+    delistedList_->resize(delistedList_->width(), height);
+    recentIssuesList_->setGeometry(recentIssuesList_->x(), recentTop, recentIssuesList_->width(), height);
+    recentListLabel_->move(recentListLabel_->x(), recentTop - 16);
+    addedWithinLabel_->move(addedWithinLabel_->x(), recentTop);
+    recentDaysSpin_->move(recentDaysSpin_->x(), recentTop + 16);
+    recentDaysLabel_->move(recentDaysLabel_->x(), recentTop + 16 + 4);
 }
 
 void DelistedPage::resizeForPageWidth(int extraWidth) {
     // The lists take half of it; the commands and the days box beside them move along.
     const int half = extraWidth / 2;
     for (QWidget* list :
-         {static_cast<QWidget*>(lblDelisted_), static_cast<QWidget*>(lstDelisted_),
-          static_cast<QWidget*>(lblRecentList_), static_cast<QWidget*>(lstRecentIssues_)})
+         {static_cast<QWidget*>(delistedLabel_), static_cast<QWidget*>(delistedList_),
+          static_cast<QWidget*>(recentListLabel_), static_cast<QWidget*>(recentIssuesList_)})
         shiftAndGrow(list, 0, half);
     for (QWidget* control :
-         {static_cast<QWidget*>(btnDelete_), static_cast<QWidget*>(btnCombine_),
-          static_cast<QWidget*>(btnSelectAll_), static_cast<QWidget*>(lblAddedWithin_),
-          static_cast<QWidget*>(spnRecentDays_), static_cast<QWidget*>(lblRecentDays_)})
+         {static_cast<QWidget*>(deleteButton_), static_cast<QWidget*>(combineButton_),
+          static_cast<QWidget*>(selectAllButton_), static_cast<QWidget*>(addedWithinLabel_),
+          static_cast<QWidget*>(recentDaysSpin_), static_cast<QWidget*>(recentDaysLabel_)})
         shiftAndGrow(control, half, 0);
 }
 
@@ -136,34 +136,34 @@ void DelistedPage::fillDelistedList() {
     // or Combine survives a change of other prices.
     if (names == delistedNames_) return;
     delistedNames_ = names;
-    fillNameList(lstDelisted_, names);
+    fillNameList(delistedList_, names);
     updateCommands();
 }
 
 void DelistedPage::showDelistedCount() {
-    lblDelisted_->setText(QString::fromStdString(
+    delistedLabel_->setText(QString::fromStdString(
         listLabel("Delisted?", static_cast<size_t>(document_.store().delistedCount))));
     updateCommands();
 }
 
 void DelistedPage::updateRecentIssues() {
-    const auto rows = recentIssueRows(document_.store(), document_.state().scope, spinValue(spnRecentDays_));
-    fillNameList(lstRecentIssues_, sortedNames(document_.store(), rows));
-    lblRecentList_->setText(QString::fromStdString(listLabel("Recent issues", rows.size())));
+    const auto rows = recentIssueRows(document_.store(), document_.state().scope, spinValue(recentDaysSpin_));
+    fillNameList(recentIssuesList_, sortedNames(document_.store(), rows));
+    recentListLabel_->setText(QString::fromStdString(listLabel("Recent issues", rows.size())));
 }
 
 // Delete, Combine and Select All follow the document and this page's selection, wherever
 // either changed.
 void DelistedPage::updateCommands() {
     std::vector<std::string> selected;
-    for (const QListWidgetItem* item : lstDelisted_->selectedItems()) selected.push_back(itemSlot(item));
+    for (const QListWidgetItem* item : delistedList_->selectedItems()) selected.push_back(itemSlot(item));
     const std::optional<std::string> shareListItem =
         document_.categoryAverageSelected() ? std::nullopt
                                             : allSharesItemFor(document_.state().selectedShareName);
     const DelistedCommands commands = delistedCommands(document_.store(), selected, shareListItem);
-    btnDelete_->setEnabled(commands.deleteEnabled);
-    btnCombine_->setEnabled(commands.combineEnabled);
-    btnSelectAll_->setEnabled(commands.selectAllEnabled);
+    deleteButton_->setEnabled(commands.deleteEnabled);
+    combineButton_->setEnabled(commands.combineEnabled);
+    selectAllButton_->setEnabled(commands.selectAllEnabled);
 }
 
 std::optional<std::string> DelistedPage::allSharesItemFor(const std::string& name) const {
@@ -177,41 +177,41 @@ std::optional<std::string> DelistedPage::allSharesItemFor(const std::string& nam
     return std::nullopt;
 }
 
-void DelistedPage::btnDeleteClick() {
+void DelistedPage::onDeleteClicked() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> names;
-    for (int row = 0; row < lstDelisted_->count(); ++row)
-        if (lstDelisted_->item(row)->isSelected()) names.push_back(itemSlot(lstDelisted_->item(row)));
+    for (int row = 0; row < delistedList_->count(); ++row)
+        if (delistedList_->item(row)->isSelected()) names.push_back(itemSlot(delistedList_->item(row)));
     document_.deleteDelisted(names, portfolio_ ? *portfolio_ : noPortfolio);
     QGuiApplication::restoreOverrideCursor();
 }
 
-void DelistedPage::btnCombineClick() {
-    document_.combine(itemSlot(lstDelisted_->currentItem()));
+void DelistedPage::onCombineClicked() {
+    document_.combine(itemSlot(delistedList_->currentItem()));
 }
 
-void DelistedPage::btnSelectAllClick() {
+void DelistedPage::onSelectAllClicked() {
     if (document_.store().delistedCount <= 0) return;
     // A selection for the user: the list's choice handler follows it as after a click.
-    lstDelisted_->selectAll();
+    delistedList_->selectAll();
 }
 
-void DelistedPage::lstDelistedClick() {
-    QListWidgetItem* item = lstDelisted_->currentItem();
+void DelistedPage::onDelistedClicked() {
+    QListWidgetItem* item = delistedList_->currentItem();
     if (!item) return;
     // The document's selection change brings the commands up to date.
     document_.selectShare(itemSlot(item), false);
 }
 
-void DelistedPage::lstRecentIssuesClick() {
-    QListWidgetItem* item = lstRecentIssues_->currentItem();
+void DelistedPage::onRecentIssuesClicked() {
+    QListWidgetItem* item = recentIssuesList_->currentItem();
     if (!item) return;
     document_.selectShare(itemSlot(item), false);
 }
 
-void DelistedPage::spnRecentDaysChange() {
-    if (!processSpinEdit(spnRecentDays_)) return;
-    lblRecentDays_->setText(marketDaysText(spnRecentDays_));
+void DelistedPage::onRecentDaysChanged() {
+    if (!processSpinEdit(recentDaysSpin_)) return;
+    recentDaysLabel_->setText(marketDaysText(recentDaysSpin_));
     updateRecentIssues();
 }
 

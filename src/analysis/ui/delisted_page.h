@@ -22,7 +22,7 @@ class DelistedPage final : public QWidget {
   public:
     DelistedPage(ProgramDocument& document, QWidget* parent = nullptr);
 
-    QList<QListWidget*> shareLists() const { return {lstDelisted_, lstRecentIssues_}; }
+    QList<QListWidget*> shareLists() const { return {delistedList_, recentIssuesList_}; }
 
     // Follows the height P of the page control: the two lists share it.
     void resizeForPageHeight(int pageControlHeight);
@@ -33,17 +33,17 @@ class DelistedPage final : public QWidget {
     // The portfolio on show, whose first holding of a deleted share leaves it.
     void setPortfolioHook(PortfolioHook* portfolio) { portfolio_ = portfolio; }
 
-    // The controls, by the names the window's design gives them.
-    QLabel* lblDelisted() const { return lblDelisted_; }
-    QListWidget* lstDelisted() const { return lstDelisted_; }
-    QPushButton* btnDelete() const { return btnDelete_; }
-    QPushButton* btnCombine() const { return btnCombine_; }
-    QPushButton* btnSelectAll() const { return btnSelectAll_; }
-    QLabel* lblRecentList() const { return lblRecentList_; }
-    QListWidget* lstRecentIssues() const { return lstRecentIssues_; }
-    QLabel* lblAddedWithin() const { return lblAddedWithin_; }
-    QSpinBox* spnRecentDays() const { return spnRecentDays_; }
-    QLabel* lblRecentDays() const { return lblRecentDays_; }
+    // The controls, for the tests and the help screenshots.
+    QLabel* delistedLabel() const { return delistedLabel_; }
+    QListWidget* delistedList() const { return delistedList_; }
+    QPushButton* deleteButton() const { return deleteButton_; }
+    QPushButton* combineButton() const { return combineButton_; }
+    QPushButton* selectAllButton() const { return selectAllButton_; }
+    QLabel* recentListLabel() const { return recentListLabel_; }
+    QListWidget* recentIssuesList() const { return recentIssuesList_; }
+    QLabel* addedWithinLabel() const { return addedWithinLabel_; }
+    QSpinBox* recentDaysSpin() const { return recentDaysSpin_; }
+    QLabel* recentDaysLabel() const { return recentDaysLabel_; }
 
   public slots:
     // Refills the delisted list from the store when its delisted shares changed, as after a
@@ -56,12 +56,12 @@ class DelistedPage final : public QWidget {
     // Enables Delete, Combine and Select All by the document and this page's selection.
     void updateCommands();
 
-    void btnDeleteClick();
-    void btnCombineClick();
-    void btnSelectAllClick();
-    void lstDelistedClick();
-    void lstRecentIssuesClick();
-    void spnRecentDaysChange();
+    void onDeleteClicked();
+    void onCombineClicked();
+    void onSelectAllClicked();
+    void onDelistedClicked();
+    void onRecentIssuesClicked();
+    void onRecentDaysChanged();
 
   private:
     void createControls();
@@ -71,18 +71,18 @@ class DelistedPage final : public QWidget {
 
     ProgramDocument& document_;
     PortfolioHook* portfolio_ = nullptr;
-    std::vector<std::string> delistedNames_; // what lstDelisted_ lists, in list order
+    std::vector<std::string> delistedNames_; // what delistedList_ lists, in list order
 
-    QLabel* lblDelisted_ = nullptr;
-    QListWidget* lstDelisted_ = nullptr;
-    QPushButton* btnDelete_ = nullptr;
-    QPushButton* btnCombine_ = nullptr;
-    QPushButton* btnSelectAll_ = nullptr;
-    QLabel* lblRecentList_ = nullptr;
-    QListWidget* lstRecentIssues_ = nullptr;
-    QLabel* lblAddedWithin_ = nullptr;
-    QSpinBox* spnRecentDays_ = nullptr;
-    QLabel* lblRecentDays_ = nullptr;
+    QLabel* delistedLabel_ = nullptr;
+    QListWidget* delistedList_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* combineButton_ = nullptr;
+    QPushButton* selectAllButton_ = nullptr;
+    QLabel* recentListLabel_ = nullptr;
+    QListWidget* recentIssuesList_ = nullptr;
+    QLabel* addedWithinLabel_ = nullptr;
+    QSpinBox* recentDaysSpin_ = nullptr;
+    QLabel* recentDaysLabel_ = nullptr;
 };
 
 } // namespace sv

@@ -25,120 +25,120 @@ constexpr int PageTopic = 430;
 
 HighsLowsPage::HighsLowsPage(ProgramDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
-    setObjectName(QStringLiteral("highLowSheet"));
+    setObjectName(QStringLiteral("highsLowsPage"));
     setHelpTopic(this, PageTopic);
     createControls();
     connectHandlers();
 }
 
 void HighsLowsPage::createControls() {
-    lblWithin_ = place(new QLabel(QStringLiteral("Within"), this), "lblWithin", 8, 12, 34, 13);
-    spnHighLow_ = place(makeSpinEdit(this, "", 0, 60, 0), "spnHighLow", 44, 8, 40, 22,
+    withinLabel_ = place(new QLabel(QStringLiteral("Within"), this), "withinLabel", 8, 12, 34, 13);
+    highLowSpin_ = place(makeSpinEdit(this, "", 0, 60, 0), "highLowSpin", 44, 8, 40, 22,
                        QStringLiteral("How close a share's current price must be to its year "
                                       "high/low"));
-    lblPercentOf_ = place(new QLabel(QStringLiteral("% of"), this), "lblPercentOf", 88, 12, 24, 13);
-    spnHighLowMonths_ = place(makeSpinEdit(this, "", 1, 36, 12), "spnHighLowMonths", 114, 8, 40, 22,
+    percentOfLabel_ = place(new QLabel(QStringLiteral("% of"), this), "percentOfLabel", 88, 12, 24, 13);
+    highLowMonthsSpin_ = place(makeSpinEdit(this, "", 1, 36, 12), "highLowMonthsSpin", 114, 8, 40, 22,
                              QStringLiteral("How far back to search for price highs and lows"));
-    lblMonthHighLow_ = place(new QLabel(QStringLiteral("month high/low"), this), "lblMonthHighLow",
+    monthHighLowLabel_ = place(new QLabel(QStringLiteral("month high/low"), this), "monthHighLowLabel",
                             158, 12, 80, 13);
 
-    lblHighs_ = place(new QLabel(QStringLiteral("Highs"), this), "lblHighs", 8, 40, 109, 13,
+    highsLabel_ = place(new QLabel(QStringLiteral("Highs"), this), "highsLabel", 8, 40, 109, 13,
                      QStringLiteral("Lists shares whose current price is within the given % of "
                                     "their year high"));
-    lstNearHigh_ = place(makeShareList(this, "", true), "lstNearHigh", 8, 56, 109, 336,
+    nearHighList_ = place(makeShareList(this, "", true), "nearHighList", 8, 56, 109, 336,
                         QStringLiteral("Lists shares whose current price is within the given % of "
                                        "their period high"));
-    lblLows_ = place(new QLabel(QStringLiteral("Lows"), this), "lblLows", 124, 40, 109, 13,
+    lowsLabel_ = place(new QLabel(QStringLiteral("Lows"), this), "lowsLabel", 124, 40, 109, 13,
                     QStringLiteral("Lists shares whose current price is within the given % of "
                                    "their year low"));
-    lstNearLow_ = place(makeShareList(this, "", true), "lstNearLow", 124, 56, 109, 336,
+    nearLowList_ = place(makeShareList(this, "", true), "nearLowList", 124, 56, 109, 336,
                        QStringLiteral("Lists shares whose current price is within the given % of "
                                       "their period low"));
 
-    setBuddies({{lblWithin_, spnHighLow_}, {lblMonthHighLow_, spnHighLowMonths_},
-                {lblHighs_, lstNearHigh_}, {lblLows_, lstNearLow_}});
-    const std::pair<QWidget*, int> topics[] = {{spnHighLow_, 431},  {spnHighLowMonths_, 432},
-                                               {lstNearHigh_, 433}, {lblHighs_, 433},
-                                               {lstNearLow_, 434},  {lblLows_, 434}};
+    setBuddies({{withinLabel_, highLowSpin_}, {monthHighLowLabel_, highLowMonthsSpin_},
+                {highsLabel_, nearHighList_}, {lowsLabel_, nearLowList_}});
+    const std::pair<QWidget*, int> topics[] = {{highLowSpin_, 431},  {highLowMonthsSpin_, 432},
+                                               {nearHighList_, 433}, {highsLabel_, 433},
+                                               {nearLowList_, 434},  {lowsLabel_, 434}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
     // In hint mode a press on this list shows its help and still acts.
-    HintMode::setRule(lstNearLow_, HintMode::Press::HelpAndAct);
+    HintMode::setRule(nearLowList_, HintMode::Press::HelpAndAct);
 }
 
 void HighsLowsPage::connectHandlers() {
-    onSpinTextChange(spnHighLow_, [this] { spnHighLowChange(); });
-    onSpinTextChange(spnHighLowMonths_, [this] { spnHighLowMonthsChange(); });
-    onListChoice(lstNearHigh_, [this] { lstNearHighClick(); });
-    onListChoice(lstNearLow_, [this] { lstNearLowClick(); });
+    onSpinTextChange(highLowSpin_, [this] { onHighLowChanged(); });
+    onSpinTextChange(highLowMonthsSpin_, [this] { onHighLowMonthsChanged(); });
+    onListChoice(nearHighList_, [this] { onNearHighClicked(); });
+    onListChoice(nearLowList_, [this] { onNearLowClicked(); });
     followDocument(this, document_, [this] { updateHighLowLists(); },
                    [this] { autoSelectHighLowItem(); });
 }
 
 HighLowSettings HighsLowsPage::settingsFromControls() const {
-    return {spinValue(spnHighLow_), spinValue(spnHighLowMonths_)};
+    return {spinValue(highLowSpin_), spinValue(highLowMonthsSpin_)};
 }
 
 void HighsLowsPage::restoreSettings(const FlagsSetting& flags, const ColoursSetting* colours) {
-    spnHighLow_->setValue(flags.highLow);
-    if (colours) spnHighLowMonths_->setValue(colours->highLowMonths);
+    highLowSpin_->setValue(flags.highLow);
+    if (colours) highLowMonthsSpin_->setValue(colours->highLowMonths);
 }
 
 void HighsLowsPage::writeSettings(FlagsSetting& flags, ColoursSetting& colours) const {
-    flags.highLow = spnHighLow_->value();
-    colours.highLowMonths = spnHighLowMonths_->value();
+    flags.highLow = highLowSpin_->value();
+    colours.highLowMonths = highLowMonthsSpin_->value();
 }
 
 void HighsLowsPage::resizeForPageHeight(int pageControlHeight) {
-    for (QListWidget* list : {lstNearHigh_, lstNearLow_})
+    for (QListWidget* list : {nearHighList_, nearLowList_})
         list->resize(list->width(), pageControlHeight - 105);
 }
 
 void HighsLowsPage::resizeForPageWidth(int extraWidth) {
-    spreadTwoColumns(extraWidth, {lblHighs_, lstNearHigh_}, {lblLows_, lstNearLow_});
+    spreadTwoColumns(extraWidth, {highsLabel_, nearHighList_}, {lowsLabel_, nearLowList_});
 }
 
 void HighsLowsPage::updateHighLowLists() {
     const HighLowRows rows = highLowScan(document_.store(), document_.state().scope, settingsFromControls());
-    fillNameList(lstNearLow_, sortedNames(document_.store(), rows.lows));
-    fillNameList(lstNearHigh_, sortedNames(document_.store(), rows.highs));
-    lblHighs_->setText(QString::fromStdString(listLabel("Highs", rows.highs.size())));
-    lblLows_->setText(QString::fromStdString(listLabel("Lows", rows.lows.size())));
+    fillNameList(nearLowList_, sortedNames(document_.store(), rows.lows));
+    fillNameList(nearHighList_, sortedNames(document_.store(), rows.highs));
+    highsLabel_->setText(QString::fromStdString(listLabel("Highs", rows.highs.size())));
+    lowsLabel_->setText(QString::fromStdString(listLabel("Lows", rows.lows.size())));
     autoSelectHighLowItem();
 }
 
 void HighsLowsPage::autoSelectHighLowItem() {
-    for (QListWidget* list : {lstNearHigh_, lstNearLow_})
+    for (QListWidget* list : {nearHighList_, nearLowList_})
         selectRow(list, rowOfNameIgnoringCase(list, document_.state().selectedShareName));
 }
 
-void HighsLowsPage::spnHighLowChange() {
+void HighsLowsPage::onHighLowChanged() {
     // Only the lower limit is checked while typing; the box itself brings a larger value
     // back to its upper limit when it loses the focus.
-    if (!parseWholeNumber(spnHighLow_->cleanText().toStdString(), 0, INT_MAX)) return;
+    if (!parseWholeNumber(highLowSpin_->cleanText().toStdString(), 0, INT_MAX)) return;
     updateHighLowLists();
 }
 
-void HighsLowsPage::spnHighLowMonthsChange() {
-    if (!processSpinEdit(spnHighLowMonths_)) return;
+void HighsLowsPage::onHighLowMonthsChanged() {
+    if (!processSpinEdit(highLowMonthsSpin_)) return;
     updateHighLowLists();
 }
 
-void HighsLowsPage::lstNearHighClick() {
-    takeListClick(document_, lstNearHigh_, lstNearLow_);
+void HighsLowsPage::onNearHighClicked() {
+    takeListClick(document_, nearHighList_, nearLowList_);
 }
 
-void HighsLowsPage::lstNearLowClick() {
-    takeListClick(document_, lstNearLow_, lstNearHigh_);
+void HighsLowsPage::onNearLowClicked() {
+    takeListClick(document_, nearLowList_, nearHighList_);
 }
 
-void HighsLowsPage::highLowSheetShow() {
+void HighsLowsPage::onPageShown() {
     autoSelectHighLowItem();
 }
 
 void HighsLowsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) highLowSheetShow();
+    if (!event->spontaneous()) onPageShown();
 }
 
 } // namespace sv

@@ -23,7 +23,7 @@ class HighsLowsPage final : public QWidget {
     // The tolerance and months as the spin edits stand.
     HighLowSettings settingsFromControls() const;
 
-    QList<QListWidget*> shareLists() const { return {lstNearHigh_, lstNearLow_}; }
+    QList<QListWidget*> shareLists() const { return {nearHighList_, nearLowList_}; }
 
     // Sets the page's controls from the stored settings (the months only when the colours
     // value was stored); writes the page's values into the settings to store.
@@ -35,16 +35,14 @@ class HighsLowsPage final : public QWidget {
     // Follows the page's width beyond its design width: the lists widen with it.
     void resizeForPageWidth(int extraWidth);
 
-    // The controls, by the names the window's design gives them.
-    QLabel* lblWithin() const { return lblWithin_; }
-    QSpinBox* spnHighLow() const { return spnHighLow_; }
-    QLabel* lblPercentOf() const { return lblPercentOf_; }
-    QSpinBox* spnHighLowMonths() const { return spnHighLowMonths_; }
-    QLabel* lblMonthHighLow() const { return lblMonthHighLow_; }
-    QLabel* lblHighs() const { return lblHighs_; }
-    QListWidget* lstNearHigh() const { return lstNearHigh_; }
-    QLabel* lblLows() const { return lblLows_; }
-    QListWidget* lstNearLow() const { return lstNearLow_; }
+    // The controls, for the tests and the help screenshots.
+    QSpinBox* highLowSpin() const { return highLowSpin_; }
+    QSpinBox* highLowMonthsSpin() const { return highLowMonthsSpin_; }
+    QLabel* monthHighLowLabel() const { return monthHighLowLabel_; }
+    QLabel* highsLabel() const { return highsLabel_; }
+    QListWidget* nearHighList() const { return nearHighList_; }
+    QLabel* lowsLabel() const { return lowsLabel_; }
+    QListWidget* nearLowList() const { return nearLowList_; }
 
   public slots:
     // Rebuilds both lists and their labels.
@@ -52,11 +50,11 @@ class HighsLowsPage final : public QWidget {
     // Selects the selected share in each list where it occurs.
     void autoSelectHighLowItem();
 
-    void spnHighLowChange();
-    void spnHighLowMonthsChange();
-    void lstNearHighClick();
-    void lstNearLowClick();
-    void highLowSheetShow();
+    void onHighLowChanged();
+    void onHighLowMonthsChanged();
+    void onNearHighClicked();
+    void onNearLowClicked();
+    void onPageShown();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -67,15 +65,15 @@ class HighsLowsPage final : public QWidget {
 
     ProgramDocument& document_;
 
-    QLabel* lblWithin_ = nullptr;
-    QSpinBox* spnHighLow_ = nullptr;
-    QLabel* lblPercentOf_ = nullptr;
-    QSpinBox* spnHighLowMonths_ = nullptr;
-    QLabel* lblMonthHighLow_ = nullptr;
-    QLabel* lblHighs_ = nullptr;
-    QListWidget* lstNearHigh_ = nullptr;
-    QLabel* lblLows_ = nullptr;
-    QListWidget* lstNearLow_ = nullptr;
+    QLabel* withinLabel_ = nullptr;
+    QSpinBox* highLowSpin_ = nullptr;
+    QLabel* percentOfLabel_ = nullptr;
+    QSpinBox* highLowMonthsSpin_ = nullptr;
+    QLabel* monthHighLowLabel_ = nullptr;
+    QLabel* highsLabel_ = nullptr;
+    QListWidget* nearHighList_ = nullptr;
+    QLabel* lowsLabel_ = nullptr;
+    QListWidget* nearLowList_ = nullptr;
 };
 
 } // namespace sv

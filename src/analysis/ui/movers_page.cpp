@@ -66,7 +66,7 @@ void onCloseUp(QDateEdit* picker, std::function<void()> handler) {
 
 MoversPage::MoversPage(ProgramDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
-    setObjectName(QStringLiteral("moversSheet"));
+    setObjectName(QStringLiteral("moversPage"));
     setHelpTopic(this, PageTopic);
     createControls();
     setStartDates(QDate::currentDate());
@@ -74,71 +74,71 @@ MoversPage::MoversPage(ProgramDocument& document, QWidget* parent)
 }
 
 void MoversPage::createControls() {
-    lblFrom_ = place(new QLabel(QStringLiteral("From"), this), "lblFrom", 8, 12, 28, 13);
-    pickerFrom_ = place(makePicker(this), "pickerFrom", 38, 8, 86, 22,
+    fromLabel_ = place(new QLabel(QStringLiteral("From"), this), "fromLabel", 8, 12, 28, 13);
+    fromPicker_ = place(makePicker(this), "fromPicker", 38, 8, 86, 22,
                        QStringLiteral("Day from which the starting price is taken"));
-    lblTo_ = place(new QLabel(QStringLiteral("to"), this), "lblTo", 130, 12, 12, 13);
-    pickerTo_ = place(makePicker(this), "pickerTo", 146, 8, 86, 22,
+    toLabel_ = place(new QLabel(QStringLiteral("to"), this), "toLabel", 130, 12, 12, 13);
+    toPicker_ = place(makePicker(this), "toPicker", 146, 8, 86, 22,
                      QStringLiteral("Day from which the finishing price is taken"));
     // Each box is wide enough for its whole date in the locale's form ("17 Dec 2026").
-    for (QDateEdit* picker : {pickerFrom_, pickerTo_}) {
+    for (QDateEdit* picker : {fromPicker_, toPicker_}) {
         picker->setMinimumWidth(picker->sizeHint().width());
         picker->resize(std::max(picker->width(), picker->minimumWidth()), picker->height());
     }
-    lblPeriod_ = place(new QLabel(QStringLiteral("Period"), this), "lblPeriod", 8, 42, 34, 13);
-    comboPeriod_ = place(new QComboBox(this), "comboPeriod", 46, 38, 97, 22,
+    periodLabel_ = place(new QLabel(QStringLiteral("Period"), this), "periodLabel", 8, 42, 34, 13);
+    periodBox_ = place(new QComboBox(this), "periodBox", 46, 38, 97, 22,
                         QStringLiteral("Fixed period over which price changes are calculated"));
     for (const char* text : moverPeriodTexts())
-        comboPeriod_->addItem(QString::fromLatin1(text));
+        periodBox_->addItem(QString::fromLatin1(text));
 
-    lblRisers_ = place(new QLabel(QStringLiteral("Risers"), this), "lblRisers", 8, 68, 109, 13);
-    lstRisers_ =
-        place(makeShareList(this, "", false), "lstRisers", 8, 84, 109, 304,
+    risersLabel_ = place(new QLabel(QStringLiteral("Risers"), this), "risersLabel", 8, 68, 109, 13);
+    risersList_ =
+        place(makeShareList(this, "", false), "risersList", 8, 84, 109, 304,
               QStringLiteral("Lists shares that have risen over the specified time period"));
-    lblFallers_ = place(new QLabel(QStringLiteral("Fallers"), this), "lblFallers", 124, 68, 109, 13);
-    lstFallers_ =
-        place(makeShareList(this, "", false), "lstFallers", 124, 84, 109, 304,
+    fallersLabel_ = place(new QLabel(QStringLiteral("Fallers"), this), "fallersLabel", 124, 68, 109, 13);
+    fallersList_ =
+        place(makeShareList(this, "", false), "fallersList", 124, 84, 109, 304,
               QStringLiteral("Lists shares that have fallen over the specified time period"));
 
-    setBuddies({{lblFrom_, pickerFrom_}, {lblTo_, pickerTo_}, {lblPeriod_, comboPeriod_},
-                {lblRisers_, lstRisers_}, {lblFallers_, lstFallers_}});
-    const std::pair<QWidget*, int> topics[] = {{pickerFrom_, 261},
-                                               {pickerTo_, 262},
-                                               {comboPeriod_, 263},
-                                               {lstRisers_, 264},
-                                               {lstFallers_, 265}};
+    setBuddies({{fromLabel_, fromPicker_}, {toLabel_, toPicker_}, {periodLabel_, periodBox_},
+                {risersLabel_, risersList_}, {fallersLabel_, fallersList_}});
+    const std::pair<QWidget*, int> topics[] = {{fromPicker_, 261},
+                                               {toPicker_, 262},
+                                               {periodBox_, 263},
+                                               {risersList_, 264},
+                                               {fallersList_, 265}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
 }
 
 void MoversPage::connectHandlers() {
-    connect(comboPeriod_, &QComboBox::activated, this, &MoversPage::comboPeriodChange);
-    onCloseUp(pickerTo_, [this] { pickerToCloseUp(); });
-    onCloseUp(pickerFrom_, [this] { pickerFromCloseUp(); });
-    onListChoice(lstRisers_, [this] { lstRisersClick(); });
-    onListChoice(lstFallers_, [this] { lstFallersClick(); });
+    connect(periodBox_, &QComboBox::activated, this, &MoversPage::onPeriodChanged);
+    onCloseUp(toPicker_, [this] { onToPicked(); });
+    onCloseUp(fromPicker_, [this] { onFromPicked(); });
+    onListChoice(risersList_, [this] { onRisersClicked(); });
+    onListChoice(fallersList_, [this] { onFallersClicked(); });
     followDocument(this, document_, [this] { updateMoversLists(); },
                    [this] { autoSelectMoversItem(); });
 }
 
 void MoversPage::setStartDates(const QDate& today) {
-    pickerTo_->setDate(today);
-    pickerFrom_->setDate(today.addDays(-1));
-    comboPeriod_->setCurrentIndex(static_cast<int>(MoverPeriod::Day));
+    toPicker_->setDate(today);
+    fromPicker_->setDate(today.addDays(-1));
+    periodBox_->setCurrentIndex(static_cast<int>(MoverPeriod::Day));
 }
 
 void MoversPage::resizeForPageHeight(int pageControlHeight) {
-    for (QListWidget* list : {lstRisers_, lstFallers_})
+    for (QListWidget* list : {risersList_, fallersList_})
         list->resize(list->width(), pageControlHeight - 137);
 }
 
 void MoversPage::resizeForPageWidth(int extraWidth) {
-    spreadTwoColumns(extraWidth, {lblRisers_, lstRisers_}, {lblFallers_, lstFallers_});
+    spreadTwoColumns(extraWidth, {risersLabel_, risersList_}, {fallersLabel_, fallersList_});
 }
 
 void MoversPage::updateMoversLists() {
-    const int fromKey = marketDateKey(calendarDate(pickerFrom_->date()));
-    const int toKey = marketDateKey(calendarDate(pickerTo_->date()));
+    const int fromKey = marketDateKey(calendarDate(fromPicker_->date()));
+    const int toKey = marketDateKey(calendarDate(toPicker_->date()));
     MoversLists movers;
     if (const auto days = moverDays(document_.store().marketDates, fromKey, toKey))
         movers = moversScan(document_.store(), document_.state().scope, *days);
@@ -150,15 +150,15 @@ void MoversPage::updateMoversLists() {
         }
         fillItems(list, texts, nameSlots);
     };
-    lblRisers_->setText(QString::fromStdString(listLabel("Risers", movers.risers.size())));
-    fill(lstRisers_, movers.risers);
-    lblFallers_->setText(QString::fromStdString(listLabel("Fallers", movers.fallers.size())));
-    fill(lstFallers_, movers.fallers);
+    risersLabel_->setText(QString::fromStdString(listLabel("Risers", movers.risers.size())));
+    fill(risersList_, movers.risers);
+    fallersLabel_->setText(QString::fromStdString(listLabel("Fallers", movers.fallers.size())));
+    fill(fallersList_, movers.fallers);
     autoSelectMoversItem();
 }
 
 void MoversPage::autoSelectMoversItem() {
-    for (QListWidget* list : {lstRisers_, lstFallers_}) {
+    for (QListWidget* list : {risersList_, fallersList_}) {
         int found = -1;
         for (int row = 0; row < list->count() && found < 0; ++row)
             if (itemSlot(list->item(row)) == document_.state().selectedShareName) found = row;
@@ -166,42 +166,42 @@ void MoversPage::autoSelectMoversItem() {
     }
 }
 
-void MoversPage::comboPeriodChange() {
-    const int index = comboPeriod_->currentIndex();
+void MoversPage::onPeriodChanged() {
+    const int index = periodBox_->currentIndex();
     if (index > 0) {
         const auto start =
-            periodStart(calendarDate(pickerTo_->date()), static_cast<MoverPeriod>(index));
-        if (start) pickerFrom_->setDate(qDate(*start));
+            periodStart(calendarDate(toPicker_->date()), static_cast<MoverPeriod>(index));
+        if (start) fromPicker_->setDate(qDate(*start));
     }
     updateMoversLists();
 }
 
-void MoversPage::pickerToCloseUp() {
-    pickerTo_->setMaximumDate(QDate::currentDate());
-    comboPeriodChange();
+void MoversPage::onToPicked() {
+    toPicker_->setMaximumDate(QDate::currentDate());
+    onPeriodChanged();
 }
 
-void MoversPage::pickerFromCloseUp() {
-    if (pickerTo_->date() <= pickerFrom_->date()) pickerFrom_->setDate(pickerTo_->date().addDays(-1));
-    comboPeriod_->setCurrentIndex(static_cast<int>(MoverPeriod::AsAbove));
+void MoversPage::onFromPicked() {
+    if (toPicker_->date() <= fromPicker_->date()) fromPicker_->setDate(toPicker_->date().addDays(-1));
+    periodBox_->setCurrentIndex(static_cast<int>(MoverPeriod::AsAbove));
     updateMoversLists();
 }
 
-void MoversPage::lstRisersClick() {
-    takeListClick(document_, lstRisers_, lstFallers_);
+void MoversPage::onRisersClicked() {
+    takeListClick(document_, risersList_, fallersList_);
 }
 
-void MoversPage::lstFallersClick() {
-    takeListClick(document_, lstFallers_, lstRisers_);
+void MoversPage::onFallersClicked() {
+    takeListClick(document_, fallersList_, risersList_);
 }
 
-void MoversPage::moversSheetShow() {
+void MoversPage::onPageShown() {
     autoSelectMoversItem();
 }
 
 void MoversPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) moversSheetShow();
+    if (!event->spontaneous()) onPageShown();
 }
 
 } // namespace sv

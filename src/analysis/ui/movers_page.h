@@ -20,24 +20,21 @@ class MoversPage final : public QWidget {
     // Sets the start-up days: yesterday to today, period "Day". Rebuilds nothing.
     void setStartDates(const QDate& today);
 
-    QList<QListWidget*> shareLists() const { return {lstRisers_, lstFallers_}; }
+    QList<QListWidget*> shareLists() const { return {risersList_, fallersList_}; }
 
     // Follows the height P of the page control.
     void resizeForPageHeight(int pageControlHeight);
     // Follows the page's width beyond its design width: the lists widen with it.
     void resizeForPageWidth(int extraWidth);
 
-    // The controls, by the names the window's design gives them.
-    QLabel* lblFrom() const { return lblFrom_; }
-    QDateEdit* pickerFrom() const { return pickerFrom_; }
-    QLabel* lblTo() const { return lblTo_; }
-    QDateEdit* pickerTo() const { return pickerTo_; }
-    QLabel* lblPeriod() const { return lblPeriod_; }
-    QComboBox* comboPeriod() const { return comboPeriod_; }
-    QLabel* lblRisers() const { return lblRisers_; }
-    QListWidget* lstRisers() const { return lstRisers_; }
-    QLabel* lblFallers() const { return lblFallers_; }
-    QListWidget* lstFallers() const { return lstFallers_; }
+    // The controls, for the tests and the help screenshots.
+    QDateEdit* fromPicker() const { return fromPicker_; }
+    QDateEdit* toPicker() const { return toPicker_; }
+    QComboBox* periodBox() const { return periodBox_; }
+    QLabel* risersLabel() const { return risersLabel_; }
+    QListWidget* risersList() const { return risersList_; }
+    QLabel* fallersLabel() const { return fallersLabel_; }
+    QListWidget* fallersList() const { return fallersList_; }
 
   public slots:
     // Rebuilds both lists and both labels from the two pickers.
@@ -45,12 +42,12 @@ class MoversPage final : public QWidget {
     // Selects the selected share in each list where it occurs.
     void autoSelectMoversItem();
 
-    void comboPeriodChange();
-    void pickerToCloseUp();
-    void pickerFromCloseUp();
-    void lstRisersClick();
-    void lstFallersClick();
-    void moversSheetShow();
+    void onPeriodChanged();
+    void onToPicked();
+    void onFromPicked();
+    void onRisersClicked();
+    void onFallersClicked();
+    void onPageShown();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -61,16 +58,16 @@ class MoversPage final : public QWidget {
 
     ProgramDocument& document_;
 
-    QLabel* lblFrom_ = nullptr;
-    QDateEdit* pickerFrom_ = nullptr;
-    QLabel* lblTo_ = nullptr;
-    QDateEdit* pickerTo_ = nullptr;
-    QLabel* lblPeriod_ = nullptr;
-    QComboBox* comboPeriod_ = nullptr;
-    QLabel* lblRisers_ = nullptr;
-    QListWidget* lstRisers_ = nullptr;
-    QLabel* lblFallers_ = nullptr;
-    QListWidget* lstFallers_ = nullptr;
+    QLabel* fromLabel_ = nullptr;
+    QDateEdit* fromPicker_ = nullptr;
+    QLabel* toLabel_ = nullptr;
+    QDateEdit* toPicker_ = nullptr;
+    QLabel* periodLabel_ = nullptr;
+    QComboBox* periodBox_ = nullptr;
+    QLabel* risersLabel_ = nullptr;
+    QListWidget* risersList_ = nullptr;
+    QLabel* fallersLabel_ = nullptr;
+    QListWidget* fallersList_ = nullptr;
 };
 
 } // namespace sv

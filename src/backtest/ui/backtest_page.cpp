@@ -21,15 +21,15 @@ namespace sv {
 
 namespace {
 
-// What the page keeps above and below Memo1, without and with the map under it, and the
-// map's distance from Memo1's height. The ranking and the statistics stand in the map's
-// place, four pixels shorter.
-constexpr int MemoTop = 215;
-constexpr int MemoMargin = 219;
-constexpr int MemoMarginOverMap = 441;
-constexpr int MapBelowMemo = 220;
+// What the page keeps above and below the results pane, without and with the map under it,
+// and the map's distance from the results pane's height. The ranking and the statistics
+// stand in the map's place, four pixels shorter.
+constexpr int ResultsTop = 215;
+constexpr int ResultsMargin = 219;
+constexpr int ResultsMarginOverMap = 441;
+constexpr int MapBelowResults = 220;
 constexpr int PanelHeight = 213;
-constexpr int PanelMargin = MemoMarginOverMap - PanelHeight; // above Memo1, between, below
+constexpr int PanelMargin = ResultsMarginOverMap - PanelHeight; // above the results, between, below
 // The fewest lines the results pane shows, so that a short window scrolls the page rather
 // than hiding the results.
 constexpr int FewestResultLines = 5;
@@ -40,11 +40,11 @@ BacktestPage::BacktestPage(ProgramDocument& document, UserPrompts& prompts, QWid
     : QWidget(parent), document_(document), prompts_(prompts),
       backgroundRun_(new BackgroundRun(this)), scroller_(new QScrollArea(this)),
       content_(new QWidget) {
-    setObjectName(QStringLiteral("backtestSheet"));
+    setObjectName(QStringLiteral("backtestPage"));
     setHelpTopic(this, BacktestTopic);
     // The controls stand on a page of their own that scrolls when the window is too short for
     // them, the results and the map together.
-    scroller_->setObjectName(QStringLiteral("scrBacktest"));
+    scroller_->setObjectName(QStringLiteral("backtestScroller"));
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -61,46 +61,46 @@ BacktestPage::~BacktestPage() {
 }
 
 void BacktestPage::connectHandlers() {
-    onSpinTextChange(spnTestAv1_, [this] { spnTestAv1Change(); });
-    onSpinTextChange(spnTestAv2_, [this] { spnTestAv2Change(); });
-    connect(optTestSimple_, &QRadioButton::clicked, this, &BacktestPage::optTestSimpleClick);
-    connect(optTestExp_, &QRadioButton::clicked, this, &BacktestPage::optTestExpClick);
-    connect(btnGetResults_, &QPushButton::clicked, this, &BacktestPage::btnGetResultsClick);
-    connect(actRankShares_, &QAction::triggered, this, &BacktestPage::btnRankSharesClick);
-    connect(grdRanking_, &QTableView::doubleClicked, this, &BacktestPage::grdRankingDoubleClick);
-    connect(actStatistics_, &QAction::toggled, this, [this](bool on) {
-        if (!on && !pnlStatistics_->isHidden()) showBelowResults(nullptr);
+    onSpinTextChange(testAverage1Spin_, [this] { onTestAverage1Changed(); });
+    onSpinTextChange(testAverage2Spin_, [this] { onTestAverage2Changed(); });
+    connect(testSimpleRadio_, &QRadioButton::clicked, this, &BacktestPage::onTestSimpleClicked);
+    connect(testExponentialRadio_, &QRadioButton::clicked, this, &BacktestPage::onTestExponentialClicked);
+    connect(getResultsButton_, &QPushButton::clicked, this, &BacktestPage::runBacktest);
+    connect(rankSharesAction_, &QAction::triggered, this, &BacktestPage::rankShares);
+    connect(rankingTable_, &QTableView::doubleClicked, this, &BacktestPage::onRankingDoubleClicked);
+    connect(statisticsAction_, &QAction::toggled, this, [this](bool on) {
+        if (!on && !statisticsPanel_->isHidden()) showBelowResults(nullptr);
     });
-    connect(Image1_, &ProfitMapView::gaugeMoved, this, &BacktestPage::updateGauge);
-    connect(Image1_, &ProfitMapView::tipHidden, lblContourTip_, &QWidget::hide);
-    connect(Image1_, &ProfitMapView::helpRequested, this,
-            [this] { emit helpRequested(ProfitMapTopic, Image1_); });
-    connect(Image1_, &ProfitMapView::saveRequested, this, &BacktestPage::saveMap);
+    connect(mapView_, &ProfitMapView::gaugeMoved, this, &BacktestPage::updateGauge);
+    connect(mapView_, &ProfitMapView::tipHidden, contourTipLabel_, &QWidget::hide);
+    connect(mapView_, &ProfitMapView::helpRequested, this,
+            [this] { emit helpRequested(ProfitMapTopic, mapView_); });
+    connect(mapView_, &ProfitMapView::saveRequested, this, &BacktestPage::saveMap);
     connect(backgroundRun_, &BackgroundRun::progressed, this,
             [this](int done, int total, const QString& name) {
-                prgRun_->setRange(0, total);
-                prgRun_->setValue(done);
+                runProgressBar_->setRange(0, total);
+                runProgressBar_->setValue(done);
                 if (!name.isEmpty()) emit runningShare(name);
             });
 }
 
 AverageSettings BacktestPage::averagesFromControls() const {
-    return averageSettingsFrom(spinValue(spnTestAv1_), spinValue(spnTestAv2_), simpleAverages_);
+    return averageSettingsFrom(spinValue(testAverage1Spin_), spinValue(testAverage2Spin_), simpleAverages_);
 }
 
 BacktestSettings BacktestPage::settingsFromControls() const {
     BacktestSettings settings;
     settings.averages = averagesFromControls();
     settings.months = months_ ? months_() : 36;
-    settings.buyParallel = chkBuyParallel_->isChecked();
-    settings.sellParallel = chkSellParallel_->isChecked();
-    settings.spreadBet = chkSpreadBet_->isChecked();
-    settings.imr = spinValue(spnMargin_);
-    settings.maxBet = spinValue(spnMaxBet_);
-    settings.direction = static_cast<TradeDirection>(std::max(0, lstShortLong_->currentIndex()));
-    settings.type = static_cast<BacktestType>(std::max(0, lstBacktestType_->currentIndex()));
-    settings.clearResults = chkClearResults_->isChecked();
-    settings.useYahoo = chkUseYahoo_->isChecked();
+    settings.buyParallel = buyParallelCheck_->isChecked();
+    settings.sellParallel = sellParallelCheck_->isChecked();
+    settings.spreadBet = spreadBetCheck_->isChecked();
+    settings.imr = spinValue(marginSpin_);
+    settings.maxBet = spinValue(maxBetSpin_);
+    settings.direction = static_cast<TradeDirection>(std::max(0, shortLongBox_->currentIndex()));
+    settings.type = static_cast<BacktestType>(std::max(0, backtestTypeBox_->currentIndex()));
+    settings.clearResults = clearResultsCheck_->isChecked();
+    settings.useYahoo = useYahooCheck_->isChecked();
     return settings;
 }
 
@@ -120,7 +120,7 @@ bool BacktestPage::pageIsActive() const {
 // Start runs only with two different lengths; while a run goes on it is its Cancel.
 void BacktestPage::enableStart() {
     if (running_) return;
-    btnGetResults_->setEnabled(spinValue(spnTestAv1_) != spinValue(spnTestAv2_));
+    getResultsButton_->setEnabled(spinValue(testAverage1Spin_) != spinValue(testAverage2Spin_));
 }
 
 void BacktestPage::lengthChanged(QSpinBox* spin) {
@@ -137,27 +137,27 @@ void BacktestPage::setLength(QSpinBox* spin, int days) {
     lengthChanged(spin);
 }
 
-void BacktestPage::spnTestAv1Change() {
-    lengthChanged(spnTestAv1_);
+void BacktestPage::onTestAverage1Changed() {
+    lengthChanged(testAverage1Spin_);
 }
 
-void BacktestPage::spnTestAv2Change() {
-    lengthChanged(spnTestAv2_);
+void BacktestPage::onTestAverage2Changed() {
+    lengthChanged(testAverage2Spin_);
 }
 
-void BacktestPage::optTestSimpleClick() {
+void BacktestPage::onTestSimpleClicked() {
     simpleAverages_ = true;
     if (pageIsActive()) changeSpinValues();
 }
 
-void BacktestPage::optTestExpClick() {
+void BacktestPage::onTestExponentialClicked() {
     simpleAverages_ = false;
     if (pageIsActive()) changeSpinValues();
 }
 
 QWidget* BacktestPage::panelBelowResults() const {
-    for (QWidget* panel : {static_cast<QWidget*>(Image1_), static_cast<QWidget*>(grdRanking_),
-                           static_cast<QWidget*>(pnlStatistics_)})
+    for (QWidget* panel : {static_cast<QWidget*>(mapView_), static_cast<QWidget*>(rankingTable_),
+                           static_cast<QWidget*>(statisticsPanel_)})
         if (panel && !panel->isHidden()) return panel;
     return nullptr;
 }
@@ -167,15 +167,15 @@ void BacktestPage::resizeForPageHeight(int pageHeight) {
     layOutResults();
 }
 
-// The map, the ranking and the statistics take turns in one place under Memo1. Memo1 takes
-// the height the controls and that panel leave, but never less than a few lines: the page
-// then scrolls. The page's width beyond its design width widens Memo1 and the panel; the
-// map, a picture of fixed size, stays centred.
+// The map, the ranking and the statistics take turns in one place under the results pane.
+// The results pane takes the height the controls and that panel leave, but never less than
+// a few lines: the page then scrolls. The page's width beyond its design width widens the
+// results pane and the panel; the map, a picture of fixed size, stays centred.
 void BacktestPage::layOutResults() {
     QWidget* below = panelBelowResults();
-    const int fewest = FewestResultLines * Memo1_->fontMetrics().lineSpacing() +
-                       2 * Memo1_->frameWidth() + 2 * int(Memo1_->document()->documentMargin());
-    const int needed = (below ? MemoMarginOverMap : MemoMargin) + fewest;
+    const int fewest = FewestResultLines * resultsPane_->fontMetrics().lineSpacing() +
+                       2 * resultsPane_->frameWidth() + 2 * int(resultsPane_->document()->documentMargin());
+    const int needed = (below ? ResultsMarginOverMap : ResultsMargin) + fewest;
     const bool scrolls = height() < needed;
     const int scrollBar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                          scroller_->verticalScrollBar())
@@ -187,31 +187,31 @@ void BacktestPage::layOutResults() {
     content_->resize(contentWidth, B);
     const int resultsWidth = contentWidth - 6;
     if (!below) {
-        Memo1_->setGeometry(3, MemoTop, resultsWidth, B - MemoMargin);
+        resultsPane_->setGeometry(3, ResultsTop, resultsWidth, B - ResultsMargin);
         return;
     }
-    if (below == Image1_) {
-        const int memoHeight = B - MemoMarginOverMap;
-        Memo1_->setGeometry(3, MemoTop, resultsWidth, memoHeight);
-        Image1_->setShownWidth(contentWidth);
-        Image1_->move((contentWidth - Image1_->width()) / 2, memoHeight + MapBelowMemo);
+    if (below == mapView_) {
+        const int resultsHeight = B - ResultsMarginOverMap;
+        resultsPane_->setGeometry(3, ResultsTop, resultsWidth, resultsHeight);
+        mapView_->setShownWidth(contentWidth);
+        mapView_->move((contentWidth - mapView_->width()) / 2, resultsHeight + MapBelowResults);
         return;
     }
     // A tall page shares its height between the results and the table or the figures.
     const int shared = B - PanelMargin;
     const int panelHeight = std::max(PanelHeight, shared / 2);
-    const int memoHeight = shared - panelHeight;
-    Memo1_->setGeometry(3, MemoTop, resultsWidth, memoHeight);
-    below->setGeometry(3, memoHeight + MapBelowMemo, resultsWidth, panelHeight);
+    const int resultsHeight = shared - panelHeight;
+    resultsPane_->setGeometry(3, ResultsTop, resultsWidth, resultsHeight);
+    below->setGeometry(3, resultsHeight + MapBelowResults, resultsWidth, panelHeight);
 }
 
 // Brings the end of the results and the whole panel under them into view: the last lines of
-// Memo1, and the part of the page that holds them.
+// the results pane, and the part of the page that holds them.
 void BacktestPage::showResultsEnd() {
-    QScrollBar* lines = Memo1_->verticalScrollBar();
+    QScrollBar* lines = resultsPane_->verticalScrollBar();
     lines->setValue(lines->maximum());
     QScrollBar* page = scroller_->verticalScrollBar();
-    page->setValue(panelBelowResults() ? page->maximum() : Memo1_->geometry().bottom());
+    page->setValue(panelBelowResults() ? page->maximum() : resultsPane_->geometry().bottom());
 }
 
 void BacktestPage::resizeEvent(QResizeEvent* event) {

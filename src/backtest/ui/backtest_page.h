@@ -40,12 +40,12 @@ class UserPrompts;
 
 // The Backtest page: the settings of a crossover backtest, Start, and the results pane. A run
 // trades the rule over the selected share's graph series, over every share in scope (when the
-// category average is selected) or over a Yahoo price file, and writes its report into Memo1.
-// The two optimising types try every pair of lengths on the selected series instead, draw the
-// results as a grey map (Image1) and make the best pair the page's lengths; holding the
-// mouse on the map shows a pair's value in lblContourTip and makes it the lengths. While the
-// page is the active one its lengths and kind are the document's averages, so the graph shows
-// the averages under test.
+// category average is selected) or over a Yahoo price file, and writes its report into the
+// results pane. The two optimising types try every pair of lengths on the selected series
+// instead, draw the results as a grey map (mapView) and make the best pair the page's lengths;
+// holding the mouse on the map shows a pair's value in contourTipLabel and makes it the
+// lengths. While the page is the active one its lengths and kind are the document's averages,
+// so the graph shows the averages under test.
 class BacktestPage final : public QWidget {
     Q_OBJECT
 public:
@@ -54,15 +54,15 @@ public:
 
     // Makes this page's lengths (in ascending order) and kind the document's averages.
     void changeSpinValues();
-    // Follows the page's own height B: Memo1 takes what the controls above it leave, less the
-    // map's place while the map is shown, and the page scrolls when that is less than a few
-    // lines.
+    // Follows the page's own height B: the results pane takes what the controls above it
+    // leave, less the map's place while the map is shown, and the page scrolls when that is
+    // less than a few lines.
     void resizeForPageHeight(int pageHeight);
     // The scroll area that holds the page's controls.
     QScrollArea* scroller() const { return scroller_; }
     // True from Start until the run's report is written.
     bool isRunning() const;
-    // Where the page reads the graph's months (spnMonths, 1..36) for runs on the stored
+    // Where the page reads the graph's months (monthsSpin, 1..36) for runs on the stored
     // prices; 36 until it is given.
     void setMonthsSource(std::function<int()> months) { months_ = std::move(months); }
 
@@ -73,41 +73,35 @@ public:
     // Every setting of a run as the controls and the graph's months stand.
     BacktestSettings settingsFromControls() const;
 
-    // The controls, by the names the window's design gives them.
-    QLabel* lblTestAv1() const { return lblTestAv1_; }
-    QSpinBox* spnTestAv1() const { return spnTestAv1_; }
-    QLabel* lblTestAv2() const { return lblTestAv2_; }
-    QSpinBox* spnTestAv2() const { return spnTestAv2_; }
-    QLabel* lblTestType() const { return lblTestType_; }
-    QRadioButton* optTestSimple() const { return optTestSimple_; }
-    QRadioButton* optTestExp() const { return optTestExp_; }
-    QCheckBox* chkBuyParallel() const { return chkBuyParallel_; }
-    QCheckBox* chkSellParallel() const { return chkSellParallel_; }
-    QCheckBox* chkSpreadBet() const { return chkSpreadBet_; }
-    QSpinBox* spnMargin() const { return spnMargin_; }
-    QLabel* lblLimit() const { return lblLimit_; }
-    QSpinBox* spnMaxBet() const { return spnMaxBet_; }
-    QLabel* lblTrade() const { return lblTrade_; }
-    QComboBox* lstShortLong() const { return lstShortLong_; }
-    QComboBox* lstBacktestType() const { return lstBacktestType_; }
-    QPushButton* btnGetResults() const { return btnGetResults_; }
-    QCheckBox* chkClearResults() const { return chkClearResults_; }
-    QCheckBox* chkUseYahoo() const { return chkUseYahoo_; }
-    QLabel* lblResults() const { return lblResults_; }
-    QPlainTextEdit* Memo1() const { return Memo1_; }
-    QProgressBar* prgRun() const { return prgRun_; }
-    QFileDialog* OpenDialog1() const { return OpenDialog1_; }
-    ProfitMapView* Image1() const { return Image1_; }
-    QLabel* lblContourTip() const { return lblContourTip_; }
+    // The controls, for the tests and the help screenshots.
+    QSpinBox* testAverage1Spin() const { return testAverage1Spin_; }
+    QSpinBox* testAverage2Spin() const { return testAverage2Spin_; }
+    QRadioButton* testSimpleRadio() const { return testSimpleRadio_; }
+    QRadioButton* testExponentialRadio() const { return testExponentialRadio_; }
+    QCheckBox* buyParallelCheck() const { return buyParallelCheck_; }
+    QCheckBox* sellParallelCheck() const { return sellParallelCheck_; }
+    QCheckBox* spreadBetCheck() const { return spreadBetCheck_; }
+    QSpinBox* marginSpin() const { return marginSpin_; }
+    QSpinBox* maxBetSpin() const { return maxBetSpin_; }
+    QComboBox* shortLongBox() const { return shortLongBox_; }
+    QComboBox* backtestTypeBox() const { return backtestTypeBox_; }
+    QPushButton* getResultsButton() const { return getResultsButton_; }
+    QCheckBox* clearResultsCheck() const { return clearResultsCheck_; }
+    QCheckBox* useYahooCheck() const { return useYahooCheck_; }
+    QPlainTextEdit* resultsPane() const { return resultsPane_; }
+    QProgressBar* runProgressBar() const { return runProgressBar_; }
+    QFileDialog* yahooFileDialog() const { return yahooFileDialog_; }
+    ProfitMapView* mapView() const { return mapView_; }
+    QLabel* contourTipLabel() const { return contourTipLabel_; }
     // The research tools: every share in scope ranked by its best pair, the check of an
     // optimisation on the window's last third, and the figures of a single backtest.
-    // They are the entries of the menu of btnResearch.
-    QToolButton* btnResearch() const { return btnResearch_; }
-    QAction* actRankShares() const { return actRankShares_; }
-    QAction* actOutOfSample() const { return actOutOfSample_; }
-    QAction* actStatistics() const { return actStatistics_; }
-    QTableView* grdRanking() const { return grdRanking_; }
-    StatisticsPanel* pnlStatistics() const { return pnlStatistics_; }
+    // They are the entries of the menu of researchButton.
+    QToolButton* researchButton() const { return researchButton_; }
+    QAction* rankSharesAction() const { return rankSharesAction_; }
+    QAction* outOfSampleAction() const { return outOfSampleAction_; }
+    QAction* statisticsAction() const { return statisticsAction_; }
+    QTableView* rankingTable() const { return rankingTable_; }
+    StatisticsPanel* statisticsPanel() const { return statisticsPanel_; }
     // The values of the last search, as the tip reads them.
     const ProfitMap& profitMap() const { return profitMap_; }
 
@@ -128,14 +122,14 @@ signals:
     void helpRequested(int topic, QWidget* control);
 
 public slots:
-    void btnGetResultsClick();
-    void btnRankSharesClick();
+    void runBacktest();
+    void rankShares();
     // Selects the share of the ranking's row and makes its best pair the page's lengths.
-    void grdRankingDoubleClick(const QModelIndex& index);
-    void spnTestAv1Change();
-    void spnTestAv2Change();
-    void optTestSimpleClick();
-    void optTestExpClick();
+    void onRankingDoubleClicked(const QModelIndex& index);
+    void onTestAverage1Changed();
+    void onTestAverage2Changed();
+    void onTestSimpleClicked();
+    void onTestExponentialClicked();
     // Shows the tip for the point of the map and makes its pair the page's lengths.
     void updateGauge(QPoint at);
 
@@ -191,38 +185,38 @@ private:
     ProfitMap profitMap_;
     MapPicture mapPicture_;
 
-    QLabel* lblTestAv1_ = nullptr;
-    QSpinBox* spnTestAv1_ = nullptr;
-    QLabel* lblTestAv2_ = nullptr;
-    QSpinBox* spnTestAv2_ = nullptr;
-    QLabel* lblTestType_ = nullptr;
-    QRadioButton* optTestSimple_ = nullptr;
-    QRadioButton* optTestExp_ = nullptr;
-    QCheckBox* chkBuyParallel_ = nullptr;
-    QCheckBox* chkSellParallel_ = nullptr;
-    QCheckBox* chkSpreadBet_ = nullptr;
-    QSpinBox* spnMargin_ = nullptr;
-    QLabel* lblLimit_ = nullptr;
-    QSpinBox* spnMaxBet_ = nullptr;
-    QLabel* lblTrade_ = nullptr;
-    QComboBox* lstShortLong_ = nullptr;
-    QComboBox* lstBacktestType_ = nullptr;
-    QPushButton* btnGetResults_ = nullptr;
-    QCheckBox* chkClearResults_ = nullptr;
-    QCheckBox* chkUseYahoo_ = nullptr;
-    QLabel* lblResults_ = nullptr;
-    QPlainTextEdit* Memo1_ = nullptr;
-    QProgressBar* prgRun_ = nullptr;
-    QFileDialog* OpenDialog1_ = nullptr;
-    ProfitMapView* Image1_ = nullptr;
-    QLabel* lblContourTip_ = nullptr;
-    QToolButton* btnResearch_ = nullptr;
-    QAction* actRankShares_ = nullptr;
-    QAction* actOutOfSample_ = nullptr;
-    QAction* actStatistics_ = nullptr;
-    QTableView* grdRanking_ = nullptr;
+    QLabel* testAverage1Label_ = nullptr;
+    QSpinBox* testAverage1Spin_ = nullptr;
+    QLabel* testAverage2Label_ = nullptr;
+    QSpinBox* testAverage2Spin_ = nullptr;
+    QLabel* testTypeLabel_ = nullptr;
+    QRadioButton* testSimpleRadio_ = nullptr;
+    QRadioButton* testExponentialRadio_ = nullptr;
+    QCheckBox* buyParallelCheck_ = nullptr;
+    QCheckBox* sellParallelCheck_ = nullptr;
+    QCheckBox* spreadBetCheck_ = nullptr;
+    QSpinBox* marginSpin_ = nullptr;
+    QLabel* limitLabel_ = nullptr;
+    QSpinBox* maxBetSpin_ = nullptr;
+    QLabel* tradeLabel_ = nullptr;
+    QComboBox* shortLongBox_ = nullptr;
+    QComboBox* backtestTypeBox_ = nullptr;
+    QPushButton* getResultsButton_ = nullptr;
+    QCheckBox* clearResultsCheck_ = nullptr;
+    QCheckBox* useYahooCheck_ = nullptr;
+    QLabel* resultsLabel_ = nullptr;
+    QPlainTextEdit* resultsPane_ = nullptr;
+    QProgressBar* runProgressBar_ = nullptr;
+    QFileDialog* yahooFileDialog_ = nullptr;
+    ProfitMapView* mapView_ = nullptr;
+    QLabel* contourTipLabel_ = nullptr;
+    QToolButton* researchButton_ = nullptr;
+    QAction* rankSharesAction_ = nullptr;
+    QAction* outOfSampleAction_ = nullptr;
+    QAction* statisticsAction_ = nullptr;
+    QTableView* rankingTable_ = nullptr;
     RankingModel* rankingModel_ = nullptr;
-    StatisticsPanel* pnlStatistics_ = nullptr;
+    StatisticsPanel* statisticsPanel_ = nullptr;
     std::string selectionBeforeRanking_;
 };
 

@@ -109,8 +109,8 @@ void BacktestPage::searchEnded(const ProfitSearch& search, const BacktestSetting
     if (!search.cancelled) showMap(search);
     writeLines(profitSearchReport(search, settings, subject));
     if (search.foundBest()) {
-        setLength(spnTestAv1_, search.bestFirst);
-        setLength(spnTestAv2_, search.bestSecond);
+        setLength(testAverage1Spin_, search.bestFirst);
+        setLength(testAverage2Spin_, search.bestSecond);
     }
     if (pageIsActive())
         changeSpinValues();
@@ -123,8 +123,8 @@ void BacktestPage::showMap(const ProfitSearch& search) {
     mapPicture_ = drawProfitMap(search);
     std::optional<QPoint> best;
     if (search.foundBest()) best = QPoint(search.bestFirst, search.bestSecond);
-    Image1_->setPicture(mapPicture_, best);
-    showBelowResults(Image1_);
+    mapView_->setPicture(mapPicture_, best);
+    showBelowResults(mapView_);
 }
 
 void BacktestPage::hideMap() {
@@ -134,18 +134,18 @@ void BacktestPage::hideMap() {
 void BacktestPage::updateGauge(QPoint at) {
     const int b = secondLengthAt(at.x());
     const int a = firstLengthAt(at.y());
-    lblContourTip_->setText(
+    contourTipLabel_->setText(
         QStringLiteral("%1% (%2,%3)").arg(profitMap_.at(a, b)).arg(b).arg(a));
     // Centred on the pointer, above it, or below it near the top of the map.
-    const int pictureLeft = Image1_->x() + Image1_->pictureLeft();
-    const int left = at.x() + pictureLeft - lblContourTip_->width() / 2;
-    const int top = at.y() <= 30 ? at.y() + Image1_->y() + 10 : at.y() + Image1_->y() - 35;
-    lblContourTip_->move(left, top);
-    lblContourTip_->show();
-    lblContourTip_->raise();
+    const int pictureLeft = mapView_->x() + mapView_->pictureLeft();
+    const int left = at.x() + pictureLeft - contourTipLabel_->width() / 2;
+    const int top = at.y() <= 30 ? at.y() + mapView_->y() + 10 : at.y() + mapView_->y() - 35;
+    contourTipLabel_->move(left, top);
+    contourTipLabel_->show();
+    contourTipLabel_->raise();
     // Their change handlers order the lengths and move the graph's averages.
-    if (spinValue(spnTestAv2_) != b) setLength(spnTestAv2_, b);
-    if (spinValue(spnTestAv1_) != a) setLength(spnTestAv1_, a);
+    if (spinValue(testAverage2Spin_) != b) setLength(testAverage2Spin_, b);
+    if (spinValue(testAverage1Spin_) != a) setLength(testAverage1Spin_, a);
 }
 
 void BacktestPage::saveMap() {

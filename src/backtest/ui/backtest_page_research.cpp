@@ -34,83 +34,83 @@ QString measureName(const BacktestSettings& settings) {
 
 void BacktestPage::createResearchControls() {
     // One menu button in the free place beside the IMR keeps the page's own rows as they are.
-    btnResearch_ = place(new QToolButton(content_), "btnResearch", 194, 105, 39, 22,
+    researchButton_ = place(new QToolButton(content_), "researchButton", 194, 105, 39, 22,
                          tr("Ranks every share, checks an optimisation out of sample and shows "
                             "the statistics of a backtest"));
-    btnResearch_->setText(tr("More"));
-    btnResearch_->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(btnResearch_);
-    actRankShares_ = menu->addAction(tr("&Rank All Shares"));
-    actRankShares_->setToolTip(tr("Finds the best pair of averages of every share in scope"));
-    actOutOfSample_ = menu->addAction(tr("Check &Out of Sample"));
-    actOutOfSample_->setCheckable(true);
-    actOutOfSample_->setToolTip(tr("Optimises on the first two thirds of the graph and tests "
+    researchButton_->setText(tr("More"));
+    researchButton_->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(researchButton_);
+    rankSharesAction_ = menu->addAction(tr("&Rank All Shares"));
+    rankSharesAction_->setToolTip(tr("Finds the best pair of averages of every share in scope"));
+    outOfSampleAction_ = menu->addAction(tr("Check &Out of Sample"));
+    outOfSampleAction_->setCheckable(true);
+    outOfSampleAction_->setToolTip(tr("Optimises on the first two thirds of the graph and tests "
                                    "the best pair on the last third"));
-    actStatistics_ = menu->addAction(tr("Show &Statistics"));
-    actStatistics_->setCheckable(true);
-    actStatistics_->setToolTip(tr("Shows the statistics of each single backtest under the "
+    statisticsAction_ = menu->addAction(tr("Show &Statistics"));
+    statisticsAction_->setCheckable(true);
+    statisticsAction_->setToolTip(tr("Shows the statistics of each single backtest under the "
                                   "results"));
-    btnResearch_->setMenu(menu);
+    researchButton_->setMenu(menu);
 
     rankingModel_ = new RankingModel(this);
     auto* sorted = new QSortFilterProxyModel(this);
     sorted->setSourceModel(rankingModel_);
     sorted->setSortRole(RankingModel::SortRole);
-    grdRanking_ = new QTableView(content_);
-    grdRanking_->setObjectName(QStringLiteral("grdRanking"));
-    grdRanking_->setModel(sorted);
+    rankingTable_ = new QTableView(content_);
+    rankingTable_->setObjectName(QStringLiteral("rankingTable"));
+    rankingTable_->setModel(sorted);
     // Ranked by value, best first, until a heading is clicked; every column keeps the width
     // of its heading (with the sort mark) and its widest figure.
-    grdRanking_->horizontalHeader()->setSortIndicator(RankingModel::Value, Qt::DescendingOrder);
-    grdRanking_->setSortingEnabled(true);
-    grdRanking_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grdRanking_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdRanking_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRanking_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRanking_->verticalHeader()->hide();
-    grdRanking_->verticalHeader()->setDefaultSectionSize(18);
-    grdRanking_->horizontalHeader()->setMinimumSectionSize(24);
-    grdRanking_->setToolTip(tr("Double-click a share to select it with its best pair"));
-    grdRanking_->setGeometry(3, 220, 235, 213);
-    grdRanking_->hide();
+    rankingTable_->horizontalHeader()->setSortIndicator(RankingModel::Value, Qt::DescendingOrder);
+    rankingTable_->setSortingEnabled(true);
+    rankingTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    rankingTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rankingTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    rankingTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rankingTable_->verticalHeader()->hide();
+    rankingTable_->verticalHeader()->setDefaultSectionSize(18);
+    rankingTable_->horizontalHeader()->setMinimumSectionSize(24);
+    rankingTable_->setToolTip(tr("Double-click a share to select it with its best pair"));
+    rankingTable_->setGeometry(3, 220, 235, 213);
+    rankingTable_->hide();
 
-    pnlStatistics_ = new StatisticsPanel(content_);
-    pnlStatistics_->setGeometry(3, 220, 235, 213);
-    pnlStatistics_->hide();
-    for (QWidget* control : {static_cast<QWidget*>(btnResearch_),
-                             static_cast<QWidget*>(grdRanking_),
-                             static_cast<QWidget*>(pnlStatistics_)})
+    statisticsPanel_ = new StatisticsPanel(content_);
+    statisticsPanel_->setGeometry(3, 220, 235, 213);
+    statisticsPanel_->hide();
+    for (QWidget* control : {static_cast<QWidget*>(researchButton_),
+                             static_cast<QWidget*>(rankingTable_),
+                             static_cast<QWidget*>(statisticsPanel_)})
         setHelpTopic(control, BacktestTopic);
 }
 
 std::optional<double> BacktestPage::holdout() const {
-    if (!actOutOfSample_->isChecked()) return std::nullopt;
+    if (!outOfSampleAction_->isChecked()) return std::nullopt;
     return DefaultHoldout;
 }
 
 void BacktestPage::showBelowResults(QWidget* panel) {
-    for (QWidget* other : {static_cast<QWidget*>(Image1_), static_cast<QWidget*>(grdRanking_),
-                           static_cast<QWidget*>(pnlStatistics_)})
+    for (QWidget* other : {static_cast<QWidget*>(mapView_), static_cast<QWidget*>(rankingTable_),
+                           static_cast<QWidget*>(statisticsPanel_)})
         if (other != panel) other->hide();
-    if (panel != Image1_) lblContourTip_->hide();
+    if (panel != mapView_) contourTipLabel_->hide();
     if (panel) panel->show();
     layOutResults();
     showResultsEnd();
 }
 
 void BacktestPage::showStatistics(const BacktestStatistics& statistics) {
-    pnlStatistics_->setStatistics(statistics);
-    showBelowResults(pnlStatistics_);
+    statisticsPanel_->setStatistics(statistics);
+    showBelowResults(statisticsPanel_);
 }
 
-void BacktestPage::btnRankSharesClick() {
+void BacktestPage::rankShares() {
     if (running_) return;
     const BacktestSettings settings = settingsFromControls();
     if (const auto error = searchSettingsError(settings)) {
         prompts_.showError(this, fromCp1252(*error));
         return;
     }
-    if (settings.clearResults) Memo1_->clear();
+    if (settings.clearResults) resultsPane_->clear();
     // The run reads its own copy of the prices; the share list follows it as it follows a
     // run over every share, and gets its selection back at the end.
     auto store = std::make_shared<const PriceStore>(document_.store());
@@ -147,21 +147,21 @@ void BacktestPage::rankingEnded(MarketRanking ranking, const BacktestSettings& s
                           .arg(measureName(settings))
                           .arg(settings.months)
                           .arg(ranking.cancelled ? tr(" (cancelled)") : QString());
-    Memo1_->appendPlainText(summary + QLatin1Char('\n') + fromCp1252(reportSeparator()));
+    resultsPane_->appendPlainText(summary + QLatin1Char('\n') + fromCp1252(reportSeparator()));
     rankingModel_->setRanking(std::move(ranking));
-    grdRanking_->sortByColumn(RankingModel::Value, Qt::DescendingOrder);
-    grdRanking_->scrollToTop();
-    showBelowResults(grdRanking_);
+    rankingTable_->sortByColumn(RankingModel::Value, Qt::DescendingOrder);
+    rankingTable_->scrollToTop();
+    showBelowResults(rankingTable_);
 }
 
-void BacktestPage::grdRankingDoubleClick(const QModelIndex& index) {
+void BacktestPage::onRankingDoubleClicked(const QModelIndex& index) {
     if (!index.isValid() || running_) return;
-    const auto* sorted = static_cast<const QSortFilterProxyModel*>(grdRanking_->model());
+    const auto* sorted = static_cast<const QSortFilterProxyModel*>(rankingTable_->model());
     const RankedShare& share = rankingModel_->share(sorted->mapToSource(index).row());
     document_.selectShare(share.name, true);
     if (!share.best.found()) return;
-    setLength(spnTestAv1_, share.best.first);
-    setLength(spnTestAv2_, share.best.second);
+    setLength(testAverage1Spin_, share.best.first);
+    setLength(testAverage2Spin_, share.best.second);
 }
 
 } // namespace sv

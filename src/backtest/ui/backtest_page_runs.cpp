@@ -33,7 +33,7 @@ std::filesystem::path pathOf(const QString& fileName) {
 
 } // namespace
 
-void BacktestPage::btnGetResultsClick() {
+void BacktestPage::runBacktest() {
     if (running_) {
         backgroundRun_->cancel();
         return;
@@ -52,20 +52,20 @@ void BacktestPage::btnGetResultsClick() {
         yahoo = chooseYahooFile();
         if (!yahoo) return;
     }
-    if (settings.clearResults) Memo1_->clear();
+    if (settings.clearResults) resultsPane_->clear();
     if (settings.type == BacktestType::UseSettings)
         backtestUsingSettings(settings, std::move(yahoo));
     else
         findProfits(settings, std::move(yahoo));
 }
 
-// OpenDialog1, then the file read whole; nothing when the user cancels or the file cannot
+// yahooFileDialog, then the file read whole; nothing when the user cancels or the file cannot
 // be read (which the user is told).
 std::optional<YahooData> BacktestPage::chooseYahooFile() {
-    if (OpenDialog1_->exec() != QDialog::Accepted || OpenDialog1_->selectedFiles().isEmpty())
+    if (yahooFileDialog_->exec() != QDialog::Accepted || yahooFileDialog_->selectedFiles().isEmpty())
         return std::nullopt;
     YahooRead read =
-        loadYahooData(pathOf(OpenDialog1_->selectedFiles().front()), localeDecimalSeparator());
+        loadYahooData(pathOf(yahooFileDialog_->selectedFiles().front()), localeDecimalSeparator());
     if (!read.data) prompts_.showError(this, fromCp1252(read.error));
     return std::move(read.data);
 }
@@ -75,10 +75,10 @@ void BacktestPage::backtestUsingSettings(const BacktestSettings& settings,
     // The results pane takes the map's place.
     hideMap();
     if (yahoo) {
-        TGraphArray series = yahoo->yahooSeries;
+        GraphSeries series = yahoo->yahooSeries;
         const BacktestRun run = backtestYahoo(std::move(*yahoo), settings);
         writeLines(run.lines);
-        if (actStatistics_->isChecked())
+        if (statisticsAction_->isChecked())
             showStatistics(yahooRunStatistics(std::move(series), run.result, settings));
     } else if (!document_.categoryAverageSelected()) {
         const ChartSubject subject = chartSubjectOf(document_.state());
@@ -87,7 +87,7 @@ void BacktestPage::backtestUsingSettings(const BacktestSettings& settings,
         if (const auto part = holdout())
             writeCheckLines(
                 checkOutOfSampleReport(seriesSourceOf(subject), subject.dates, settings, *part));
-        if (actStatistics_->isChecked())
+        if (statisticsAction_->isChecked())
             showStatistics(shareRunStatistics(subject, run.result, settings));
     } else {
         backtestAllShares(settings);
@@ -130,16 +130,16 @@ void BacktestPage::allSharesRunEnded() {
 // to keep the share selection.
 void BacktestPage::setRunning(bool running) {
     running_ = running;
-    btnGetResults_->setText(running ? tr("Cancel") : startCaption());
+    getResultsButton_->setText(running ? tr("Cancel") : startCaption());
     for (QWidget* control : std::initializer_list<QWidget*>{
-             spnTestAv1_, spnTestAv2_, optTestSimple_, optTestExp_, chkBuyParallel_,
-             chkSellParallel_, chkSpreadBet_, spnMargin_, spnMaxBet_, lstShortLong_,
-             lstBacktestType_, chkClearResults_, chkUseYahoo_, btnResearch_})
+             testAverage1Spin_, testAverage2Spin_, testSimpleRadio_, testExponentialRadio_, buyParallelCheck_,
+             sellParallelCheck_, spreadBetCheck_, marginSpin_, maxBetSpin_, shortLongBox_,
+             backtestTypeBox_, clearResultsCheck_, useYahooCheck_, researchButton_})
         control->setEnabled(!running);
-    prgRun_->setVisible(running);
+    runProgressBar_->setVisible(running);
     if (running) {
-        prgRun_->setRange(0, 0);
-        btnGetResults_->setEnabled(true);
+        runProgressBar_->setRange(0, 0);
+        getResultsButton_->setEnabled(true);
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         emit runStarted();
     } else {
@@ -166,7 +166,7 @@ void BacktestPage::writeLines(const std::vector<std::string>& lines) {
     std::string text = withDecimalSeparator(lines.front(), separator);
     for (std::size_t i = 1; i < lines.size(); ++i)
         text += '\n' + withDecimalSeparator(lines[i], separator);
-    Memo1_->appendPlainText(fromCp1252(text));
+    resultsPane_->appendPlainText(fromCp1252(text));
     showResultsEnd();
 }
 

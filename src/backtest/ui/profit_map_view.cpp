@@ -22,16 +22,16 @@ constexpr int BlankSide = 5;
 } // namespace
 
 ProfitMapView::ProfitMapView(QWidget* parent)
-    : QWidget(parent), PopupMap_(new QMenu(this)),
-      SaveMapAsPng_(PopupMap_->addAction(tr("Save Map as PNG..."))) {
-    setObjectName(QStringLiteral("Image1"));
+    : QWidget(parent), mapMenu_(new QMenu(this)),
+      saveMapAsPngAction_(mapMenu_->addAction(tr("Save Map as PNG..."))) {
+    setObjectName(QStringLiteral("mapView"));
     setFixedSize(MapPicture::Size, ShownHeight);
     // Moves without a button hide the tip once the pointer leaves the square.
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    PopupMap_->setObjectName(QStringLiteral("PopupMap"));
-    SaveMapAsPng_->setObjectName(QStringLiteral("SaveMapAsPng"));
-    connect(SaveMapAsPng_, &QAction::triggered, this, &ProfitMapView::saveRequested);
+    mapMenu_->setObjectName(QStringLiteral("mapMenu"));
+    saveMapAsPngAction_->setObjectName(QStringLiteral("saveMapAsPngAction"));
+    connect(saveMapAsPngAction_, &QAction::triggered, this, &ProfitMapView::saveRequested);
 }
 
 ProfitMapView::~ProfitMapView() {
@@ -105,7 +105,7 @@ void ProfitMapView::release() {
 void ProfitMapView::contextMenuEvent(QContextMenuEvent* event) {
     // A right press asks for help; the menu comes from the keyboard only.
     if (event->reason() != QContextMenuEvent::Keyboard) return;
-    PopupMap_->popup(mapToGlobal(QPoint(width() / 2, height() / 2)));
+    mapMenu_->popup(mapToGlobal(QPoint(width() / 2, height() / 2)));
 }
 
 } // namespace sv

@@ -12,7 +12,7 @@ class QMenu;
 
 namespace sv {
 
-// The optimisation map (`Image1`): the picture of the last search, shown 241 x 217 (or a
+// The optimisation map (`mapView`): the picture of the last search, shown 241 x 217 (or a
 // little narrower, without blank columns) so that the bottom scale's numbers just fit, with the
 // best pair marked by a small cross. Holding the left button over the square of lengths follows the
 // pointer with the cross cursor; the page shows the pair under it. Any other button asks for the
@@ -26,10 +26,7 @@ public:
     // Shows a new picture; the best pair (first, second length) is marked when given.
     void setPicture(const MapPicture& picture, std::optional<QPoint> bestPair);
     const QImage& image() const { return image_; }
-    // True while the left button is held over the map: the cross cursor is on.
-    bool isHolding() const { return holding_; }
-    QMenu* PopupMap() const { return PopupMap_; }
-    QAction* SaveMapAsPng() const { return SaveMapAsPng_; }
+    QMenu* mapMenu() const { return mapMenu_; }
 
     // Shows the picture in a narrower box, leaving out blank columns on both sides (at most
     // five each); the full width again for MapPicture::Size.
@@ -64,8 +61,8 @@ private:
     std::optional<QPoint> best_; // the best pair's pixel
     bool holding_ = false;
     int left_ = 0; // the picture's columns left out on the left
-    QMenu* PopupMap_;
-    QAction* SaveMapAsPng_;
+    QMenu* mapMenu_;
+    QAction* saveMapAsPngAction_;
 };
 
 } // namespace sv

@@ -6,7 +6,7 @@
 
 namespace sv {
 
-// The rows of a market-wide optimisation for grdRanking: share, the two lengths, the value,
+// The rows of a market-wide optimisation for rankingTable: share, the two lengths, the value,
 // the trades, and the out-of-sample value when the check ran. Numbers sort as numbers
 // (SortRole), names as text.
 class RankingModel final : public QAbstractTableModel {

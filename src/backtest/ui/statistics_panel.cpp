@@ -32,7 +32,7 @@ QPainterPath pathOf(const std::vector<double>& values, const QRectF& area, doubl
 } // namespace
 
 EquityCurve::EquityCurve(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("pbxEquity"));
+    setObjectName(QStringLiteral("equityCurve"));
     setMinimumHeight(60);
 }
 
@@ -68,8 +68,8 @@ void EquityCurve::paintEvent(QPaintEvent*) {
 
 StatisticsPanel::StatisticsPanel(QWidget* parent)
     : QWidget(parent), figures_(new QLabel(this)), curve_(new EquityCurve(this)) {
-    setObjectName(QStringLiteral("pnlStatistics"));
-    figures_->setObjectName(QStringLiteral("lblStatistics"));
+    setObjectName(QStringLiteral("statisticsPanel"));
+    figures_->setObjectName(QStringLiteral("statisticsFigures"));
     figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     curve_->setToolTip(tr("The run's capital (blue) against buying and holding (grey)"));
     auto* layout = new QVBoxLayout(this);

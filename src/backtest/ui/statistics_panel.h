@@ -30,7 +30,6 @@ public:
     explicit StatisticsPanel(QWidget* parent = nullptr);
     void setStatistics(const BacktestStatistics& statistics);
     QLabel* figures() const { return figures_; }
-    EquityCurve* curve() const { return curve_; }
 
 private:
     QLabel* figures_;

@@ -40,7 +40,7 @@ QColor nearestSavableColour(const QColor& colour) {
 
 ColourChoiceDialog::ColourChoiceDialog(const QColor& current, QWidget* parent)
     : QDialog(parent), group_(new QButtonGroup(this)) {
-    setObjectName(QStringLiteral("ColorDialog1"));
+    setObjectName(QStringLiteral("colourChoiceDialog"));
     setWindowTitle(tr("Colour"));
     auto* grid = new QGridLayout;
     grid->setSpacing(2);

@@ -21,7 +21,7 @@ namespace sv {
 
 namespace {
 
-// Design offsets of the controls from the left of lblMonths, and from the top of spnMonths.
+// Design offsets of the controls from the left of monthsLabel, and from the top of monthsSpin.
 struct Offset {
     int x, y;
 };
@@ -39,57 +39,57 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int to
 
 GraphLegend::GraphLegend(QWidget* parent)
     : QWidget(parent),
-      lblMonths(makeLabel(this, "lblMonths", tr("Months:"), MonthsTopic)),
-      spnMonths(makeSpinEdit(this, "spnMonths", 1, 36, 36)),
-      chkShowGrid(new QCheckBox(tr("&Grid"), this)),
-      lblAvg1(makeLabel(this, "lblAvg1", QStringLiteral("28-day"), Average1Topic)),
-      lblAvg2(makeLabel(this, "lblAvg2", QStringLiteral("87-day"), Average2Topic)),
-      ColourMenu(new QMenu(this)), chooseColour_(chooseSavableColour) {
+      monthsLabel(makeLabel(this, "monthsLabel", tr("Months:"), MonthsTopic)),
+      monthsSpin(makeSpinEdit(this, "monthsSpin", 1, 36, 36)),
+      showGridCheck(new QCheckBox(tr("&Grid"), this)),
+      average1Label(makeLabel(this, "average1Label", QStringLiteral("28-day"), Average1Topic)),
+      average2Label(makeLabel(this, "average2Label", QStringLiteral("87-day"), Average2Topic)),
+      colourMenu(new QMenu(this)), chooseColour_(chooseSavableColour) {
     setObjectName(QStringLiteral("GraphLegend"));
-    spnMonths->setToolTip(QStringLiteral("The range of the graph in months"));
-    setHelpTopic(spnMonths, MonthsTopic);
-    chkShowGrid->setObjectName(QStringLiteral("chkShowGrid"));
-    chkShowGrid->setChecked(true);
-    chkShowGrid->setToolTip(QStringLiteral("Tick to display a grid on the graph"));
-    setHelpTopic(chkShowGrid, ShowGridTopic);
-    lblAvg1->setToolTip(QStringLiteral("Time period of the lower moving average"));
-    lblAvg2->setToolTip(QStringLiteral("Time period of the upper moving average"));
-    setLabelColour(lblAvg1, defaultColour1());
-    setLabelColour(lblAvg2, defaultColour2());
+    monthsSpin->setToolTip(QStringLiteral("The range of the graph in months"));
+    setHelpTopic(monthsSpin, MonthsTopic);
+    showGridCheck->setObjectName(QStringLiteral("showGridCheck"));
+    showGridCheck->setChecked(true);
+    showGridCheck->setToolTip(QStringLiteral("Tick to display a grid on the graph"));
+    setHelpTopic(showGridCheck, ShowGridTopic);
+    average1Label->setToolTip(QStringLiteral("Time period of the lower moving average"));
+    average2Label->setToolTip(QStringLiteral("Time period of the upper moving average"));
+    setLabelColour(average1Label, defaultColour1());
+    setLabelColour(average2Label, defaultColour2());
 
-    ColourMenu->setObjectName(QStringLiteral("ColourMenu"));
-    ColourMenu->addAction(QStringLiteral("Change colour..."), this, [this] { ChangeColourClick(); });
-    ColourMenu->addAction(QStringLiteral("Return to default colour..."), this,
-                          [this] { ReturntodefaultClick(); });
-    for (QLabel* label : {lblAvg1, lblAvg2}) {
+    colourMenu->setObjectName(QStringLiteral("colourMenu"));
+    colourMenu->addAction(QStringLiteral("Change colour..."), this, [this] { changeColour(); });
+    colourMenu->addAction(QStringLiteral("Return to default colour..."), this,
+                          [this] { restoreDefaultColours(); });
+    for (QLabel* label : {average1Label, average2Label}) {
         label->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(label, &QWidget::customContextMenuRequested, this, [this, label](QPoint at) {
             menuLabel_ = label;
-            ColourMenu->popup(label->mapToGlobal(at));
+            colourMenu->popup(label->mapToGlobal(at));
         });
     }
     // The box's own textChanged waits for a new value; the text as typed is what counts.
     connect(monthsEdit(), &QLineEdit::textChanged, this, [this] {
-        if (const auto months = processSpinEdit(spnMonths)) emit monthsChanged(*months);
+        if (const auto months = processSpinEdit(monthsSpin)) emit monthsChanged(*months);
         emit monthsTextChanged();
     });
-    connect(chkShowGrid, &QCheckBox::clicked, this, &GraphLegend::showGridClicked);
+    connect(showGridCheck, &QCheckBox::clicked, this, &GraphLegend::showGridClicked);
     placeControls();
 }
 
-QLineEdit* GraphLegend::monthsEdit() const { return spnMonths->findChild<QLineEdit*>(); }
+QLineEdit* GraphLegend::monthsEdit() const { return monthsSpin->findChild<QLineEdit*>(); }
 
-int GraphLegend::months() const { return spnMonths->value(); }
+int GraphLegend::months() const { return monthsSpin->value(); }
 
 int GraphLegend::labelMonths() const {
-    return labelMonthsFromText(spnMonths->cleanText().toStdString());
+    return labelMonthsFromText(monthsSpin->cleanText().toStdString());
 }
 
-bool GraphLegend::showGrid() const { return chkShowGrid->isChecked(); }
+bool GraphLegend::showGrid() const { return showGridCheck->isChecked(); }
 
-QColor GraphLegend::averageColour1() const { return lblAvg1->palette().color(QPalette::WindowText); }
+QColor GraphLegend::averageColour1() const { return average1Label->palette().color(QPalette::WindowText); }
 
-QColor GraphLegend::averageColour2() const { return lblAvg2->palette().color(QPalette::WindowText); }
+QColor GraphLegend::averageColour2() const { return average2Label->palette().color(QPalette::WindowText); }
 
 namespace {
 
@@ -108,34 +108,34 @@ int codeOf(const QColor& colour) {
 
 void GraphLegend::restoreSettings(const DefaultsSetting& defaults, const FlagsSetting& flags,
                                   const ColoursSetting* colours) {
-    spnMonths->setValue(defaults.months);
+    monthsSpin->setValue(defaults.months);
     // The box sets its text with its field's signals blocked: tell the month labels here.
     emit monthsTextChanged();
-    chkShowGrid->setChecked(flags.showGrid);
+    showGridCheck->setChecked(flags.showGrid);
     if (colours) setAverageColours(colourOf(colours->colour1), colourOf(colours->colour2));
 }
 
 void GraphLegend::writeSettings(DefaultsSetting& defaults, FlagsSetting& flags,
                                 ColoursSetting& colours) const {
-    defaults.months = spnMonths->value();
-    flags.showGrid = chkShowGrid->isChecked();
+    defaults.months = monthsSpin->value();
+    flags.showGrid = showGridCheck->isChecked();
     colours.colour1 = codeOf(averageColour1());
     colours.colour2 = codeOf(averageColour2());
 }
 
 void GraphLegend::setAverageColours(const QColor& first, const QColor& second) {
-    setLabelColour(lblAvg1, first);
-    setLabelColour(lblAvg2, second);
+    setLabelColour(average1Label, first);
+    setLabelColour(average2Label, second);
     emit averageColoursChanged(first, second);
 }
 
 void GraphLegend::showAverageLengths(const AverageSettings& averages) {
     const DrawnAverages drawn = drawnAverages(averages);
     const int first = drawn == DrawnAverages::Two ? averages.averageDays1 : averages.averageDays2;
-    lblAvg1->setText(QStringLiteral("%1-day").arg(first));
-    lblAvg2->setText(QStringLiteral("%1-day").arg(averages.averageDays2));
-    lblAvg1->setVisible(drawn != DrawnAverages::None);
-    lblAvg2->setVisible(drawn == DrawnAverages::Two);
+    average1Label->setText(QStringLiteral("%1-day").arg(first));
+    average2Label->setText(QStringLiteral("%1-day").arg(averages.averageDays2));
+    average1Label->setVisible(drawn != DrawnAverages::None);
+    average2Label->setVisible(drawn == DrawnAverages::Two);
     placeControls();
 }
 
@@ -148,16 +148,16 @@ void GraphLegend::placeControls() {
         control->move(x, offset.y);
         right = x + control->width();
     };
-    spnMonths->setFixedWidth(std::max(50, spnMonths->sizeHint().width()));
-    place(lblMonths, MonthsOffset);
-    place(spnMonths, SpinOffset);
-    place(chkShowGrid, GridOffset);
-    place(lblAvg1, Avg1Offset);
-    place(lblAvg2, Avg2Offset);
-    setFixedSize(right + 8, std::max(spnMonths->height(), chkShowGrid->height() + GridOffset.y));
+    monthsSpin->setFixedWidth(std::max(50, monthsSpin->sizeHint().width()));
+    place(monthsLabel, MonthsOffset);
+    place(monthsSpin, SpinOffset);
+    place(showGridCheck, GridOffset);
+    place(average1Label, Avg1Offset);
+    place(average2Label, Avg2Offset);
+    setFixedSize(right + 8, std::max(monthsSpin->height(), showGridCheck->height() + GridOffset.y));
 }
 
-void GraphLegend::ChangeColourClick() {
+void GraphLegend::changeColour() {
     if (!menuLabel_) return;
     const auto chosen = chooseColour_(menuLabel_->palette().color(QPalette::WindowText), this);
     if (!chosen) return;
@@ -165,9 +165,9 @@ void GraphLegend::ChangeColourClick() {
     emit averageColoursChanged(averageColour1(), averageColour2());
 }
 
-void GraphLegend::ReturntodefaultClick() {
+void GraphLegend::restoreDefaultColours() {
     if (!menuLabel_) return;
-    setLabelColour(menuLabel_, menuLabel_ == lblAvg1 ? defaultColour1() : defaultColour2());
+    setLabelColour(menuLabel_, menuLabel_ == average1Label ? defaultColour1() : defaultColour2());
     emit averageColoursChanged(averageColour1(), averageColour2());
 }
 
@@ -181,7 +181,7 @@ void connectGraphLegend(GraphLegend* legend, GraphView* view) {
     view->setShowGrid(legend->showGrid());
     view->setLabelMonths(legend->labelMonths());
     view->setAverageColours(legend->averageColour1(), legend->averageColour2());
-    QObject::connect(legend->chkShowGrid, &QCheckBox::toggled, view, &GraphView::setShowGrid);
+    QObject::connect(legend->showGridCheck, &QCheckBox::toggled, view, &GraphView::setShowGrid);
     QObject::connect(legend, &GraphLegend::showGridClicked, view, [view] { view->update(); });
     QObject::connect(legend, &GraphLegend::monthsTextChanged, view,
                      [legend, view] { view->setLabelMonths(legend->labelMonths()); });

@@ -19,10 +19,10 @@ namespace sv {
 
 class GraphView;
 
-// The row under the graph: the months shown (`spnMonths`), the grid switch (`chkShowGrid`)
-// and the legend of the two averages (`lblAvg1`, `lblAvg2`, whose font colours are the
-// averages' colours and whose pop-up menu `ColourMenu` changes them). The controls keep their
-// design offsets from the left of `lblMonths`; the whole row moves as one.
+// The row under the graph: the months shown (`monthsSpin`), the grid switch (`showGridCheck`)
+// and the legend of the two averages (`average1Label`, `average2Label`, whose font colours are the
+// averages' colours and whose pop-up menu `colourMenu` changes them). The controls keep their
+// design offsets from the left of `monthsLabel`; the whole row moves as one.
 class GraphLegend final : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +48,7 @@ public:
     void writeSettings(DefaultsSetting& defaults, FlagsSetting& flags,
                        ColoursSetting& colours) const;
 
-    // Shows the lengths of the averages drawn: both labels when two are drawn, lblAvg1 with
+    // Shows the lengths of the averages drawn: both labels when two are drawn, average1Label with
     // the longer length when one is, neither when none is.
     void showAverageLengths(const AverageSettings& averages);
 
@@ -56,12 +56,12 @@ public:
     using ColourChooser = std::function<std::optional<QColor>(const QColor& current, QWidget* parent)>;
     void setColourChooser(ColourChooser chooser) { chooseColour_ = std::move(chooser); }
 
-    QLabel* lblMonths;
-    QSpinBox* spnMonths;
-    QCheckBox* chkShowGrid;
-    QLabel* lblAvg1;
-    QLabel* lblAvg2;
-    QMenu* ColourMenu;
+    QLabel* monthsLabel;
+    QSpinBox* monthsSpin;
+    QCheckBox* showGridCheck;
+    QLabel* average1Label;
+    QLabel* average2Label;
+    QMenu* colourMenu;
 
 signals:
     // The months box holds a valid number of months: recalculate the graph.
@@ -75,8 +75,8 @@ signals:
 private:
     QLineEdit* monthsEdit() const;
     void placeControls();
-    void ChangeColourClick();
-    void ReturntodefaultClick();
+    void changeColour();
+    void restoreDefaultColours();
     void setLabelColour(QLabel* label, const QColor& colour);
 
     QLabel* menuLabel_ = nullptr; // the label the colour menu was opened on

@@ -11,7 +11,7 @@ namespace sv {
 
 QLabel* makeGraphTitleLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("lblGraphTitle"));
+    label->setObjectName(QStringLiteral("graphTitleLabel"));
     label->setAlignment(Qt::AlignCenter);
     label->setTextFormat(Qt::PlainText);
     QFont bold = label->font();

@@ -7,7 +7,7 @@ class QWidget;
 
 namespace sv {
 
-// Returns the title over the price strip (`lblGraphTitle`): bold 16-pixel type, centred.
+// Returns the title over the price strip (`graphTitleLabel`): bold 16-pixel type, centred.
 QLabel* makeGraphTitleLabel(QWidget* parent);
 
 // Shows the subject's name, change on the day and latest price in the title.

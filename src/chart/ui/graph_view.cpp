@@ -15,7 +15,7 @@ namespace {
 
 QLabel* makeTip(QWidget* parent) {
     auto* tip = new QLabel(parent);
-    tip->setObjectName(QStringLiteral("lblGraphTip"));
+    tip->setObjectName(QStringLiteral("graphTipLabel"));
     tip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     tip->setAlignment(Qt::AlignCenter);
     tip->setAutoFillBackground(true);
@@ -31,8 +31,8 @@ QLabel* makeTip(QWidget* parent) {
 } // namespace
 
 GraphView::GraphView(QWidget* parent)
-    : QWidget(parent), lblGraphTip(makeTip(parent ? parent : this)) {
-    setObjectName(QStringLiteral("Graph"));
+    : QWidget(parent), graphTipLabel(makeTip(parent ? parent : this)) {
+    setObjectName(QStringLiteral("graph"));
     setHelpTopic(this, GraphTopic);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The layout of the scale (labels 6 pixels above their tick, month letters in the
@@ -40,7 +40,7 @@ GraphView::GraphView(QWidget* parent)
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
-    lblGraphTip->setFont(small);
+    graphTipLabel->setFont(small);
 }
 
 void GraphView::setModel(GraphModel model) {
@@ -70,10 +70,10 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
 }
 
 void GraphView::mouseMoveEvent(QMouseEvent* event) {
-    if (lblGraphTip->isVisible()) showGraphTip(event->position().toPoint());
+    if (graphTipLabel->isVisible()) showGraphTip(event->position().toPoint());
 }
 
-void GraphView::mouseReleaseEvent(QMouseEvent*) { lblGraphTip->hide(); }
+void GraphView::mouseReleaseEvent(QMouseEvent*) { graphTipLabel->hide(); }
 
 void GraphView::showGraphTip(QPoint at) {
     if (!hasModel_) return;
@@ -81,15 +81,15 @@ void GraphView::showGraphTip(QPoint at) {
     if (!day) return;
     // The view may have been put into a parent after it was made.
     QWidget* host = parentWidget() ? parentWidget() : this;
-    if (lblGraphTip->parentWidget() != host) lblGraphTip->setParent(host);
+    if (graphTipLabel->parentWidget() != host) graphTipLabel->setParent(host);
     const QPoint origin = host == this ? QPoint(0, 0) : pos();
-    lblGraphTip->setText(fromCp1252(tipText(model_, *day)));
-    lblGraphTip->adjustSize();
-    const TipPlace place = tipPlace(at.x(), at.y(), origin.x(), origin.y(), lblGraphTip->width(),
-                                    lblGraphTip->height());
-    lblGraphTip->move(place.left, place.top);
-    lblGraphTip->show();
-    lblGraphTip->raise();
+    graphTipLabel->setText(fromCp1252(tipText(model_, *day)));
+    graphTipLabel->adjustSize();
+    const TipPlace place = tipPlace(at.x(), at.y(), origin.x(), origin.y(), graphTipLabel->width(),
+                                    graphTipLabel->height());
+    graphTipLabel->move(place.left, place.top);
+    graphTipLabel->show();
+    graphTipLabel->raise();
 }
 
 } // namespace sv

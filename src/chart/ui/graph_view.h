@@ -10,8 +10,8 @@ class QLabel;
 namespace sv {
 
 
-// The price graph (the paint box `Graph`): draws a GraphModel and shows the date and price
-// under the pointer in `lblGraphTip` while a mouse button is held. The tip lives on the
+// The price graph (the paint box `graph`): draws a GraphModel and shows the date and price
+// under the pointer in `graphTipLabel` while a mouse button is held. The tip lives on the
 // view's parent, so that it may reach past the graph's edges.
 class GraphView final : public QWidget {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
 
     QSize sizeHint() const override { return {441, 369}; }
 
-    QLabel* lblGraphTip;
+    QLabel* graphTipLabel;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

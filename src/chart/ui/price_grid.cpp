@@ -33,7 +33,7 @@ QFont fittingFont(QFont font) {
 
 PriceGrid::PriceGrid(QWidget* parent)
     : QTableWidget(2, DayCount, parent) {
-    setObjectName(QStringLiteral("grdPrice"));
+    setObjectName(QStringLiteral("priceGrid"));
     setToolTip(QStringLiteral("The selected share's price on each market day of the last three years"));
     setHelpTopic(this, PriceGridTopic);
     horizontalHeader()->hide();

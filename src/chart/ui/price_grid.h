@@ -9,7 +9,7 @@
 namespace sv {
 
 
-// The price strip `grdPrice` above the graph: one column per market day, oldest on the left;
+// The price strip `priceGrid` above the graph: one column per market day, oldest on the left;
 // row 0 holds the date as a fixed heading, row 1 the share's stored price (or the category
 // average to the quarter penny). Only the columns in view, and one more, are written; the
 // others are written when they scroll into view. Scrolled to the end, the strip starts at a

@@ -4,7 +4,7 @@
 
 namespace sv {
 
-// lstPortfolio: an editable box of portfolio names with an empty item last for a new one.
+// portfolioChooser: an editable box of portfolio names with an empty item last for a new one.
 // Typing only edits the text; what the user means is reported once, by one signal each, so
 // no portfolio is ever loaded or saved while a name is half typed.
 class PortfolioChooser final : public QComboBox {

@@ -29,8 +29,8 @@ constexpr int PageTopic = 390;
 struct PageLayout {
     int gridWidth;
     int resizeLeft;
-    int buttonsLeft; // btnAdd; btnRemove and btnPortfolioUndo follow at 79-pixel steps
-    int labelLeft;   // lblPortfolio; lstPortfolio 48 pixels right of it
+    int buttonsLeft; // addButton; removeButton and portfolioUndoButton follow at 79-pixel steps
+    int labelLeft;   // portfolioLabel; portfolioChooser 48 pixels right of it
     const char* resizeCaption;
 };
 
@@ -50,57 +50,57 @@ PortfolioPage::PortfolioPage(ProgramDocument& document, UserPrompts& prompts,
                              std::filesystem::path folder, QWidget* parent)
     : QWidget(parent), document_(document), prompts_(prompts), folder_(std::move(folder)),
       model_(new PortfolioTableModel(this)) {
-    setObjectName(QStringLiteral("portfolioSheet"));
+    setObjectName(QStringLiteral("portfolioPage"));
     setHelpTopic(this, PageTopic);
     // A press on the page itself in hint mode opens the page's whole topic.
     HintMode::setRule(this, HintMode::Press::FullTopic);
     createControls();
     connectHandlers();
     createEditing();
-    createPopupMenu();
+    createPrintMenu();
     updateCommands();
 }
 
 void PortfolioPage::createControls() {
-    lblPortfolio_ = new QLabel(QStringLiteral("Portfolio:"), this);
-    lblPortfolio_->setObjectName(QStringLiteral("lblPortfolio"));
-    lblPortfolio_->move(8, 9);
-    lblPortfolio_->adjustSize();
-    lstPortfolio_ = place(new PortfolioChooser(this), "lstPortfolio", 56, 6, 137, 21,
+    portfolioLabel_ = new QLabel(QStringLiteral("Portfolio:"), this);
+    portfolioLabel_->setObjectName(QStringLiteral("portfolioLabel"));
+    portfolioLabel_->move(8, 9);
+    portfolioLabel_->adjustSize();
+    portfolioChooser_ = place(new PortfolioChooser(this), "portfolioChooser", 56, 6, 137, 21,
                           QStringLiteral("Select, add, rename or delete a portfolio"));
-    setHelpTopic(lstPortfolio_, 405);
-    lblPortfolio_->setBuddy(lstPortfolio_);
-    btnResize_ = button(this, "btnResize", QStringLiteral(">"), 218, 8, 19, 17,
+    setHelpTopic(portfolioChooser_, 405);
+    portfolioLabel_->setBuddy(portfolioChooser_);
+    resizeButton_ = button(this, "resizeButton", QStringLiteral(">"), 218, 8, 19, 17,
                         QStringLiteral("Click to change the width of the portfolio tab"), 407);
-    QFont bold = btnResize_->font();
+    QFont bold = resizeButton_->font();
     bold.setBold(true);
     bold.setPointSize(8);
-    btnResize_->setFont(bold);
-    grdPortfolio_ = place(new PortfolioView(model_, this), "grdPortfolio", 3, 32, 234, 281,
+    resizeButton_->setFont(bold);
+    portfolioView_ = place(new PortfolioView(model_, this), "portfolioView", 3, 32, 234, 281,
                           QStringLiteral("Lists shares in your portfolio"));
-    setHelpTopic(grdPortfolio_, 400);
-    lblTotal_ = place(new QLabel(QStringLiteral("Total value: \u00A3"), this), "lblTotal", 3, 328,
+    setHelpTopic(portfolioView_, 400);
+    totalLabel_ = place(new QLabel(QStringLiteral("Total value: \u00A3"), this), "totalLabel", 3, 328,
                       234, 15);
-    lblTotal_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    btnAdd_ = button(this, "btnAdd", QStringLiteral("&Add"), 3, 352, 75, 25,
+    totalLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    addButton_ = button(this, "addButton", QStringLiteral("&Add"), 3, 352, 75, 25,
                      QStringLiteral("Adds the share selected in the All Shares list"), 420);
-    btnRemove_ = button(this, "btnRemove", QStringLiteral("&Remove"), 82, 352, 75, 25,
+    removeButton_ = button(this, "removeButton", QStringLiteral("&Remove"), 82, 352, 75, 25,
                         QStringLiteral("Removes the share selected in the portfolio table"), 410);
-    btnPortfolioUndo_ =
-        button(this, "btnPortfolioUndo", QStringLiteral("Un&do"), 161, 352, 75, 25,
+    portfolioUndoButton_ =
+        button(this, "portfolioUndoButton", QStringLiteral("Un&do"), 161, 352, 75, 25,
                QStringLiteral("Undoes changes to the currently displayed portfolio"), 422);
 }
 
 void PortfolioPage::connectHandlers() {
-    connect(lstPortfolio_, &PortfolioChooser::chosen, this, &PortfolioPage::lstPortfolioChange);
-    connect(lstPortfolio_, &PortfolioChooser::nameEntered, this,
-            &PortfolioPage::lstPortfolioNameEntered);
-    connect(lstPortfolio_, &PortfolioChooser::deleteRequested, this,
-            &PortfolioPage::lstPortfolioDelete);
-    connect(btnPortfolioUndo_, &QPushButton::clicked, this, &PortfolioPage::btnPortfolioUndoClick);
-    connect(btnAdd_, &QPushButton::clicked, this, &PortfolioPage::btnAddClick);
-    connect(btnRemove_, &QPushButton::clicked, this, &PortfolioPage::btnRemoveClick);
-    connect(btnResize_, &QPushButton::clicked, this, [this] { emit wideRequested(!wide_); });
+    connect(portfolioChooser_, &PortfolioChooser::chosen, this, &PortfolioPage::onPortfolioChosen);
+    connect(portfolioChooser_, &PortfolioChooser::nameEntered, this,
+            &PortfolioPage::onPortfolioNameEntered);
+    connect(portfolioChooser_, &PortfolioChooser::deleteRequested, this,
+            &PortfolioPage::deletePortfolio);
+    connect(portfolioUndoButton_, &QPushButton::clicked, this, &PortfolioPage::undoPortfolioChanges);
+    connect(addButton_, &QPushButton::clicked, this, &PortfolioPage::addSelectedShare);
+    connect(removeButton_, &QPushButton::clicked, this, &PortfolioPage::removeCurrentHolding);
+    connect(resizeButton_, &QPushButton::clicked, this, [this] { emit wideRequested(!wide_); });
     // The grid is valued against the latest prices and the averages in use, wherever they
     // changed.
     connect(&document_, &ProgramDocument::storeChanged, this, &PortfolioPage::updatePortfolioGrid);
@@ -129,23 +129,23 @@ void PortfolioPage::resizeForPageWidth(int extraWidth) {
 void PortfolioPage::applyWidths() {
     const PageLayout& layout = wide_ ? WideLayout : NormalLayout;
     const int extra = extraWidth_, centre = extraWidth_ / 2;
-    grdPortfolio_->resize(layout.gridWidth + extra, grdPortfolio_->height());
-    lblTotal_->resize(layout.gridWidth + extra, lblTotal_->height());
-    btnResize_->move(layout.resizeLeft + extra, btnResize_->y());
-    btnResize_->setText(QString::fromLatin1(layout.resizeCaption));
-    btnAdd_->move(layout.buttonsLeft + centre, btnAdd_->y());
-    btnRemove_->move(layout.buttonsLeft + centre + 79, btnRemove_->y());
-    btnPortfolioUndo_->move(layout.buttonsLeft + centre + 158, btnPortfolioUndo_->y());
-    lblPortfolio_->move(layout.labelLeft + centre, lblPortfolio_->y());
-    lstPortfolio_->move(layout.labelLeft + centre + 48, lstPortfolio_->y());
+    portfolioView_->resize(layout.gridWidth + extra, portfolioView_->height());
+    totalLabel_->resize(layout.gridWidth + extra, totalLabel_->height());
+    resizeButton_->move(layout.resizeLeft + extra, resizeButton_->y());
+    resizeButton_->setText(QString::fromLatin1(layout.resizeCaption));
+    addButton_->move(layout.buttonsLeft + centre, addButton_->y());
+    removeButton_->move(layout.buttonsLeft + centre + 79, removeButton_->y());
+    portfolioUndoButton_->move(layout.buttonsLeft + centre + 158, portfolioUndoButton_->y());
+    portfolioLabel_->move(layout.labelLeft + centre, portfolioLabel_->y());
+    portfolioChooser_->move(layout.labelLeft + centre + 48, portfolioChooser_->y());
 }
 
 void PortfolioPage::resizeForPageHeight(int pageControlHeight) {
     // Without the horizontal scroll bar the wide grid can be 18 pixels taller.
     const int gridHeight = pageControlHeight - (wide_ ? 122 : 140);
-    grdPortfolio_->resize(grdPortfolio_->width(), gridHeight);
-    lblTotal_->move(lblTotal_->x(), gridHeight + 40);
-    for (QPushButton* command : {btnAdd_, btnRemove_, btnPortfolioUndo_})
+    portfolioView_->resize(portfolioView_->width(), gridHeight);
+    totalLabel_->move(totalLabel_->x(), gridHeight + 40);
+    for (QPushButton* command : {addButton_, removeButton_, portfolioUndoButton_})
         command->move(command->x(), gridHeight + 65);
 }
 
@@ -154,24 +154,24 @@ void PortfolioPage::updatePortfolioGrid() {
     showTotal(model_->revalue(state.store, state.averages));
 }
 
-void PortfolioPage::showTotal(const std::string& total) { lblTotal_->setText(fromCp1252(total)); }
+void PortfolioPage::showTotal(const std::string& total) { totalLabel_->setText(fromCp1252(total)); }
 
-// portfolioSheetShow: the page shows current values and its current holding's share.
+// Once shown, the page shows current values and its current holding's share.
 void PortfolioPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     updatePortfolioGrid();
-    const int row = PortfolioTableModel::gridRow(grdPortfolio_->currentIndex());
-    if (grdPortfolio_->currentIndex().isValid() && row <= grid().holdingCount())
+    const int row = PortfolioTableModel::gridRow(portfolioView_->currentIndex());
+    if (portfolioView_->currentIndex().isValid() && row <= grid().holdingCount())
         document_.selectShare(grid().cell(0, row), false);
 }
 
 void PortfolioPage::selectHolding(int row) {
-    grdPortfolio_->setCurrentIndex(model_->holdingIndex(row, grdPortfolio_->currentIndex().isValid()
-                                                                 ? grdPortfolio_->currentIndex().column() + 1
+    portfolioView_->setCurrentIndex(model_->holdingIndex(row, portfolioView_->currentIndex().isValid()
+                                                                 ? portfolioView_->currentIndex().column() + 1
                                                                  : 1));
 }
 
-void PortfolioPage::btnAddClick() {
+void PortfolioPage::addSelectedShare() {
     const ProgramState& state = document_.state();
     if (document_.categoryAverageSelected()) return;
     if (state.selectedShare < state.store.delistedCount) {
@@ -180,14 +180,14 @@ void PortfolioPage::btnAddClick() {
     }
     const std::string today = purchaseDateText(QDate::currentDate(), shortDateFormat());
     const int row = model_->addHolding(state.store, state.selectedShare, today, state.averages);
-    grdPortfolio_->scrollToBottom();
+    portfolioView_->scrollToBottom();
     selectHolding(row);
     showTotal(updatePortfolioTotal(grid()));
     markPortfolioChanged();
 }
 
-void PortfolioPage::btnRemoveClick() {
-    const QModelIndex current = grdPortfolio_->currentIndex();
+void PortfolioPage::removeCurrentHolding() {
+    const QModelIndex current = portfolioView_->currentIndex();
     const int row = PortfolioTableModel::gridRow(current);
     if (!current.isValid() || row > grid().holdingCount()) return;
     // The rows below move up: no pending date may land on the holding that takes its place.
@@ -215,13 +215,13 @@ void PortfolioPage::markPortfolioChanged() {
 
 // Add needs a share, Remove a current holding, Undo a file to go back to.
 void PortfolioPage::updateCommands() {
-    btnAdd_->setEnabled(!document_.categoryAverageSelected());
-    const QModelIndex current = grdPortfolio_->currentIndex();
-    btnRemove_->setEnabled(current.isValid() &&
+    addButton_->setEnabled(!document_.categoryAverageSelected());
+    const QModelIndex current = portfolioView_->currentIndex();
+    removeButton_->setEnabled(current.isValid() &&
                            PortfolioTableModel::gridRow(current) <= grid().holdingCount());
     const std::string name = currentName();
     std::error_code ignored;
-    btnPortfolioUndo_->setEnabled(
+    portfolioUndoButton_->setEnabled(
         !name.empty() &&
         (portfolioModified() || std::filesystem::exists(portfolioPath(folder_, name, false), ignored)));
 }

@@ -46,23 +46,22 @@ public:
     void resizeForPageWidth(int extraWidth);
 
     const PortfolioGrid& grid() const;
-    // Index in lstPortfolio of the loaded portfolio; -1 once it was deleted.
+    // Index in portfolioChooser of the loaded portfolio; -1 once it was deleted.
     int currentPortfolio() const { return currentPortfolio_; }
 
     // PortfolioHook: a share leaving the store takes its first holding with it.
     void removeFromPortfolio(std::string_view slot) override;
 
-    // The controls, by the names the window's design gives them.
-    QLabel* lblPortfolio() const { return lblPortfolio_; }
-    PortfolioChooser* lstPortfolio() const { return lstPortfolio_; }
-    QPushButton* btnResize() const { return btnResize_; }
-    PortfolioView* grdPortfolio() const { return grdPortfolio_; }
-    QLabel* lblTotal() const { return lblTotal_; }
-    QPushButton* btnAdd() const { return btnAdd_; }
-    QPushButton* btnRemove() const { return btnRemove_; }
-    QPushButton* btnPortfolioUndo() const { return btnPortfolioUndo_; }
-    QCalendarWidget* DateTimePicker1() const { return DateTimePicker1_; }
-    QMenu* PopupMenu2() const { return PopupMenu2_; }
+    // The controls, for the tests and the help screenshots.
+    PortfolioChooser* portfolioChooser() const { return portfolioChooser_; }
+    QPushButton* resizeButton() const { return resizeButton_; }
+    PortfolioView* portfolioView() const { return portfolioView_; }
+    QLabel* totalLabel() const { return totalLabel_; }
+    QPushButton* addButton() const { return addButton_; }
+    QPushButton* removeButton() const { return removeButton_; }
+    QPushButton* portfolioUndoButton() const { return portfolioUndoButton_; }
+    QCalendarWidget* datePicker() const { return datePicker_; }
+    QMenu* printMenu() const { return printMenu_; }
 
 signals:
     // The user asked for the other width; the window resizes the page control and lays out.
@@ -71,18 +70,18 @@ signals:
 public slots:
     // Revalues every holding and the total line.
     void updatePortfolioGrid();
-    void lstPortfolioChange(int index);
-    void lstPortfolioNameEntered(const QString& text);
-    void lstPortfolioDelete();
-    void btnPortfolioUndoClick();
-    void btnAddClick();
-    void btnRemoveClick();
+    void onPortfolioChosen(int index);
+    void onPortfolioNameEntered(const QString& text);
+    void deletePortfolio();
+    void undoPortfolioChanges();
+    void addSelectedShare();
+    void removeCurrentHolding();
     // Makes the first holding of the selected share the current row, when it is held.
     void autoSelectPortfolioItem();
-    void Print1Click();
-    void PrintPreviewClick();
-    void ExportPdfClick();
-    void Export1Click();
+    void onPrintClicked();
+    void previewPrint();
+    void exportPdf();
+    void exportPortfolio();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -92,15 +91,15 @@ private:
     void createControls();
     void connectHandlers();
     void createEditing();
-    void createPopupMenu();
+    void createPrintMenu();
     void commitTypedCell(int row, PortfolioField field, const QString& text);
-    void grdPortfolioColumnMoved(int from, int to);
-    void grdPortfolioRowMoved(int from, int to);
+    void onColumnMoved(int from, int to);
+    void onRowMoved(int from, int to);
     void sortByTitle(int column, bool descending);
     void copyHoldingName();
-    void grdPortfolioSelectCell(const QModelIndex& current);
+    void onCellSelected(const QModelIndex& current);
     void openDatePicker(const QModelIndex& cell);
-    void DateTimePicker1Change(const QDate& date);
+    void onDatePicked(const QDate& date);
     void hideDatePicker();
     QString printTitle() const;
     std::string currentName() const;
@@ -131,16 +130,16 @@ private:
     bool followingSelection_ = false; // the grid is following the selected share
     int pickerRow_ = 0;               // the holding whose date the picker shows
 
-    QLabel* lblPortfolio_ = nullptr;
-    PortfolioChooser* lstPortfolio_ = nullptr;
-    QPushButton* btnResize_ = nullptr;
-    PortfolioView* grdPortfolio_ = nullptr;
-    QLabel* lblTotal_ = nullptr;
-    QPushButton* btnAdd_ = nullptr;
-    QPushButton* btnRemove_ = nullptr;
-    QPushButton* btnPortfolioUndo_ = nullptr;
-    QCalendarWidget* DateTimePicker1_ = nullptr;
-    QMenu* PopupMenu2_ = nullptr;
+    QLabel* portfolioLabel_ = nullptr;
+    PortfolioChooser* portfolioChooser_ = nullptr;
+    QPushButton* resizeButton_ = nullptr;
+    PortfolioView* portfolioView_ = nullptr;
+    QLabel* totalLabel_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* removeButton_ = nullptr;
+    QPushButton* portfolioUndoButton_ = nullptr;
+    QCalendarWidget* datePicker_ = nullptr;
+    QMenu* printMenu_ = nullptr;
 };
 
 } // namespace sv

@@ -32,33 +32,33 @@ void PortfolioPage::createEditing() {
     // The calendar opens on demand as a pop-up under the date cell: while open it takes every
     // click and key and a click elsewhere closes it, so it never stands over another cell
     // nor outlives its holding.
-    DateTimePicker1_ = new QCalendarWidget(this);
-    DateTimePicker1_->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1_->setWindowFlags(Qt::Popup);
-    DateTimePicker1_->setDateRange(QDate(1950, 1, 1), QDate(2077, 12, 31));
-    DateTimePicker1_->hide();
-    connect(DateTimePicker1_, &QCalendarWidget::clicked, this, &PortfolioPage::DateTimePicker1Change);
-    connect(DateTimePicker1_, &QCalendarWidget::activated, this, &PortfolioPage::DateTimePicker1Change);
-    connect(grdPortfolio_, &PortfolioView::datePickerRequested, this, &PortfolioPage::openDatePicker);
+    datePicker_ = new QCalendarWidget(this);
+    datePicker_->setObjectName(QStringLiteral("datePicker"));
+    datePicker_->setWindowFlags(Qt::Popup);
+    datePicker_->setDateRange(QDate(1950, 1, 1), QDate(2077, 12, 31));
+    datePicker_->hide();
+    connect(datePicker_, &QCalendarWidget::clicked, this, &PortfolioPage::onDatePicked);
+    connect(datePicker_, &QCalendarWidget::activated, this, &PortfolioPage::onDatePicked);
+    connect(portfolioView_, &PortfolioView::datePickerRequested, this, &PortfolioPage::openDatePicker);
 
     connect(model_, &PortfolioTableModel::cellTyped, this, &PortfolioPage::commitTypedCell);
-    connect(grdPortfolio_, &PortfolioView::columnMoved, this, &PortfolioPage::grdPortfolioColumnMoved);
-    connect(grdPortfolio_, &PortfolioView::rowMoved, this, &PortfolioPage::grdPortfolioRowMoved);
-    connect(grdPortfolio_, &PortfolioView::titleReleased, this, &PortfolioPage::sortByTitle);
-    connect(grdPortfolio_, &PortfolioView::shareDropped, this, &PortfolioPage::btnAddClick);
-    connect(grdPortfolio_, &PortfolioView::deletePressed, this, &PortfolioPage::btnRemoveClick);
-    connect(grdPortfolio_, &PortfolioView::copyPressed, this, &PortfolioPage::copyHoldingName);
-    connect(grdPortfolio_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &PortfolioPage::grdPortfolioSelectCell);
+    connect(portfolioView_, &PortfolioView::columnMoved, this, &PortfolioPage::onColumnMoved);
+    connect(portfolioView_, &PortfolioView::rowMoved, this, &PortfolioPage::onRowMoved);
+    connect(portfolioView_, &PortfolioView::titleReleased, this, &PortfolioPage::sortByTitle);
+    connect(portfolioView_, &PortfolioView::shareDropped, this, &PortfolioPage::addSelectedShare);
+    connect(portfolioView_, &PortfolioView::deletePressed, this, &PortfolioPage::removeCurrentHolding);
+    connect(portfolioView_, &PortfolioView::copyPressed, this, &PortfolioPage::copyHoldingName);
+    connect(portfolioView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &PortfolioPage::onCellSelected);
     // Scrolling leaves the picker over the wrong cell: it goes.
-    for (QScrollBar* bar : {grdPortfolio_->horizontalScrollBar(), grdPortfolio_->verticalScrollBar()})
+    for (QScrollBar* bar : {portfolioView_->horizontalScrollBar(), portfolioView_->verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, &PortfolioPage::hideDatePicker);
     connect(&document_, &ProgramDocument::selectionChanged, this, [this](bool followUp) {
         if (followUp && isVisible()) autoSelectPortfolioItem();
     });
     // The titles and name cells show the grid's help in hint mode and do nothing else.
-    for (QWidget* header : {static_cast<QWidget*>(grdPortfolio_->horizontalHeader()),
-                            static_cast<QWidget*>(grdPortfolio_->verticalHeader())})
+    for (QWidget* header : {static_cast<QWidget*>(portfolioView_->horizontalHeader()),
+                            static_cast<QWidget*>(portfolioView_->verticalHeader())})
         HintMode::setRule(header, HintMode::Press::HelpOnly);
 }
 
@@ -77,8 +77,8 @@ void PortfolioPage::commitTypedCell(int row, PortfolioField field, const QString
     }
 }
 
-// grdPortfolioSelectCell: the holding's share becomes the selected share everywhere.
-void PortfolioPage::grdPortfolioSelectCell(const QModelIndex& current) {
+// onCellSelected: the holding's share becomes the selected share everywhere.
+void PortfolioPage::onCellSelected(const QModelIndex& current) {
     const int row = PortfolioTableModel::gridRow(current);
     const bool holding = current.isValid() && row <= grid().holdingCount();
     if (holding && !followingSelection_) document_.selectShare(grid().cell(0, row), false);
@@ -98,23 +98,23 @@ void PortfolioPage::openDatePicker(const QModelIndex& cell) {
         const DateParts parts = unpackDate(*packed);
         date = QDate(PortfolioYearBase + parts.yearField, parts.month, parts.day);
     }
-    DateTimePicker1_->setSelectedDate(date);
-    DateTimePicker1_->adjustSize();
-    const QRect rect = grdPortfolio_->visualRect(cell);
-    QPoint at = grdPortfolio_->viewport()->mapToGlobal(rect.bottomLeft() + QPoint(0, 1));
-    if (const QScreen* screen = grdPortfolio_->screen()) {
+    datePicker_->setSelectedDate(date);
+    datePicker_->adjustSize();
+    const QRect rect = portfolioView_->visualRect(cell);
+    QPoint at = portfolioView_->viewport()->mapToGlobal(rect.bottomLeft() + QPoint(0, 1));
+    if (const QScreen* screen = portfolioView_->screen()) {
         // Whole on the screen: above the cell when there is no room below it.
         const QRect free = screen->availableGeometry();
-        if (at.y() + DateTimePicker1_->height() > free.bottom())
-            at.setY(grdPortfolio_->viewport()->mapToGlobal(rect.topLeft()).y() - DateTimePicker1_->height());
-        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - DateTimePicker1_->width())));
+        if (at.y() + datePicker_->height() > free.bottom())
+            at.setY(portfolioView_->viewport()->mapToGlobal(rect.topLeft()).y() - datePicker_->height());
+        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - datePicker_->width())));
     }
-    DateTimePicker1_->move(at);
-    DateTimePicker1_->show();
-    DateTimePicker1_->setFocus(Qt::PopupFocusReason);
+    datePicker_->move(at);
+    datePicker_->show();
+    datePicker_->setFocus(Qt::PopupFocusReason);
 }
 
-void PortfolioPage::DateTimePicker1Change(const QDate& date) {
+void PortfolioPage::onDatePicked(const QDate& date) {
     const int row = pickerRow_;
     hideDatePicker();
     if (row < 1 || row > grid().holdingCount() || !date.isValid()) return;
@@ -125,28 +125,28 @@ void PortfolioPage::DateTimePicker1Change(const QDate& date) {
 }
 
 void PortfolioPage::hideDatePicker() {
-    DateTimePicker1_->hide();
+    datePicker_->hide();
     pickerRow_ = 0;
 }
 
-void PortfolioPage::grdPortfolioColumnMoved(int from, int to) {
+void PortfolioPage::onColumnMoved(int from, int to) {
     hideDatePicker();
     // Each column keeps the width it had, wherever it goes.
     std::vector<int> widths;
     for (int column = 1; column < PortfolioFieldCount; ++column)
-        widths.push_back(grdPortfolio_->columnWidth(column - 1));
+        widths.push_back(portfolioView_->columnWidth(column - 1));
     const int moved = widths[static_cast<std::size_t>(from - 1)];
     widths.erase(widths.begin() + (from - 1));
     widths.insert(widths.begin() + (to - 1), moved);
     model_->rearrange([from, to](PortfolioGrid& grid) { movePortfolioColumn(grid, from, to); });
     for (int column = 1; column < PortfolioFieldCount; ++column)
-        grdPortfolio_->setColumnWidth(column - 1, widths[static_cast<std::size_t>(column - 1)]);
+        portfolioView_->setColumnWidth(column - 1, widths[static_cast<std::size_t>(column - 1)]);
     markPortfolioChanged();
 }
 
-void PortfolioPage::grdPortfolioRowMoved(int from, int to) {
+void PortfolioPage::onRowMoved(int from, int to) {
     hideDatePicker();
-    int row = grdPortfolio_->currentGridRow();
+    int row = portfolioView_->currentGridRow();
     model_->rearrange([from, to, &row](PortfolioGrid& grid) {
         row = movePortfolioRow(grid, from, to, row);
     });
@@ -168,7 +168,7 @@ void PortfolioPage::sortByTitle(int column, bool descending) {
 }
 
 void PortfolioPage::copyHoldingName() {
-    const int row = grdPortfolio_->currentGridRow();
+    const int row = portfolioView_->currentGridRow();
     if (row < 1 || row > grid().holdingCount()) return;
     QApplication::clipboard()->setText(fromCp1252(trimmedName(grid().cell(0, row))));
 }

@@ -32,18 +32,18 @@ QString quoted(const QString& before, const std::string& name) {
 } // namespace
 
 std::string PortfolioPage::currentName() const {
-    if (currentPortfolio_ < 0 || currentPortfolio_ >= lstPortfolio_->count()) return {};
-    return lstPortfolio_->itemText(currentPortfolio_).toStdString();
+    if (currentPortfolio_ < 0 || currentPortfolio_ >= portfolioChooser_->count()) return {};
+    return portfolioChooser_->itemText(currentPortfolio_).toStdString();
 }
 
 void PortfolioPage::loadAtStart() {
     {
-        const QSignalBlocker quiet(lstPortfolio_);
-        lstPortfolio_->clear();
+        const QSignalBlocker quiet(portfolioChooser_);
+        portfolioChooser_->clear();
         for (const std::string& name : portfolioNames(folder_))
-            lstPortfolio_->addItem(QString::fromStdString(name));
-        lstPortfolio_->addItem(QString());
-        lstPortfolio_->setCurrentIndex(0);
+            portfolioChooser_->addItem(QString::fromStdString(name));
+        portfolioChooser_->addItem(QString());
+        portfolioChooser_->setCurrentIndex(0);
     }
     currentPortfolio_ = 0;
     loadChosen();
@@ -59,11 +59,11 @@ bool PortfolioPage::showPortfolio(PortfolioLoad load, bool fromDat, bool modifie
     hideDatePicker();
     const bool modified = portfolioModifiedAfterLoad(load, fromDat, modifiedBefore);
     model_->setGrid(std::move(load.grid));
-    grdPortfolio_->resetColumns();
+    portfolioView_->resetColumns();
     updatePortfolioGrid();
     if (grid().holdingCount() > 0) {
-        grdPortfolio_->setCurrentIndex(model_->holdingIndex(1));
-        grdPortfolio_->scrollToTop();
+        portfolioView_->setCurrentIndex(model_->holdingIndex(1));
+        portfolioView_->scrollToTop();
     }
     document_.setPortfolioModified(modified);
     updateCommands();
@@ -108,45 +108,45 @@ bool PortfolioPage::settleChanges() {
     return false;
 }
 
-void PortfolioPage::lstPortfolioChange(int index) {
+void PortfolioPage::onPortfolioChosen(int index) {
     if (!settleChanges()) {
-        const QSignalBlocker quiet(lstPortfolio_);
-        lstPortfolio_->setCurrentIndex(currentPortfolio_);
+        const QSignalBlocker quiet(portfolioChooser_);
+        portfolioChooser_->setCurrentIndex(currentPortfolio_);
         return;
     }
     currentPortfolio_ = index;
     loadChosen();
     // The chosen name stands selected whole, so that Delete offers to delete it.
-    lstPortfolio_->lineEdit()->selectAll();
+    portfolioChooser_->lineEdit()->selectAll();
 }
 
-void PortfolioPage::lstPortfolioNameEntered(const QString& text) {
+void PortfolioPage::onPortfolioNameEntered(const QString& text) {
     const QString name = text.trimmed();
     if (name.isEmpty() || currentPortfolio_ < 0) return;
     const std::string utf8 = name.toStdString();
-    if (name != lstPortfolio_->itemText(currentPortfolio_)) {
+    if (name != portfolioChooser_->itemText(currentPortfolio_)) {
         if (const std::string problem = portfolioNameProblem(utf8); !problem.empty()) {
             prompts_.showError(this, tr("'%1' cannot name a portfolio. %2")
                                          .arg(name, QString::fromStdString(problem)));
             return;
         }
-        for (int i = 0; i < lstPortfolio_->count(); ++i)
+        for (int i = 0; i < portfolioChooser_->count(); ++i)
             if (i != currentPortfolio_ &&
-                samePortfolioName(lstPortfolio_->itemText(i).toStdString(), utf8)) {
+                samePortfolioName(portfolioChooser_->itemText(i).toStdString(), utf8)) {
                 prompts_.showError(this, tr("There is already a portfolio named '%1'.").arg(name));
                 return;
             }
-        const QSignalBlocker quiet(lstPortfolio_);
-        lstPortfolio_->setItemText(currentPortfolio_, name);
+        const QSignalBlocker quiet(portfolioChooser_);
+        portfolioChooser_->setItemText(currentPortfolio_, name);
         // There is always an empty item last, the slot for the next new portfolio.
-        if (currentPortfolio_ == lstPortfolio_->count() - 1) lstPortfolio_->addItem(QString());
-        lstPortfolio_->setCurrentIndex(currentPortfolio_);
+        if (currentPortfolio_ == portfolioChooser_->count() - 1) portfolioChooser_->addItem(QString());
+        portfolioChooser_->setCurrentIndex(currentPortfolio_);
     }
     updateCommands();
-    lstPortfolio_->showPopup();
+    portfolioChooser_->showPopup();
 }
 
-void PortfolioPage::lstPortfolioDelete() {
+void PortfolioPage::deletePortfolio() {
     const std::string name = currentName();
     if (name.empty()) return;
     const QPoint at = window()->geometry().topLeft() + QuestionOffset;
@@ -162,19 +162,19 @@ void PortfolioPage::lstPortfolioDelete() {
         return;
     }
     {
-        const QSignalBlocker quiet(lstPortfolio_);
-        lstPortfolio_->removeItem(currentPortfolio_);
-        lstPortfolio_->setCurrentIndex(-1);
-        lstPortfolio_->lineEdit()->clear();
+        const QSignalBlocker quiet(portfolioChooser_);
+        portfolioChooser_->removeItem(currentPortfolio_);
+        portfolioChooser_->setCurrentIndex(-1);
+        portfolioChooser_->lineEdit()->clear();
     }
     currentPortfolio_ = -1;
     // The holdings stay in view, but nothing is ever saved under the deleted name.
     document_.setPortfolioModified(false);
     updateCommands();
-    lstPortfolio_->showPopup();
+    portfolioChooser_->showPopup();
 }
 
-void PortfolioPage::btnPortfolioUndoClick() {
+void PortfolioPage::undoPortfolioChanges() {
     if (currentName().empty()) return;
     const bool modified = portfolioModified();
     if (!loadPortfolio(modified, modified))

@@ -16,30 +16,30 @@
 
 namespace sv {
 
-void PortfolioPage::createPopupMenu() {
-    PopupMenu2_ = new QMenu(this);
-    PopupMenu2_->setObjectName(QStringLiteral("PopupMenu2"));
+void PortfolioPage::createPrintMenu() {
+    printMenu_ = new QMenu(this);
+    printMenu_->setObjectName(QStringLiteral("printMenu"));
     const auto add = [this](const QString& text, const QKeySequence& keys, void (PortfolioPage::*slot)()) {
-        QAction* action = PopupMenu2_->addAction(text, this, slot);
+        QAction* action = printMenu_->addAction(text, this, slot);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        grdPortfolio_->addAction(action);
+        portfolioView_->addAction(action);
     };
-    add(QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), &PortfolioPage::Print1Click);
-    add(tr("Print Preview..."), {}, &PortfolioPage::PrintPreviewClick);
-    add(tr("Export as PDF..."), {}, &PortfolioPage::ExportPdfClick);
-    add(QStringLiteral("Export..."), QKeySequence(Qt::CTRL | Qt::Key_E), &PortfolioPage::Export1Click);
-    grdPortfolio_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdPortfolio_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu2_->popup(grdPortfolio_->viewport()->mapToGlobal(at));
+    add(QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), &PortfolioPage::onPrintClicked);
+    add(tr("Print Preview..."), {}, &PortfolioPage::previewPrint);
+    add(tr("Export as PDF..."), {}, &PortfolioPage::exportPdf);
+    add(QStringLiteral("Export..."), QKeySequence(Qt::CTRL | Qt::Key_E), &PortfolioPage::exportPortfolio);
+    portfolioView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(portfolioView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        printMenu_->popup(portfolioView_->viewport()->mapToGlobal(at));
     });
 }
 
 QString PortfolioPage::printTitle() const {
-    return portfolioJobTitle(lstPortfolio_->currentText(), QDate::currentDate());
+    return portfolioJobTitle(portfolioChooser_->currentText(), QDate::currentDate());
 }
 
-void PortfolioPage::Print1Click() {
+void PortfolioPage::onPrintClicked() {
     if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinters().isEmpty()) {
         prompts_.showMessage(this, tr("There is no printer on this system. Use Print Preview or "
                                       "Export as PDF from the same menu instead."));
@@ -50,7 +50,7 @@ void PortfolioPage::Print1Click() {
     printPortfolio(printer, grid(), printTitle());
 }
 
-void PortfolioPage::PrintPreviewClick() {
+void PortfolioPage::previewPrint() {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
@@ -58,9 +58,9 @@ void PortfolioPage::PrintPreviewClick() {
     preview.exec();
 }
 
-void PortfolioPage::ExportPdfClick() {
+void PortfolioPage::exportPdf() {
     const QString path = prompts_.askSaveFile(this, tr("Export Portfolio as PDF"),
-                                              lstPortfolio_->currentText(), tr("PDF (*.pdf)"),
+                                              portfolioChooser_->currentText(), tr("PDF (*.pdf)"),
                                               QStringLiteral("pdf"));
     if (path.isEmpty()) return;
     QPrinter printer(QPrinter::HighResolution);
@@ -70,9 +70,9 @@ void PortfolioPage::ExportPdfClick() {
         prompts_.showError(this, tr("Could not write the PDF file %1.").arg(path));
 }
 
-void PortfolioPage::Export1Click() {
+void PortfolioPage::exportPortfolio() {
     const QString path = prompts_.askSaveFile(this, QStringLiteral("Export Portfolio"),
-                                              lstPortfolio_->currentText(),
+                                              portfolioChooser_->currentText(),
                                               QStringLiteral("csv (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty()) return;
     const std::vector<unsigned char> bytes = portfolioExportBytes(grid());

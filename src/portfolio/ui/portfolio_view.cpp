@@ -121,10 +121,6 @@ void PortfolioView::fitColumnsToTexts() {
             setColumnWidth(column, needed);
 }
 
-int PortfolioView::gridColumnWidth(int column) const {
-    return column == 0 ? verticalHeader()->width() : columnWidth(column - 1);
-}
-
 int PortfolioView::currentGridRow() const {
     return currentIndex().isValid() ? PortfolioTableModel::gridRow(currentIndex()) : 0;
 }

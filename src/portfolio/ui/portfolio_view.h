@@ -6,7 +6,7 @@ namespace sv {
 
 class PortfolioTableModel;
 
-// grdPortfolio: the holdings of the loaded portfolio under their 28-pixel title row, each
+// portfolioView: the holdings of the loaded portfolio under their 28-pixel title row, each
 // column as wide as its field, the share names in the fixed column on the left, which stays
 // in place while the other columns scroll. Titles and name cells can be dragged to move
 // columns and rows; the view reports what the user did and the page changes the grid.
@@ -17,8 +17,6 @@ public:
 
     // Gives every column its field's width and the header its titles, as every load does.
     void resetColumns();
-    // Width of the grid column (0..9) as shown.
-    int gridColumnWidth(int column) const;
     // The grid row (1..) of the current cell, 0 for none.
     int currentGridRow() const;
 

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <atomic>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -17,7 +16,8 @@ namespace sv {
 
 namespace {
 
-std::atomic<qint64> startTimeoutMs{15'000};
+// How long a starting server may take to announce its port.
+constexpr qint64 StartTimeoutMs = 15'000;
 
 // The addresses of the servers running now, for the download thread's choice of proxy.
 QMutex runningMutex;
@@ -57,10 +57,6 @@ void LocalServer::setAddress(const QUrl& address) {
     if (address_.isValid()) runningAddresses.insert(address_.toString());
 }
 
-void LocalServer::setStartTimeout(std::chrono::milliseconds timeout) {
-    startTimeoutMs = timeout.count();
-}
-
 int LocalServer::announcedPort(const QByteArray& line) {
     static const QRegularExpression listening(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d{1,5})\\s*$"));
     const QRegularExpressionMatch match = listening.match(QString::fromLatin1(line));
@@ -92,7 +88,7 @@ QString LocalServer::start() {
     process_.start(program_, {QStringLiteral("serve"), QStringLiteral("--db"), QStringLiteral("market.db"),
                               QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
                               QStringLiteral("--port"), QStringLiteral("0")});
-    const QDeadlineTimer deadline(startTimeoutMs.load());
+    const QDeadlineTimer deadline(StartTimeoutMs);
     if (!process_.waitForStarted(static_cast<int>(deadline.remainingTime())))
         return tr("The price server program %1 could not be started.").arg(program_);
     int port = 0;

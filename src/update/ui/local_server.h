@@ -5,7 +5,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <chrono>
 
 namespace sv {
 
@@ -29,9 +28,6 @@ public:
 
     // Stops the server and waits for it to end.
     void stop();
-
-    // How long a starting server may take to announce its port (tests shorten it).
-    static void setStartTimeout(std::chrono::milliseconds timeout);
 
     // True when the address is that of a server run by a LocalServer (any thread).
     static bool runsAt(const QUrl& address);

@@ -6,7 +6,7 @@ namespace sv {
 
 namespace {
 
-constexpr const char* Context = "TGetPrices";
+constexpr const char* Context = "PriceDownload";
 
 // The first sentence for each error that names its cause.
 constexpr struct {
@@ -14,21 +14,21 @@ constexpr struct {
     const char* cause;
 } Causes[] = {
     {QNetworkReply::TimeoutError,
-     QT_TRANSLATE_NOOP("TGetPrices", "The price server did not answer in time.")},
+     QT_TRANSLATE_NOOP("PriceDownload", "The price server did not answer in time.")},
     {QNetworkReply::OperationCanceledError,
-     QT_TRANSLATE_NOOP("TGetPrices", "The price server did not answer in time.")},
+     QT_TRANSLATE_NOOP("PriceDownload", "The price server did not answer in time.")},
     {QNetworkReply::ConnectionRefusedError,
-     QT_TRANSLATE_NOOP("TGetPrices", "The price server refused the connection.")},
+     QT_TRANSLATE_NOOP("PriceDownload", "The price server refused the connection.")},
     {QNetworkReply::HostNotFoundError,
-     QT_TRANSLATE_NOOP("TGetPrices", "The price server's host name was not found.")},
+     QT_TRANSLATE_NOOP("PriceDownload", "The price server's host name was not found.")},
     {QNetworkReply::ProxyConnectionRefusedError,
-     QT_TRANSLATE_NOOP("TGetPrices", "The proxy server refused the connection.")},
+     QT_TRANSLATE_NOOP("PriceDownload", "The proxy server refused the connection.")},
     {QNetworkReply::ProxyAuthenticationRequiredError,
-     QT_TRANSLATE_NOOP("TGetPrices", "The proxy server asks for a valid user name and password.")},
+     QT_TRANSLATE_NOOP("PriceDownload", "The proxy server asks for a valid user name and password.")},
     {QNetworkReply::ProxyNotFoundError,
-     QT_TRANSLATE_NOOP("TGetPrices", "The proxy server's host name was not found.")},
+     QT_TRANSLATE_NOOP("PriceDownload", "The proxy server's host name was not found.")},
     {QNetworkReply::ProxyTimeoutError,
-     QT_TRANSLATE_NOOP("TGetPrices", "The proxy server did not answer in time.")},
+     QT_TRANSLATE_NOOP("PriceDownload", "The proxy server did not answer in time.")},
 };
 
 } // namespace
@@ -38,7 +38,7 @@ QString updateFailureMessage(QNetworkReply::NetworkError error, int httpStatus) 
     for (const auto& known : Causes)
         if (known.error == error) cause = QCoreApplication::translate(Context, known.cause);
     if (cause.isEmpty() && httpStatus != 0 && httpStatus != 200)
-        cause = QCoreApplication::translate("TGetPrices",
+        cause = QCoreApplication::translate("PriceDownload",
                                             "The price server answered with HTTP status %1.")
                     .arg(httpStatus);
     // The program's old message, for every cause it cannot name.

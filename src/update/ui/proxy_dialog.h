@@ -16,41 +16,41 @@ namespace sv {
 // "Proxy Server Settings": the price server's address and the proxy that price requests go
 // through; with a market in the Stockvane folder, that market as the first choice. It shows itself when created, leaves the main window usable and frees itself
 // when closed.
-class TfrmProxy final : public QDialog {
+class ProxyDialog final : public QDialog {
     Q_OBJECT
 public:
     using ErrorBox = std::function<void(QWidget*, const QString&)>;
     // offerLocalMarket: the Stockvane folder holds market.db, which can be chosen instead of
     // an address.
-    TfrmProxy(std::filesystem::path keyFolder, ErrorBox showError, QWidget* parent = nullptr,
+    ProxyDialog(std::filesystem::path keyFolder, ErrorBox showError, QWidget* parent = nullptr,
               bool offerLocalMarket = false);
 
-    QCheckBox* chkLocalMarket = nullptr; // only when offered
-    QLabel* lblServer;
-    QLineEdit* edtServer;
-    QCheckBox* chkUseProxy;
-    QCheckBox* chkAuthorization;
-    QLabel* lblAddress;
-    QLineEdit* edtAddress;
-    QLabel* lblPort;
-    QLineEdit* edtPort;
+    QCheckBox* localMarketCheck = nullptr; // only when offered
+    QLabel* serverLabel;
+    QLineEdit* serverEdit;
+    QCheckBox* useProxyCheck;
+    QCheckBox* authorizationCheck;
+    QLabel* addressLabel;
+    QLineEdit* addressEdit;
+    QLabel* portLabel;
+    QLineEdit* portEdit;
     QGroupBox* grpAuthorization;
-    QLabel* lblUsername;
-    QLineEdit* edtUsername;
-    QLabel* lblPassword;
-    QLineEdit* edtPassword;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
+    QLabel* usernameLabel;
+    QLineEdit* usernameEdit;
+    QLabel* passwordLabel;
+    QLineEdit* passwordEdit;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
 public slots:
-    void chkUseProxyClick();
-    void chkAuthorizationClick();
-    void chkLocalMarketClick();
-    void btnOKClick();
-    void btnCancelClick();
+    void onUseProxyClicked();
+    void onAuthorizationClicked();
+    void onLocalMarketClicked();
+    void onOkClicked();
+    void onCancelClicked();
 
 private:
-    void FormCreate();
+    void startUp();
 
     std::filesystem::path keyFolder_;
     ErrorBox showError_;

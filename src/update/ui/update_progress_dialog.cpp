@@ -1,6 +1,6 @@
 #include "update_progress_dialog.h"
 
-#include "get_prices.h"
+#include "price_download.h"
 
 #include "store/packed.h"
 
@@ -23,18 +23,18 @@ UpdateProgressDialog::UpdateProgressDialog(UpdateHost& host, QWidget* parent)
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
 
-    Memo1 = new QLabel("Attempting to contact server", this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Memo1->setWordWrap(true);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    btnCancel = new QPushButton("&Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    connect(btnCancel, &QPushButton::clicked, this, &UpdateProgressDialog::btnCancelClick);
+    messageLabel = new QLabel("Attempting to contact server", this);
+    messageLabel->setObjectName("messageLabel");
+    messageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    messageLabel->setWordWrap(true);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName("progressBar");
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
+    cancelButton = new QPushButton("&Cancel", this);
+    cancelButton->setObjectName("cancelButton");
+    connect(cancelButton, &QPushButton::clicked, this, &UpdateProgressDialog::onCancelClicked);
     layOut();
     if (parent) move(parent->geometry().center() - rect().center());
 }
@@ -50,18 +50,18 @@ void UpdateProgressDialog::layOut() {
     titleFont.setBold(true);
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + 100; // icon, close box
     int longestWord = 0;
-    for (const QString& word : Memo1->text().split(QRegularExpression(QStringLiteral("\\s+"))))
-        longestWord = std::max(longestWord, Memo1->fontMetrics().horizontalAdvance(word));
+    for (const QString& word : messageLabel->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+        longestWord = std::max(longestWord, messageLabel->fontMetrics().horizontalAdvance(word));
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
     const int widest = screen ? screen->availableGeometry().width() * 2 / 3 : 640;
     const int width = std::clamp(std::max({196, titleWidth, longestWord + 19}), 196, std::max(196, widest));
     const int textWidth = width - 19;
-    const int barHeight = ProgressBar1->isHidden() ? 0 : 16;
-    const int textHeight = std::max(ProgressBar1->isHidden() ? 80 : 57, Memo1->heightForWidth(textWidth));
-    Memo1->setGeometry(10, 12, textWidth, textHeight);
-    ProgressBar1->setGeometry(10, 12 + textHeight + 7, textWidth, 16);
-    const int buttonTop = 12 + textHeight + 7 + barHeight + 16 - (ProgressBar1->isHidden() ? 7 : 0);
-    btnCancel->setGeometry((width - 75) / 2, buttonTop, 75, 25);
+    const int barHeight = progressBar->isHidden() ? 0 : 16;
+    const int textHeight = std::max(progressBar->isHidden() ? 80 : 57, messageLabel->heightForWidth(textWidth));
+    messageLabel->setGeometry(10, 12, textWidth, textHeight);
+    progressBar->setGeometry(10, 12 + textHeight + 7, textWidth, 16);
+    const int buttonTop = 12 + textHeight + 7 + barHeight + 16 - (progressBar->isHidden() ? 7 : 0);
+    cancelButton->setGeometry((width - 75) / 2, buttonTop, 75, 25);
     const QPoint centre = geometry().center();
     setFixedSize(width, buttonTop + 25 + 16);
     if (isVisible()) move(pos() + centre - geometry().center());
@@ -80,7 +80,7 @@ void UpdateProgressDialog::downloadPrices(const PriceStore& store, const QUrl& s
                                           const std::filesystem::path& keyFolder) {
     setWindowTitle("Updating prices");
     layOut();
-    downloadThread_ = new TGetPrices(store, server, keyFolder, this);
+    downloadThread_ = new PriceDownload(store, server, keyFolder, this);
     connect(downloadThread_, &QThread::finished, this, [this] {
         downloadThread_->deleteLater();
         downloadThread_ = nullptr;
@@ -91,33 +91,33 @@ void UpdateProgressDialog::downloadPrices(const PriceStore& store, const QUrl& s
 
 void UpdateProgressDialog::receiveBegin(qint64 expectedBytes) {
     // An answer of unknown length shows a busy bar until it is complete.
-    ProgressBar1->setRange(0, static_cast<int>(std::clamp<qint64>(expectedBytes, 0, INT_MAX)));
-    ProgressBar1->setValue(0);
-    Memo1->setText("Receiving prices");
+    progressBar->setRange(0, static_cast<int>(std::clamp<qint64>(expectedBytes, 0, INT_MAX)));
+    progressBar->setValue(0);
+    messageLabel->setText("Receiving prices");
 }
 
 void UpdateProgressDialog::receiveProgress(qint64 receivedBytes) {
-    if (ProgressBar1->maximum() > 0)
-        ProgressBar1->setValue(static_cast<int>(std::min<qint64>(receivedBytes, ProgressBar1->maximum())));
+    if (progressBar->maximum() > 0)
+        progressBar->setValue(static_cast<int>(std::min<qint64>(receivedBytes, progressBar->maximum())));
 }
 
 void UpdateProgressDialog::showUpdateMessage(const QString& message) {
-    Memo1->setText(message);
+    messageLabel->setText(message);
     layOut();
 }
 
 void UpdateProgressDialog::setBlockProgress(int dayCount) {
-    ProgressBar1->setRange(0, dayCount);
-    ProgressBar1->setValue(0);
+    progressBar->setRange(0, dayCount);
+    progressBar->setValue(0);
 }
 
-void UpdateProgressDialog::stepBlockProgress() { ProgressBar1->setValue(ProgressBar1->value() + 1); }
+void UpdateProgressDialog::stepBlockProgress() { progressBar->setValue(progressBar->value() + 1); }
 
 // The update has ended: a bar would only go on moving (an answer of unknown length) or stand
 // full over a message that nothing came.
 void UpdateProgressDialog::showCloseButton() {
-    btnCancel->setText("&Close");
-    ProgressBar1->hide();
+    cancelButton->setText("&Close");
+    progressBar->hide();
     layOut();
 }
 
@@ -141,7 +141,7 @@ QString UpdateProgressDialog::summaryText(const UpdateSummary& summary) {
     return text;
 }
 
-void UpdateProgressDialog::btnCancelClick() { close(); }
+void UpdateProgressDialog::onCancelClicked() { close(); }
 
 void UpdateProgressDialog::reject() { close(); }
 

@@ -13,7 +13,7 @@
 
 namespace sv {
 
-class TGetPrices;
+class PriceDownload;
 
 // The small dialog of one price update: what the download thread is doing, its progress,
 // and Cancel, which turns to Close once the update ends: with what it brought, or with a
@@ -31,9 +31,9 @@ public:
     // True while the download thread runs.
     bool isDownloading() const { return downloadThread_ != nullptr; }
 
-    QLabel* Memo1;
-    QProgressBar* ProgressBar1;
-    QPushButton* btnCancel;
+    QLabel* messageLabel;
+    QProgressBar* progressBar;
+    QPushButton* cancelButton;
 
     // The steps the download thread asks for; each runs on the GUI thread.
     void receiveBegin(qint64 expectedBytes);
@@ -50,7 +50,7 @@ public:
     static QString summaryText(const UpdateSummary& summary);
 
 public slots:
-    void btnCancelClick();
+    void onCancelClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,7 +61,7 @@ private:
     void layOut();
 
     UpdateHost& host_;
-    TGetPrices* downloadThread_ = nullptr;
+    PriceDownload* downloadThread_ = nullptr;
     bool cancelling_ = false; // Cancel or the close box was used: nothing is handed over
 };
 

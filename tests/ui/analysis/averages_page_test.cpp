@@ -37,9 +37,9 @@ class AveragesPageTest : public ::testing::Test {
     AveragesPageTest() {
         page.show();
         harness.setStore(averagesMarket());
-        QTest::mouseClick(page.chkRecentCrossing(), Qt::LeftButton);
-        typeOver(page.spnAverage1(), "3");
-        typeOver(page.spnAverage2(), "5");
+        QTest::mouseClick(page.recentCrossingCheck(), Qt::LeftButton);
+        typeOver(page.average1Spin(), "3");
+        typeOver(page.average2Spin(), "5");
         harness.averageChanges = 0;
     }
 
@@ -49,20 +49,20 @@ class AveragesPageTest : public ::testing::Test {
 
 TEST_F(AveragesPageTest, StartsWithTheDesignDefaults) {
     AveragesPage fresh(harness.document);
-    EXPECT_EQ(fresh.objectName(), "averagesSheet");
-    EXPECT_EQ(fresh.spnAverage1()->value(), 28);
-    EXPECT_EQ(fresh.spnAverage2()->value(), 87);
-    EXPECT_EQ(fresh.spnAverage1()->maximum(), 499);
-    EXPECT_EQ(fresh.spnCrossing()->maximum(), 99);
-    EXPECT_EQ(fresh.spnCrossing()->value(), 1);
-    EXPECT_TRUE(fresh.optSimple()->isChecked());
-    EXPECT_TRUE(fresh.chkRecentCrossing()->isChecked());
-    EXPECT_FALSE(fresh.chkRising()->isChecked());
-    EXPECT_EQ(fresh.lblCrossing()->text(), "market day");
-    EXPECT_EQ(fresh.lblMovingUp()->text(), "Above (0)");
-    EXPECT_EQ(fresh.lblMovingDown()->text(), "Below (0)");
-    EXPECT_EQ(fresh.findChild<QListWidget*>("lstMovingUp"), fresh.lstMovingUp());
-    EXPECT_EQ(fresh.chkRising()->toolTip(),
+    EXPECT_EQ(fresh.objectName(), "averagesPage");
+    EXPECT_EQ(fresh.average1Spin()->value(), 28);
+    EXPECT_EQ(fresh.average2Spin()->value(), 87);
+    EXPECT_EQ(fresh.average1Spin()->maximum(), 499);
+    EXPECT_EQ(fresh.crossingSpin()->maximum(), 99);
+    EXPECT_EQ(fresh.crossingSpin()->value(), 1);
+    EXPECT_TRUE(fresh.simpleRadio()->isChecked());
+    EXPECT_TRUE(fresh.recentCrossingCheck()->isChecked());
+    EXPECT_FALSE(fresh.risingCheck()->isChecked());
+    EXPECT_EQ(fresh.crossingLabel()->text(), "market day");
+    EXPECT_EQ(fresh.movingUpLabel()->text(), "Above (0)");
+    EXPECT_EQ(fresh.movingDownLabel()->text(), "Below (0)");
+    EXPECT_EQ(fresh.findChild<QListWidget*>("movingUpList"), fresh.movingUpList());
+    EXPECT_EQ(fresh.risingCheck()->toolTip(),
               "Tick to list in the Above list only shares whose averages are both rising");
     const AverageSettings read = fresh.averagesFromControls();
     EXPECT_EQ(read.averageDays1, 28);
@@ -71,66 +71,66 @@ TEST_F(AveragesPageTest, StartsWithTheDesignDefaults) {
 }
 
 TEST_F(AveragesPageTest, ListsFileLiveSharesByRelationWithCountedLabels) {
-    EXPECT_EQ(testing::itemTexts(page.lstMovingUp()), (QStringList{"DIP      ", "UP       "}));
-    EXPECT_EQ(testing::itemTexts(page.lstMovingDown()), (QStringList{"Down     ", "flat     "}));
-    EXPECT_EQ(page.lblMovingUp()->text(), "Above (2)");
-    EXPECT_EQ(page.lblMovingDown()->text(), "Below (2)");
+    EXPECT_EQ(testing::itemTexts(page.movingUpList()), (QStringList{"DIP      ", "UP       "}));
+    EXPECT_EQ(testing::itemTexts(page.movingDownList()), (QStringList{"Down     ", "flat     "}));
+    EXPECT_EQ(page.movingUpLabel()->text(), "Above (2)");
+    EXPECT_EQ(page.movingDownLabel()->text(), "Below (2)");
 }
 
 TEST_F(AveragesPageTest, ListsFollowTheDocument) {
     ProgramDocument& document = harness.document;
     document.setScope(ShareScope::NeverPenny); // every price here is under the threshold
-    EXPECT_EQ(page.lstMovingUp()->count() + page.lstMovingDown()->count(), 0);
-    EXPECT_EQ(page.lblMovingUp()->text(), "Above (0)");
+    EXPECT_EQ(page.movingUpList()->count() + page.movingDownList()->count(), 0);
+    EXPECT_EQ(page.movingUpLabel()->text(), "Above (0)");
     document.setScope(ShareScope::AllShares);
-    EXPECT_EQ(page.lblMovingUp()->text(), "Above (2)");
+    EXPECT_EQ(page.movingUpLabel()->text(), "Above (2)");
 
     // Lengths set elsewhere (the Backtest page) rebuild the lists too.
     document.setAverages({30, 30, true});
-    EXPECT_EQ(page.lstMovingUp()->count() + page.lstMovingDown()->count(), 0);
-    EXPECT_EQ(page.lblMovingUp()->text(), "Above (0)");
-    EXPECT_EQ(page.lblMovingDown()->text(), "Below (0)");
+    EXPECT_EQ(page.movingUpList()->count() + page.movingDownList()->count(), 0);
+    EXPECT_EQ(page.movingUpLabel()->text(), "Above (0)");
+    EXPECT_EQ(page.movingDownLabel()->text(), "Below (0)");
     document.setAverages({3, 5, true});
 
     ASSERT_TRUE(document.correctPrice(nameSlot("UP"), DayCount - 1, testing::cellOf(1)));
-    EXPECT_EQ(shownItems(page.lstMovingUp()), QStringList{"DIP"});
-    EXPECT_EQ(shownItems(page.lstMovingDown()), (QStringList{"Down", "flat", "UP"}));
+    EXPECT_EQ(shownItems(page.movingUpList()), QStringList{"DIP"});
+    EXPECT_EQ(shownItems(page.movingDownList()), (QStringList{"Down", "flat", "UP"}));
 }
 
 TEST_F(AveragesPageTest, SpinEditsActOnlyOnWholeNumbersInRange) {
     QSignalSpy rebuilt(&page, &AveragesPage::upDownListsPopulated);
     for (const char* text : {"0", "00", ""}) {
-        typeOver(page.spnAverage1(), text);
-        typeOver(page.spnAverage2(), text);
+        typeOver(page.average1Spin(), text);
+        typeOver(page.average2Spin(), text);
     }
     // Keys that cannot start a length are refused.
     for (const char* text : {"x", "-", "."}) {
-        typeOver(page.spnAverage1(), text);
-        EXPECT_EQ(page.spnAverage1()->text(), "") << text;
+        typeOver(page.average1Spin(), text);
+        EXPECT_EQ(page.average1Spin()->text(), "") << text;
     }
     EXPECT_EQ(rebuilt.count(), 0);
     EXPECT_EQ(harness.averageChanges, 0);
 
     {
-        const QSignalBlocker quiet(page.spnAverage1()); // as when settings are restored
-        page.spnAverage1()->setValue(40);
+        const QSignalBlocker quiet(page.average1Spin()); // as when settings are restored
+        page.average1Spin()->setValue(40);
     }
     EXPECT_EQ(rebuilt.count(), 0);
 
-    typeOver(page.spnAverage1(), "5");
-    typeOver(page.spnAverage2(), "3");
+    typeOver(page.average1Spin(), "5");
+    typeOver(page.average2Spin(), "3");
     EXPECT_EQ(harness.averageChanges, 2);
     EXPECT_EQ(rebuilt.count(), 2);
     const AverageSettings& averages = harness.document.state().averages;
     EXPECT_EQ(averages.averageDays1, 3) << "lengths typed in the wrong order are swapped";
     EXPECT_EQ(averages.averageDays2, 5);
-    EXPECT_EQ(page.spnAverage1()->text(), "5") << "the spin edits keep what was typed";
-    EXPECT_EQ(page.lblMovingUp()->text(), "Above (2)");
+    EXPECT_EQ(page.average1Spin()->text(), "5") << "the spin edits keep what was typed";
+    EXPECT_EQ(page.movingUpLabel()->text(), "Above (2)");
 }
 
 TEST_F(AveragesPageTest, CrossingLabelFollowsTheTypedText) {
-    QTest::mouseClick(page.chkRecentCrossing(), Qt::LeftButton);
-    ASSERT_TRUE(page.chkRecentCrossing()->isChecked());
+    QTest::mouseClick(page.recentCrossingCheck(), Qt::LeftButton);
+    ASSERT_TRUE(page.recentCrossingCheck()->isChecked());
     QSignalSpy rebuilt(&page, &AveragesPage::upDownListsPopulated);
     const struct {
         const char* typed;
@@ -142,16 +142,16 @@ TEST_F(AveragesPageTest, CrossingLabelFollowsTheTypedText) {
         {"x", "market day", 4}, // refused: the text stays "1"
     };
     for (const auto& c : cases) {
-        typeOver(page.spnCrossing(), c.typed);
-        EXPECT_EQ(page.lblCrossing()->text(), c.label) << c.typed;
+        typeOver(page.crossingSpin(), c.typed);
+        EXPECT_EQ(page.crossingLabel()->text(), c.label) << c.typed;
         EXPECT_EQ(rebuilt.count(), c.rebuilds) << c.typed;
     }
-    EXPECT_EQ(page.spnCrossing()->text(), "1");
+    EXPECT_EQ(page.crossingSpin()->text(), "1");
 
-    QTest::mouseClick(page.chkRecentCrossing(), Qt::LeftButton);
+    QTest::mouseClick(page.recentCrossingCheck(), Qt::LeftButton);
     EXPECT_EQ(rebuilt.count(), 5);
-    typeOver(page.spnCrossing(), "7");
-    EXPECT_EQ(page.lblCrossing()->text(), "market days");
+    typeOver(page.crossingSpin(), "7");
+    EXPECT_EQ(page.crossingLabel()->text(), "market days");
     EXPECT_EQ(rebuilt.count(), 5) << "without the crossing filter the lists do not change";
 }
 
@@ -159,18 +159,18 @@ TEST_F(AveragesPageTest, HintModeKeepsTheTickButSkipsTheRebuild) {
     harness.watchHints(&page);
     QSignalSpy rebuilt(&page, &AveragesPage::upDownListsPopulated);
     harness.hintMode = true;
-    QTest::mouseClick(page.chkRising(), Qt::LeftButton);
-    QTest::mouseClick(page.optExp(), Qt::LeftButton);
-    EXPECT_TRUE(page.chkRising()->isChecked());
-    EXPECT_TRUE(page.optExp()->isChecked());
+    QTest::mouseClick(page.risingCheck(), Qt::LeftButton);
+    QTest::mouseClick(page.exponentialRadio(), Qt::LeftButton);
+    EXPECT_TRUE(page.risingCheck()->isChecked());
+    EXPECT_TRUE(page.exponentialRadio()->isChecked());
     EXPECT_TRUE(harness.document.state().averages.simpleAverages);
     EXPECT_EQ(rebuilt.count(), 0);
     EXPECT_EQ(harness.averageChanges, 0);
-    EXPECT_EQ(harness.hinted, (std::vector<QWidget*>{page.chkRising(), page.optExp()}));
+    EXPECT_EQ(harness.hinted, (std::vector<QWidget*>{page.risingCheck(), page.exponentialRadio()}));
 
     harness.hintMode = false;
-    QTest::mouseClick(page.optSimple(), Qt::LeftButton);
-    QTest::mouseClick(page.optExp(), Qt::LeftButton);
+    QTest::mouseClick(page.simpleRadio(), Qt::LeftButton);
+    QTest::mouseClick(page.exponentialRadio(), Qt::LeftButton);
     EXPECT_FALSE(harness.document.state().averages.simpleAverages);
     EXPECT_EQ(harness.averageChanges, 1) << "Simple was the kind in use already";
     EXPECT_EQ(rebuilt.count(), 1);
@@ -187,66 +187,66 @@ TEST_F(AveragesPageTest, HintClickOnExponentialChoosesNothingForLaterLengths) {
         << "the fixture must tell the kinds apart";
 
     harness.watchHints(&page);
-    const QStringList above = shownItems(page.lstMovingUp());
+    const QStringList above = shownItems(page.movingUpList());
     harness.hintMode = true;
-    QTest::mouseClick(page.optExp(), Qt::LeftButton);
+    QTest::mouseClick(page.exponentialRadio(), Qt::LeftButton);
     harness.hintMode = false;
-    EXPECT_TRUE(page.optExp()->isChecked());
+    EXPECT_TRUE(page.exponentialRadio()->isChecked());
     EXPECT_TRUE(harness.document.state().averages.simpleAverages);
-    EXPECT_EQ(shownItems(page.lstMovingUp()), above);
+    EXPECT_EQ(shownItems(page.movingUpList()), above);
 
-    typeOver(page.spnAverage1(), "4");
+    typeOver(page.average1Spin(), "4");
     const AverageSettings& averages = harness.document.state().averages;
     EXPECT_EQ(averages.averageDays1, 4);
     EXPECT_EQ(averages.averageDays2, 5);
     EXPECT_TRUE(averages.simpleAverages) << "the hint-mode click chose nothing";
-    EXPECT_EQ(shownItems(page.lstMovingUp()), QStringList{"UP"});
-    EXPECT_EQ(shownItems(page.lstMovingDown()), (QStringList{"DIP", "Down", "flat"}));
+    EXPECT_EQ(shownItems(page.movingUpList()), QStringList{"UP"});
+    EXPECT_EQ(shownItems(page.movingDownList()), (QStringList{"DIP", "Down", "flat"}));
 }
 
 TEST_F(AveragesPageTest, DirectionFiltersThinOnlyTheirOwnList) {
-    const QStringList above = shownItems(page.lstMovingUp());
-    const QStringList below = shownItems(page.lstMovingDown());
-    QTest::mouseClick(page.chkRising(), Qt::LeftButton);
-    EXPECT_EQ(shownItems(page.lstMovingUp()), QStringList{"UP"}) << "DIP's upper average is level";
-    EXPECT_EQ(shownItems(page.lstMovingDown()), below);
+    const QStringList above = shownItems(page.movingUpList());
+    const QStringList below = shownItems(page.movingDownList());
+    QTest::mouseClick(page.risingCheck(), Qt::LeftButton);
+    EXPECT_EQ(shownItems(page.movingUpList()), QStringList{"UP"}) << "DIP's upper average is level";
+    EXPECT_EQ(shownItems(page.movingDownList()), below);
 
-    QTest::mouseClick(page.chkRising(), Qt::LeftButton);
-    QTest::mouseClick(page.chkFalling(), Qt::LeftButton);
-    EXPECT_EQ(shownItems(page.lstMovingUp()), above);
+    QTest::mouseClick(page.risingCheck(), Qt::LeftButton);
+    QTest::mouseClick(page.fallingCheck(), Qt::LeftButton);
+    EXPECT_EQ(shownItems(page.movingUpList()), above);
 }
 
 TEST_F(AveragesPageTest, ClickSelectsTheShareAndClearsTheSiblingList) {
-    testing::clickItem(page.lstMovingDown(), 1);
-    testing::clickItem(page.lstMovingUp(), 0);
+    testing::clickItem(page.movingDownList(), 1);
+    testing::clickItem(page.movingUpList(), 0);
     EXPECT_EQ(harness.rightControls, (QStringList{"flat     ", "DIP      "}));
-    EXPECT_TRUE(page.lstMovingDown()->selectedItems().isEmpty());
+    EXPECT_TRUE(page.movingDownList()->selectedItems().isEmpty());
 
     // A pick in the share list is followed while the page is on show, without regard to case.
     harness.document.selectShare(nameSlot("FLAT"), true);
-    EXPECT_EQ(page.lstMovingDown()->currentRow(), 1);
-    EXPECT_TRUE(page.lstMovingUp()->selectedItems().isEmpty());
+    EXPECT_EQ(page.movingDownList()->currentRow(), 1);
+    EXPECT_TRUE(page.movingUpList()->selectedItems().isEmpty());
 
     // A pick in another page's list is not.
     harness.document.selectShare(nameSlot("UP"), false);
-    EXPECT_EQ(page.lstMovingDown()->currentRow(), 1);
-    EXPECT_EQ(page.lstMovingUp()->currentRow(), -1);
+    EXPECT_EQ(page.movingDownList()->currentRow(), 1);
+    EXPECT_EQ(page.movingUpList()->currentRow(), -1);
 
     // A hidden page catches up when it is shown again.
     page.hide();
     harness.document.selectShare(nameSlot("Down"), true);
-    EXPECT_EQ(page.lstMovingDown()->currentRow(), 1);
+    EXPECT_EQ(page.movingDownList()->currentRow(), 1);
     page.show();
-    EXPECT_EQ(page.lstMovingDown()->currentRow(), 0);
+    EXPECT_EQ(page.movingDownList()->currentRow(), 0);
 }
 
 TEST_F(AveragesPageTest, ResizeFollowsThePageHeight) {
     page.resizeForPageHeight(310);
-    EXPECT_EQ(page.lstMovingUp()->height(), 140);
-    EXPECT_EQ(page.lstMovingDown()->height(), 140);
-    EXPECT_EQ(page.chkRising()->y(), 247);
-    EXPECT_EQ(page.chkFalling()->y(), 247);
-    EXPECT_EQ(page.lstMovingUp()->y(), 104);
+    EXPECT_EQ(page.movingUpList()->height(), 140);
+    EXPECT_EQ(page.movingDownList()->height(), 140);
+    EXPECT_EQ(page.risingCheck()->y(), 247);
+    EXPECT_EQ(page.fallingCheck()->y(), 247);
+    EXPECT_EQ(page.movingUpList()->y(), 104);
 }
 
 } // namespace

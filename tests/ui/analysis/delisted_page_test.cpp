@@ -44,77 +44,77 @@ class DelistedPageTest : public ::testing::Test {
 };
 
 TEST_F(DelistedPageTest, ShowsTheDelistedSharesSortedWithTheirCount) {
-    EXPECT_EQ(page.objectName(), "delistedSheet");
-    EXPECT_EQ(shownItems(page.lstDelisted()), (QStringList{"ACME", "OLDCO", "ZED"}));
-    EXPECT_EQ(page.lblDelisted()->text(), "Delisted? (3)");
-    EXPECT_TRUE(page.btnSelectAll()->isEnabled());
-    EXPECT_FALSE(page.btnDelete()->isEnabled());
-    EXPECT_FALSE(page.btnCombine()->isEnabled());
-    EXPECT_EQ(page.btnDelete()->text(), "&Delete");
-    EXPECT_EQ(page.lstDelisted()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(page.objectName(), "delistedPage");
+    EXPECT_EQ(shownItems(page.delistedList()), (QStringList{"ACME", "OLDCO", "ZED"}));
+    EXPECT_EQ(page.delistedLabel()->text(), "Delisted? (3)");
+    EXPECT_TRUE(page.selectAllButton()->isEnabled());
+    EXPECT_FALSE(page.deleteButton()->isEnabled());
+    EXPECT_FALSE(page.combineButton()->isEnabled());
+    EXPECT_EQ(page.deleteButton()->text(), "&Delete");
+    EXPECT_EQ(page.delistedList()->selectionMode(), QAbstractItemView::ExtendedSelection);
 
     harness.setStore(testing::storeOf({{"LIVE", pricedDays(0, L, 40)}}));
-    EXPECT_EQ(page.lstDelisted()->count(), 0);
-    EXPECT_EQ(page.lblDelisted()->text(), "Delisted? (0)");
-    EXPECT_FALSE(page.btnSelectAll()->isEnabled());
+    EXPECT_EQ(page.delistedList()->count(), 0);
+    EXPECT_EQ(page.delistedLabel()->text(), "Delisted? (0)");
+    EXPECT_FALSE(page.selectAllButton()->isEnabled());
 }
 
 TEST_F(DelistedPageTest, SelectAllThenDeleteRemovesOnlyDelistedRows) {
-    testing::clickItem(page.lstDelisted(), 1);
-    QTest::mouseClick(page.btnSelectAll(), Qt::LeftButton);
-    EXPECT_EQ(selectedRows(page.lstDelisted()), (std::vector<int>{0, 1, 2}));
-    EXPECT_FALSE(page.btnSelectAll()->isEnabled());
-    EXPECT_TRUE(page.btnDelete()->isEnabled());
+    testing::clickItem(page.delistedList(), 1);
+    QTest::mouseClick(page.selectAllButton(), Qt::LeftButton);
+    EXPECT_EQ(selectedRows(page.delistedList()), (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(page.selectAllButton()->isEnabled());
+    EXPECT_TRUE(page.deleteButton()->isEnabled());
 
-    QTest::mouseClick(page.btnDelete(), Qt::LeftButton);
-    EXPECT_EQ(page.lstDelisted()->count(), 0);
+    QTest::mouseClick(page.deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(page.delistedList()->count(), 0);
     EXPECT_EQ(store().delistedCount, 0);
     EXPECT_EQ(store().shareNames,
               nameSlot("LIVE") + nameSlot("ACME") + nameSlot("NEWCO") + nameSlot("FRESH"));
     EXPECT_EQ(store().priceRows[1][L], cellOf(45)) << "the live ACME stays";
     EXPECT_EQ(portfolio.removed, (QStringList{"ACME     ", "OLDCO    ", "ZED      "}));
-    EXPECT_EQ(page.lblDelisted()->text(), "Delisted? (0)");
+    EXPECT_EQ(page.delistedLabel()->text(), "Delisted? (0)");
     EXPECT_EQ(harness.refreshes, 1);
     EXPECT_TRUE(harness.document.pricesModified());
-    EXPECT_FALSE(page.btnDelete()->isEnabled());
-    EXPECT_FALSE(page.btnSelectAll()->isEnabled());
+    EXPECT_FALSE(page.deleteButton()->isEnabled());
+    EXPECT_FALSE(page.selectAllButton()->isEnabled());
 }
 
 TEST_F(DelistedPageTest, DeletesTheShareShownSelectedAfterARightClick) {
-    testing::clickItem(page.lstDelisted(), 0);
-    testing::clickItem(page.lstDelisted(), 1, Qt::RightButton);
-    EXPECT_EQ(selectedRows(page.lstDelisted()), std::vector<int>{1});
+    testing::clickItem(page.delistedList(), 0);
+    testing::clickItem(page.delistedList(), 1, Qt::RightButton);
+    EXPECT_EQ(selectedRows(page.delistedList()), std::vector<int>{1});
     EXPECT_EQ(testing::selectedName(harness.document), "OLDCO    ");
 
-    QTest::mouseClick(page.btnDelete(), Qt::LeftButton);
-    EXPECT_EQ(shownItems(page.lstDelisted()), (QStringList{"ACME", "ZED"}));
+    QTest::mouseClick(page.deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(shownItems(page.delistedList()), (QStringList{"ACME", "ZED"}));
     EXPECT_EQ(portfolio.removed, QStringList{"OLDCO    "});
     EXPECT_EQ(store().delistedCount, 2);
 }
 
 TEST_F(DelistedPageTest, DraggingAcrossTwoSharesSelectsBothForDelete) {
-    testing::dragAcross(page.lstDelisted(), 0, 1);
-    EXPECT_EQ(selectedRows(page.lstDelisted()), (std::vector<int>{0, 1}));
-    EXPECT_TRUE(page.btnDelete()->isEnabled());
-    EXPECT_TRUE(page.btnSelectAll()->isEnabled()) << "two of three are selected";
-    EXPECT_FALSE(page.btnCombine()->isEnabled()) << "Combine takes one delisted share";
+    testing::dragAcross(page.delistedList(), 0, 1);
+    EXPECT_EQ(selectedRows(page.delistedList()), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(page.deleteButton()->isEnabled());
+    EXPECT_TRUE(page.selectAllButton()->isEnabled()) << "two of three are selected";
+    EXPECT_FALSE(page.combineButton()->isEnabled()) << "Combine takes one delisted share";
 
-    QTest::mouseClick(page.btnDelete(), Qt::LeftButton);
-    EXPECT_EQ(shownItems(page.lstDelisted()), QStringList{"ZED"});
+    QTest::mouseClick(page.deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(shownItems(page.delistedList()), QStringList{"ZED"});
 }
 
 TEST_F(DelistedPageTest, DelistedListActsInHintModeButDeleteDoesNot) {
     harness.watchHints(&page);
     harness.hintMode = true;
-    testing::clickItem(page.lstDelisted(), 1);
-    EXPECT_EQ(harness.hinted, std::vector<QWidget*>{page.lstDelisted()});
+    testing::clickItem(page.delistedList(), 1);
+    EXPECT_EQ(harness.hinted, std::vector<QWidget*>{page.delistedList()});
     EXPECT_EQ(testing::selectedName(harness.document), "OLDCO    ");
-    EXPECT_TRUE(page.btnDelete()->isEnabled());
+    EXPECT_TRUE(page.deleteButton()->isEnabled());
 
-    QTest::mouseClick(page.btnDelete(), Qt::LeftButton);
+    QTest::mouseClick(page.deleteButton(), Qt::LeftButton);
     EXPECT_EQ(store().shareCount(), 7);
-    EXPECT_EQ(page.lstDelisted()->count(), 3);
-    EXPECT_EQ(harness.hinted, (std::vector<QWidget*>{page.lstDelisted(), page.btnDelete()}));
+    EXPECT_EQ(page.delistedList()->count(), 3);
+    EXPECT_EQ(harness.hinted, (std::vector<QWidget*>{page.delistedList(), page.deleteButton()}));
     EXPECT_FALSE(harness.document.pricesModified());
     EXPECT_EQ(harness.refreshes, 0);
 }
@@ -125,30 +125,30 @@ TEST_F(DelistedPageTest, ClickingADelistedShareEnablesCombineOnlyForANameHeldTwi
         bool combine;
     } cases[] = {{0, true}, {1, false}, {2, false}};
     for (const auto& c : cases) {
-        testing::clickItem(page.lstDelisted(), c.row);
-        EXPECT_EQ(page.btnCombine()->isEnabled(), c.combine) << c.row;
-        EXPECT_TRUE(page.btnDelete()->isEnabled());
-        EXPECT_TRUE(page.btnSelectAll()->isEnabled());
-        EXPECT_EQ(harness.rightControls.last(), page.lstDelisted()->item(c.row)->text());
+        testing::clickItem(page.delistedList(), c.row);
+        EXPECT_EQ(page.combineButton()->isEnabled(), c.combine) << c.row;
+        EXPECT_TRUE(page.deleteButton()->isEnabled());
+        EXPECT_TRUE(page.selectAllButton()->isEnabled());
+        EXPECT_EQ(harness.rightControls.last(), page.delistedList()->item(c.row)->text());
     }
     // A share picked afterwards elsewhere may take the old prices; the category average not.
     harness.document.selectShare(nameSlot("LIVE"), true);
-    EXPECT_TRUE(page.btnCombine()->isEnabled());
+    EXPECT_TRUE(page.combineButton()->isEnabled());
     harness.document.selectCategoryAverage();
-    EXPECT_FALSE(page.btnCombine()->isEnabled()) << "category average selected";
+    EXPECT_FALSE(page.combineButton()->isEnabled()) << "category average selected";
     harness.document.selectShare(nameSlot("LIVE"), true);
-    QTest::mouseClick(page.btnSelectAll(), Qt::LeftButton);
-    EXPECT_FALSE(page.btnCombine()->isEnabled()) << "more than one delisted share";
+    QTest::mouseClick(page.selectAllButton(), Qt::LeftButton);
+    EXPECT_FALSE(page.combineButton()->isEnabled()) << "more than one delisted share";
 }
 
 TEST_F(DelistedPageTest, CombiningANameHeldTwiceMergesTheOldPrices) {
-    testing::clickItem(page.lstDelisted(), 0); // ACME
-    ASSERT_TRUE(page.btnCombine()->isEnabled());
-    QTest::mouseClick(page.btnCombine(), Qt::LeftButton);
+    testing::clickItem(page.delistedList(), 0); // ACME
+    ASSERT_TRUE(page.combineButton()->isEnabled());
+    QTest::mouseClick(page.combineButton(), Qt::LeftButton);
 
     EXPECT_EQ(store().delistedCount, 2);
-    EXPECT_EQ(shownItems(page.lstDelisted()), (QStringList{"OLDCO", "ZED"}));
-    EXPECT_EQ(page.lblDelisted()->text(), "Delisted? (2)");
+    EXPECT_EQ(shownItems(page.delistedList()), (QStringList{"OLDCO", "ZED"}));
+    EXPECT_EQ(page.delistedLabel()->text(), "Delisted? (2)");
     const int acme = store().shareIndex(nameSlot("ACME"));
     EXPECT_GE(acme, store().delistedCount);
     const PriceRow& row = store().priceRows[static_cast<size_t>(acme)];
@@ -160,16 +160,16 @@ TEST_F(DelistedPageTest, CombiningANameHeldTwiceMergesTheOldPrices) {
     EXPECT_EQ(harness.refreshes, 1);
     EXPECT_TRUE(harness.document.pricesModified());
     EXPECT_EQ(harness.rightControls.last(), "ACME     ");
-    EXPECT_FALSE(page.btnCombine()->isEnabled());
+    EXPECT_FALSE(page.combineButton()->isEnabled());
 }
 
 TEST_F(DelistedPageTest, CombiningDifferentNamesKeepsTheOldEntryAndItsSelection) {
-    typeOver(page.spnRecentDays(), "5");
-    ASSERT_EQ(shownItems(page.lstRecentIssues()), (QStringList{"FRESH", "NEWCO"}));
-    testing::clickItem(page.lstDelisted(), 1);     // OLDCO
-    testing::clickItem(page.lstRecentIssues(), 1); // NEWCO takes the old prices
-    ASSERT_TRUE(page.btnCombine()->isEnabled());
-    QTest::mouseClick(page.btnCombine(), Qt::LeftButton);
+    typeOver(page.recentDaysSpin(), "5");
+    ASSERT_EQ(shownItems(page.recentIssuesList()), (QStringList{"FRESH", "NEWCO"}));
+    testing::clickItem(page.delistedList(), 1);     // OLDCO
+    testing::clickItem(page.recentIssuesList(), 1); // NEWCO takes the old prices
+    ASSERT_TRUE(page.combineButton()->isEnabled());
+    QTest::mouseClick(page.combineButton(), Qt::LeftButton);
 
     const PriceRow& newco =
         store().priceRows[static_cast<size_t>(store().shareIndex(nameSlot("NEWCO")))];
@@ -181,24 +181,24 @@ TEST_F(DelistedPageTest, CombiningDifferentNamesKeepsTheOldEntryAndItsSelection)
     EXPECT_TRUE(harness.document.pricesModified());
     // A second Combine of the same pair finds no empty day left to fill.
     const PriceStore combined = store();
-    QTest::mouseClick(page.btnCombine(), Qt::LeftButton);
+    QTest::mouseClick(page.combineButton(), Qt::LeftButton);
     EXPECT_EQ(store().priceRows, combined.priceRows);
     // The delisted shares did not change, so the list and its selection stay for Delete.
-    EXPECT_EQ(page.lstDelisted()->count(), 3);
-    EXPECT_EQ(selectedRows(page.lstDelisted()), std::vector<int>{1});
-    EXPECT_TRUE(page.btnDelete()->isEnabled());
+    EXPECT_EQ(page.delistedList()->count(), 3);
+    EXPECT_EQ(selectedRows(page.delistedList()), std::vector<int>{1});
+    EXPECT_TRUE(page.deleteButton()->isEnabled());
     // NEWCO now has old prices: it is no recent issue any more.
-    EXPECT_EQ(shownItems(page.lstRecentIssues()), QStringList{"FRESH"});
+    EXPECT_EQ(shownItems(page.recentIssuesList()), QStringList{"FRESH"});
 }
 
 TEST_F(DelistedPageTest, CombineWithTheCategoryAverageSelectedTouchesNothing) {
-    typeOver(page.spnRecentDays(), "5");
-    testing::clickItem(page.lstDelisted(), 1);     // OLDCO
-    testing::clickItem(page.lstRecentIssues(), 1); // NEWCO
+    typeOver(page.recentDaysSpin(), "5");
+    testing::clickItem(page.delistedList(), 1);     // OLDCO
+    testing::clickItem(page.recentIssuesList(), 1); // NEWCO
     harness.document.selectCategoryAverage();    // as a change of scope leaves it
     harness.refreshes = 0;
     const PriceStore before = store();
-    QTest::mouseClick(page.btnCombine(), Qt::LeftButton);
+    QTest::mouseClick(page.combineButton(), Qt::LeftButton);
     EXPECT_EQ(store().priceRows, before.priceRows);
     EXPECT_EQ(store().shareNames, before.shareNames);
     EXPECT_FALSE(harness.document.pricesModified());
@@ -206,8 +206,8 @@ TEST_F(DelistedPageTest, CombineWithTheCategoryAverageSelectedTouchesNothing) {
 }
 
 TEST_F(DelistedPageTest, RecentIssuesFollowTheDaysTyped) {
-    EXPECT_EQ(shownItems(page.lstRecentIssues()), QStringList{"FRESH"});
-    EXPECT_EQ(page.lblRecentList()->text(), "Recent issues (1)");
+    EXPECT_EQ(shownItems(page.recentIssuesList()), QStringList{"FRESH"});
+    EXPECT_EQ(page.recentListLabel()->text(), "Recent issues (1)");
     const struct {
         const char* typed;
         const char* label;
@@ -218,35 +218,35 @@ TEST_F(DelistedPageTest, RecentIssuesFollowTheDaysTyped) {
         {"x", "market day", 1}, // refused: the text stays "1"
     };
     for (const auto& c : cases) {
-        typeOver(page.spnRecentDays(), c.typed);
-        EXPECT_EQ(page.lblRecentDays()->text(), c.label) << c.typed;
-        EXPECT_EQ(page.lstRecentIssues()->count(), c.count) << c.typed;
-        EXPECT_EQ(page.lblRecentList()->text(), QString("Recent issues (%1)").arg(c.count));
+        typeOver(page.recentDaysSpin(), c.typed);
+        EXPECT_EQ(page.recentDaysLabel()->text(), c.label) << c.typed;
+        EXPECT_EQ(page.recentIssuesList()->count(), c.count) << c.typed;
+        EXPECT_EQ(page.recentListLabel()->text(), QString("Recent issues (%1)").arg(c.count));
     }
 }
 
 TEST_F(DelistedPageTest, RecentIssueClickEnablesCombineWithDelete) {
-    testing::clickItem(page.lstRecentIssues(), 0);
-    EXPECT_FALSE(page.btnCombine()->isEnabled());
+    testing::clickItem(page.recentIssuesList(), 0);
+    EXPECT_FALSE(page.combineButton()->isEnabled());
     EXPECT_EQ(harness.rightControls.last(), "FRESH    ");
-    testing::clickItem(page.lstDelisted(), 1);
-    testing::clickItem(page.lstRecentIssues(), 0);
-    EXPECT_TRUE(page.btnCombine()->isEnabled());
+    testing::clickItem(page.delistedList(), 1);
+    testing::clickItem(page.recentIssuesList(), 0);
+    EXPECT_TRUE(page.combineButton()->isEnabled());
     EXPECT_EQ(harness.rightControls.last(), "FRESH    ");
 }
 
 TEST_F(DelistedPageTest, ResizeSharesThePageHeightBetweenTheLists) {
     page.resizeForPageHeight(441);
-    EXPECT_EQ(page.lstDelisted()->height(), 167);
-    EXPECT_EQ(page.lstRecentIssues()->height(), 167);
-    EXPECT_EQ(page.lstRecentIssues()->y(), 224);
-    EXPECT_EQ(page.lblRecentList()->y(), 208);
-    EXPECT_EQ(page.lblAddedWithin()->y(), 224);
-    EXPECT_EQ(page.spnRecentDays()->y(), 240);
-    EXPECT_EQ(page.lblRecentDays()->y(), 244);
+    EXPECT_EQ(page.delistedList()->height(), 167);
+    EXPECT_EQ(page.recentIssuesList()->height(), 167);
+    EXPECT_EQ(page.recentIssuesList()->y(), 224);
+    EXPECT_EQ(page.recentListLabel()->y(), 208);
+    EXPECT_EQ(page.addedWithinLabel()->y(), 224);
+    EXPECT_EQ(page.recentDaysSpin()->y(), 240);
+    EXPECT_EQ(page.recentDaysLabel()->y(), 244);
     page.resizeForPageHeight(311);
-    EXPECT_EQ(page.lstDelisted()->height(), 102);
-    EXPECT_EQ(page.lstRecentIssues()->y(), 159);
+    EXPECT_EQ(page.delistedList()->height(), 102);
+    EXPECT_EQ(page.recentIssuesList()->y(), 159);
 }
 
 } // namespace

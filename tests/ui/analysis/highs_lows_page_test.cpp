@@ -50,18 +50,18 @@ class HighsLowsPageTest : public ::testing::Test {
 
 TEST_F(HighsLowsPageTest, StartsWithTheDesignDefaults) {
     HighsLowsPage fresh(harness.document);
-    EXPECT_EQ(fresh.objectName(), "highLowSheet");
-    EXPECT_EQ(fresh.spnHighLow()->value(), 0);
-    EXPECT_EQ(fresh.spnHighLow()->maximum(), 60);
-    EXPECT_EQ(fresh.spnHighLowMonths()->value(), 12);
-    EXPECT_EQ(fresh.spnHighLowMonths()->maximum(), 36);
-    EXPECT_EQ(fresh.lblHighs()->text(), "Highs");
-    EXPECT_EQ(fresh.lblLows()->text(), "Lows");
-    EXPECT_EQ(fresh.lblMonthHighLow()->text(), "month high/low");
+    EXPECT_EQ(fresh.objectName(), "highsLowsPage");
+    EXPECT_EQ(fresh.highLowSpin()->value(), 0);
+    EXPECT_EQ(fresh.highLowSpin()->maximum(), 60);
+    EXPECT_EQ(fresh.highLowMonthsSpin()->value(), 12);
+    EXPECT_EQ(fresh.highLowMonthsSpin()->maximum(), 36);
+    EXPECT_EQ(fresh.highsLabel()->text(), "Highs");
+    EXPECT_EQ(fresh.lowsLabel()->text(), "Lows");
+    EXPECT_EQ(fresh.monthHighLowLabel()->text(), "month high/low");
 }
 
 TEST_F(HighsLowsPageTest, ToleranceTypedIntoTheSpinEditRebuildsTheLists) {
-    EXPECT_EQ(shownItems(page.lstNearHigh()), QStringList{"OLDLOW"}) << "the load built the lists";
+    EXPECT_EQ(shownItems(page.nearHighList()), QStringList{"OLDLOW"}) << "the load built the lists";
     const struct {
         const char* typed;
         QStringList highs, lows;
@@ -73,16 +73,16 @@ TEST_F(HighsLowsPageTest, ToleranceTypedIntoTheSpinEditRebuildsTheLists) {
         {"15", {"HIGH", "OLDLOW"}, {"LOW", "NEITHER"}},
     };
     for (const auto& c : cases) {
-        typeOver(page.spnHighLow(), c.typed);
-        EXPECT_EQ(shownItems(page.lstNearHigh()), c.highs) << c.typed;
-        EXPECT_EQ(shownItems(page.lstNearLow()), c.lows) << c.typed;
-        EXPECT_EQ(page.lblHighs()->text(), QString("Highs (%1)").arg(c.highs.size())) << c.typed;
-        EXPECT_EQ(page.lblLows()->text(), QString("Lows (%1)").arg(c.lows.size())) << c.typed;
+        typeOver(page.highLowSpin(), c.typed);
+        EXPECT_EQ(shownItems(page.nearHighList()), c.highs) << c.typed;
+        EXPECT_EQ(shownItems(page.nearLowList()), c.lows) << c.typed;
+        EXPECT_EQ(page.highsLabel()->text(), QString("Highs (%1)").arg(c.highs.size())) << c.typed;
+        EXPECT_EQ(page.lowsLabel()->text(), QString("Lows (%1)").arg(c.lows.size())) << c.typed;
     }
 }
 
 TEST_F(HighsLowsPageTest, MonthsWindowFollowsItsSpinEdit) {
-    typeOver(page.spnHighLow(), "10");
+    typeOver(page.highLowSpin(), "10");
     const struct {
         const char* typed;
         QStringList lows;
@@ -96,45 +96,45 @@ TEST_F(HighsLowsPageTest, MonthsWindowFollowsItsSpinEdit) {
         {"5", {"LOW"}},
     };
     for (const auto& c : cases) {
-        typeOver(page.spnHighLowMonths(), c.typed);
-        EXPECT_EQ(shownItems(page.lstNearLow()), c.lows) << c.typed;
+        typeOver(page.highLowMonthsSpin(), c.typed);
+        EXPECT_EQ(shownItems(page.nearLowList()), c.lows) << c.typed;
     }
 }
 
 TEST_F(HighsLowsPageTest, ListsFollowTheDocument) {
-    typeOver(page.spnHighLow(), "10");
+    typeOver(page.highLowSpin(), "10");
     ASSERT_TRUE(harness.document.correctPrice(nameSlot("NEITHER"), L, cellOf(55)));
-    EXPECT_EQ(shownItems(page.lstNearLow()), (QStringList{"LOW", "NEITHER"}));
+    EXPECT_EQ(shownItems(page.nearLowList()), (QStringList{"LOW", "NEITHER"}));
     harness.document.setPennyThreshold(55); // only OLDLOW ends below it
     harness.document.setScope(ShareScope::NowPenny);
-    EXPECT_EQ(shownItems(page.lstNearLow()), QStringList{});
-    EXPECT_EQ(page.lblLows()->text(), "Lows (0)");
-    EXPECT_EQ(shownItems(page.lstNearHigh()), QStringList{"OLDLOW"});
+    EXPECT_EQ(shownItems(page.nearLowList()), QStringList{});
+    EXPECT_EQ(page.lowsLabel()->text(), "Lows (0)");
+    EXPECT_EQ(shownItems(page.nearHighList()), QStringList{"OLDLOW"});
 }
 
 TEST_F(HighsLowsPageTest, LowsListActsOnClicksEvenInHintMode) {
-    typeOver(page.spnHighLow(), "10");
+    typeOver(page.highLowSpin(), "10");
     harness.watchHints(&page);
     harness.hintMode = true;
-    testing::clickItem(page.lstNearHigh(), 0);
+    testing::clickItem(page.nearHighList(), 0);
     EXPECT_TRUE(harness.rightControls.isEmpty());
-    EXPECT_EQ(testing::selectedRows(page.lstNearHigh()), std::vector<int>{0})
+    EXPECT_EQ(testing::selectedRows(page.nearHighList()), std::vector<int>{0})
         << "a hint-mode click still moves the selection";
-    testing::clickItem(page.lstNearLow(), 0);
+    testing::clickItem(page.nearLowList(), 0);
     EXPECT_EQ(harness.rightControls, QStringList{"LOW      "});
-    EXPECT_EQ(harness.hinted, (std::vector<QWidget*>{page.lstNearHigh(), page.lstNearLow()}));
+    EXPECT_EQ(harness.hinted, (std::vector<QWidget*>{page.nearHighList(), page.nearLowList()}));
 
     // Out of hint mode a click on the item already selected takes it.
     harness.hintMode = false;
-    testing::clickItem(page.lstNearHigh(), 0);
+    testing::clickItem(page.nearHighList(), 0);
     EXPECT_EQ(harness.rightControls.last(), "HIGH     ");
-    EXPECT_TRUE(page.lstNearLow()->selectedItems().isEmpty());
+    EXPECT_TRUE(page.nearLowList()->selectedItems().isEmpty());
 }
 
 TEST_F(HighsLowsPageTest, ResizeFollowsThePageHeight) {
     page.resizeForPageHeight(310);
-    EXPECT_EQ(page.lstNearHigh()->height(), 205);
-    EXPECT_EQ(page.lstNearLow()->height(), 205);
+    EXPECT_EQ(page.nearHighList()->height(), 205);
+    EXPECT_EQ(page.nearLowList()->height(), 205);
 }
 
 } // namespace

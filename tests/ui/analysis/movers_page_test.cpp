@@ -85,7 +85,7 @@ class MoversPageTest : public ::testing::Test {
 };
 
 TEST_F(MoversPageTest, EachDateBoxShowsItsWholeDate) {
-    for (QDateEdit* picker : {page.pickerFrom(), page.pickerTo()}) {
+    for (QDateEdit* picker : {page.fromPicker(), page.toPicker()}) {
         picker->setDate({2026, 12, 17});
         const int text = picker->fontMetrics().horizontalAdvance(picker->text());
         EXPECT_GE(picker->width(), picker->sizeHint().width()) << picker->text().toStdString();
@@ -95,62 +95,62 @@ TEST_F(MoversPageTest, EachDateBoxShowsItsWholeDate) {
 
 TEST_F(MoversPageTest, StartsFromYesterdayToTodayByTheDay) {
     MoversPage fresh(harness.document);
-    EXPECT_EQ(fresh.objectName(), "moversSheet");
-    EXPECT_EQ(fresh.pickerTo()->date(), QDate::currentDate());
-    EXPECT_EQ(fresh.pickerFrom()->date(), QDate::currentDate().addDays(-1));
-    EXPECT_EQ(fresh.comboPeriod()->currentText(), "Day");
-    EXPECT_EQ(fresh.comboPeriod()->count(), 8);
-    EXPECT_EQ(fresh.comboPeriod()->itemText(0), "As above");
-    EXPECT_EQ(fresh.comboPeriod()->itemText(7), "Three years");
-    EXPECT_EQ(fresh.lblRisers()->text(), "Risers");
-    EXPECT_FALSE(fresh.lstRisers()->isSortingEnabled());
+    EXPECT_EQ(fresh.objectName(), "moversPage");
+    EXPECT_EQ(fresh.toPicker()->date(), QDate::currentDate());
+    EXPECT_EQ(fresh.fromPicker()->date(), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(fresh.periodBox()->currentText(), "Day");
+    EXPECT_EQ(fresh.periodBox()->count(), 8);
+    EXPECT_EQ(fresh.periodBox()->itemText(0), "As above");
+    EXPECT_EQ(fresh.periodBox()->itemText(7), "Three years");
+    EXPECT_EQ(fresh.risersLabel()->text(), "Risers");
+    EXPECT_FALSE(fresh.risersList()->isSortingEnabled());
 }
 
 TEST_F(MoversPageTest, ListsChangesLargestFirstWithTheirPercentages) {
     // 14 to 15 June: the last stored day (the 14th) against the one before.
-    EXPECT_EQ(testing::itemTexts(page.lstRisers()),
+    EXPECT_EQ(testing::itemTexts(page.risersList()),
               (QStringList{"GONE      25%", "Beta      15%", "alpha     15%", "TWO       2%"}));
-    EXPECT_EQ(testing::itemTexts(page.lstFallers()), QStringList{"FALL      15%"});
-    EXPECT_EQ(page.lblRisers()->text(), "Risers (4)");
-    EXPECT_EQ(page.lblFallers()->text(), "Fallers (1)");
+    EXPECT_EQ(testing::itemTexts(page.fallersList()), QStringList{"FALL      15%"});
+    EXPECT_EQ(page.risersLabel()->text(), "Risers (4)");
+    EXPECT_EQ(page.fallersLabel()->text(), "Fallers (1)");
 }
 
 TEST_F(MoversPageTest, FixedPeriodsCountBackFromTheFinishingDate) {
-    choosePeriod(page.comboPeriod(), 2);
-    ASSERT_EQ(page.comboPeriod()->currentText(), "Week");
-    EXPECT_EQ(page.pickerFrom()->date(), QDate(2024, 6, 8));
-    EXPECT_EQ(testing::itemTexts(page.lstRisers()).first(), "WEEK      200%");
+    choosePeriod(page.periodBox(), 2);
+    ASSERT_EQ(page.periodBox()->currentText(), "Week");
+    EXPECT_EQ(page.fromPicker()->date(), QDate(2024, 6, 8));
+    EXPECT_EQ(testing::itemTexts(page.risersList()).first(), "WEEK      200%");
 
-    page.pickerTo()->setDate({2024, 3, 31});
-    choosePeriod(page.comboPeriod(), 3);
-    ASSERT_EQ(page.comboPeriod()->currentText(), "Month");
-    EXPECT_EQ(page.pickerFrom()->date(), QDate(2024, 2, 29));
+    page.toPicker()->setDate({2024, 3, 31});
+    choosePeriod(page.periodBox(), 3);
+    ASSERT_EQ(page.periodBox()->currentText(), "Month");
+    EXPECT_EQ(page.fromPicker()->date(), QDate(2024, 2, 29));
 
-    page.pickerFrom()->setDate({2024, 1, 2});
-    choosePeriod(page.comboPeriod(), 0); // As above: the pickers stay as they are
-    EXPECT_EQ(page.pickerFrom()->date(), QDate(2024, 1, 2));
+    page.fromPicker()->setDate({2024, 1, 2});
+    choosePeriod(page.periodBox(), 0); // As above: the pickers stay as they are
+    EXPECT_EQ(page.fromPicker()->date(), QDate(2024, 1, 2));
 }
 
 TEST_F(MoversPageTest, FinishBeforeTheSecondStoredDayEmptiesTheLists) {
-    page.pickerTo()->setDate({2020, 1, 1});
-    page.pickerFrom()->setDate({2019, 1, 1});
-    choosePeriod(page.comboPeriod(), 0);
-    EXPECT_EQ(page.lstRisers()->count() + page.lstFallers()->count(), 0);
-    EXPECT_EQ(page.lblRisers()->text(), "Risers (0)");
-    EXPECT_EQ(page.lblFallers()->text(), "Fallers (0)");
+    page.toPicker()->setDate({2020, 1, 1});
+    page.fromPicker()->setDate({2019, 1, 1});
+    choosePeriod(page.periodBox(), 0);
+    EXPECT_EQ(page.risersList()->count() + page.fallersList()->count(), 0);
+    EXPECT_EQ(page.risersLabel()->text(), "Risers (0)");
+    EXPECT_EQ(page.fallersLabel()->text(), "Fallers (0)");
 }
 
 TEST_F(MoversPageTest, StartingCloseUpKeepsTheStartBeforeTheFinishHoweverItCloses) {
     for (const auto& closing : closings) {
         SCOPED_TRACE(closing.name);
-        choosePeriod(page.comboPeriod(), 2); // Week: lists of 8 to 15 June
-        ASSERT_EQ(page.lblRisers()->text(), "Risers (5)");
-        page.pickerFrom()->setDate({2024, 6, 20}); // typed: takes effect at the next rebuild
-        openCalendar(page.pickerFrom());
-        closeCalendar(page.pickerFrom(), closing.how);
-        EXPECT_EQ(page.pickerFrom()->date(), QDate(2024, 6, 14));
-        EXPECT_EQ(page.comboPeriod()->currentText(), "As above");
-        EXPECT_EQ(page.lblRisers()->text(), "Risers (4)")
+        choosePeriod(page.periodBox(), 2); // Week: lists of 8 to 15 June
+        ASSERT_EQ(page.risersLabel()->text(), "Risers (5)");
+        page.fromPicker()->setDate({2024, 6, 20}); // typed: takes effect at the next rebuild
+        openCalendar(page.fromPicker());
+        closeCalendar(page.fromPicker(), closing.how);
+        EXPECT_EQ(page.fromPicker()->date(), QDate(2024, 6, 14));
+        EXPECT_EQ(page.periodBox()->currentText(), "As above");
+        EXPECT_EQ(page.risersLabel()->text(), "Risers (4)")
             << "the last stored day against the one before";
     }
 }
@@ -159,46 +159,46 @@ TEST_F(MoversPageTest, FinishingCloseUpCountsThePeriodBackHoweverItCloses) {
     for (const auto& closing : closings) {
         SCOPED_TRACE(closing.name);
         page.setStartDates({2024, 6, 15});
-        page.pickerTo()->setMaximumDate({9999, 12, 31});
-        page.pickerTo()->setDate({2024, 6, 9}); // typed: takes effect at the next rebuild
-        openCalendar(page.pickerTo());
-        closeCalendar(page.pickerTo(), closing.how);
-        EXPECT_EQ(page.pickerTo()->maximumDate(), QDate::currentDate());
-        EXPECT_EQ(page.pickerFrom()->date(), QDate(2024, 6, 8)) << "one day back, as chosen";
-        EXPECT_EQ(page.comboPeriod()->currentText(), "Day");
+        page.toPicker()->setMaximumDate({9999, 12, 31});
+        page.toPicker()->setDate({2024, 6, 9}); // typed: takes effect at the next rebuild
+        openCalendar(page.toPicker());
+        closeCalendar(page.toPicker(), closing.how);
+        EXPECT_EQ(page.toPicker()->maximumDate(), QDate::currentDate());
+        EXPECT_EQ(page.fromPicker()->date(), QDate(2024, 6, 8)) << "one day back, as chosen";
+        EXPECT_EQ(page.periodBox()->currentText(), "Day");
         // 8 to 9 June: only WEEK moved, from 10 to 30.
-        EXPECT_EQ(testing::itemTexts(page.lstRisers()), QStringList{"WEEK      200%"});
+        EXPECT_EQ(testing::itemTexts(page.risersList()), QStringList{"WEEK      200%"});
     }
 }
 
 TEST_F(MoversPageTest, SelectionFollowsTheShareByItsExactName) {
-    testing::clickItem(page.lstRisers(), 3);
+    testing::clickItem(page.risersList(), 3);
     EXPECT_EQ(harness.rightControls, QStringList{"TWO      "});
-    testing::clickItem(page.lstRisers(), 0);
-    testing::clickItem(page.lstFallers(), 0);
+    testing::clickItem(page.risersList(), 0);
+    testing::clickItem(page.fallersList(), 0);
     EXPECT_EQ(harness.rightControls, (QStringList{"TWO      ", "GONE     ", "FALL     "}));
-    EXPECT_TRUE(page.lstRisers()->selectedItems().isEmpty());
+    EXPECT_TRUE(page.risersList()->selectedItems().isEmpty());
 
     harness.document.selectShare(nameSlot("alpha"), true);
-    EXPECT_EQ(page.lstRisers()->currentRow(), 2);
-    EXPECT_EQ(page.lstFallers()->currentRow(), -1);
+    EXPECT_EQ(page.risersList()->currentRow(), 2);
+    EXPECT_EQ(page.fallersList()->currentRow(), -1);
     harness.document.selectShare(nameSlot("ALPHA"), true);
-    EXPECT_EQ(page.lstRisers()->currentRow(), -1) << "compared with regard to case";
+    EXPECT_EQ(page.risersList()->currentRow(), -1) << "compared with regard to case";
 }
 
 TEST_F(MoversPageTest, HintModeClickOnAListDoesNotSelectTheShare) {
     harness.watchHints(&page);
     harness.hintMode = true;
-    testing::clickItem(page.lstRisers(), 0);
+    testing::clickItem(page.risersList(), 0);
     EXPECT_TRUE(harness.rightControls.isEmpty());
-    EXPECT_EQ(testing::selectedRows(page.lstRisers()), std::vector<int>{0});
-    EXPECT_EQ(harness.hinted, std::vector<QWidget*>{page.lstRisers()});
+    EXPECT_EQ(testing::selectedRows(page.risersList()), std::vector<int>{0});
+    EXPECT_EQ(harness.hinted, std::vector<QWidget*>{page.risersList()});
 }
 
 TEST_F(MoversPageTest, ResizeFollowsThePageHeight) {
     page.resizeForPageHeight(310);
-    EXPECT_EQ(page.lstRisers()->height(), 173);
-    EXPECT_EQ(page.lstFallers()->height(), 173);
+    EXPECT_EQ(page.risersList()->height(), 173);
+    EXPECT_EQ(page.fallersList()->height(), 173);
 }
 
 } // namespace

@@ -43,8 +43,8 @@ PriceStore everyListFilled() {
         3);
 }
 
-const char* const listNames[] = {"lstMovingUp", "lstMovingDown",   "lstRisers",   "lstFallers",
-                                 "lstDelisted", "lstRecentIssues", "lstNearHigh", "lstNearLow"};
+const char* const listNames[] = {"movingUpList", "movingDownList",   "risersList",   "fallersList",
+                                 "delistedList", "recentIssuesList", "nearHighList", "nearLowList"};
 
 class PageListsTest : public ::testing::Test {
   protected:
@@ -58,9 +58,9 @@ class PageListsTest : public ::testing::Test {
         window.resize(left, 441);
         movers.setStartDates({2024, 6, 15});
         window.show();
-        QTest::mouseClick(averages.chkRecentCrossing(), Qt::LeftButton);
-        testing::typeOver(averages.spnAverage1(), "3");
-        testing::typeOver(averages.spnAverage2(), "5");
+        QTest::mouseClick(averages.recentCrossingCheck(), Qt::LeftButton);
+        testing::typeOver(averages.average1Spin(), "3");
+        testing::typeOver(averages.average2Spin(), "5");
         harness.setStore(everyListFilled());
     }
 
@@ -81,7 +81,7 @@ class PageListsTest : public ::testing::Test {
 TEST_F(PageListsTest, EveryListHoldsTwoSharesOrMore) {
     for (const char* name : listNames)
         EXPECT_GE(list(name)->count(), 2) << name;
-    EXPECT_EQ(testing::itemTexts(movers.lstRisers()).first(), "DQLHVFVN  1234%");
+    EXPECT_EQ(testing::itemTexts(movers.risersList()).first(), "DQLHVFVN  1234%");
 }
 
 // The share of an item: its first NameWidth characters (risers and fallers add a per cent).
@@ -159,9 +159,9 @@ TEST_F(PageListsTest, HintModeShowsEachListsHelpAndActsOnlyWhereItsRuleSays) {
         const char* name;
         bool acts;
     } cases[] = {
-        {"lstMovingUp", false}, {"lstMovingDown", false}, {"lstRisers", false},
-        {"lstFallers", false},  {"lstDelisted", true},    {"lstRecentIssues", false},
-        {"lstNearHigh", false}, {"lstNearLow", true},
+        {"movingUpList", false}, {"movingDownList", false}, {"risersList", false},
+        {"fallersList", false},  {"delistedList", true},    {"recentIssuesList", false},
+        {"nearHighList", false}, {"nearLowList", true},
     };
     harness.watchHints(&window);
     harness.hintMode = true;

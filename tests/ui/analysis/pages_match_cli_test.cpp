@@ -121,13 +121,13 @@ TEST_F(PagesMatchCli, Averages) {
     };
     for (const auto& c : cases) {
         setScope(c.scope, 50);
-        QTest::mouseClick(c.exponential ? page.optExp() : page.optSimple(), Qt::LeftButton);
-        setTicked(page.chkRecentCrossing(), c.crossing != nullptr);
-        if (c.crossing) typeOver(page.spnCrossing(), c.crossing);
-        setTicked(page.chkRising(), c.rising);
-        setTicked(page.chkFalling(), c.falling);
-        typeOver(page.spnAverage1(), c.avg1);
-        typeOver(page.spnAverage2(), c.avg2);
+        QTest::mouseClick(c.exponential ? page.exponentialRadio() : page.simpleRadio(), Qt::LeftButton);
+        setTicked(page.recentCrossingCheck(), c.crossing != nullptr);
+        if (c.crossing) typeOver(page.crossingSpin(), c.crossing);
+        setTicked(page.risingCheck(), c.rising);
+        setTicked(page.fallingCheck(), c.falling);
+        typeOver(page.average1Spin(), c.avg1);
+        typeOver(page.average2Spin(), c.avg2);
 
         QStringList arguments = {"averages", "--avg1", c.avg1, "--avg2", c.avg2};
         if (c.exponential) arguments << "--exp";
@@ -138,8 +138,8 @@ TEST_F(PagesMatchCli, Averages) {
         const auto expected = cli(arguments);
         ASSERT_EQ(expected.size(), 2u);
         const std::string label = std::string(c.avg1) + "/" + c.avg2;
-        EXPECT_EQ(shown(page.lblMovingUp(), page.lstMovingUp()), expected[0]) << label;
-        EXPECT_EQ(shown(page.lblMovingDown(), page.lstMovingDown()), expected[1]) << label;
+        EXPECT_EQ(shown(page.movingUpLabel(), page.movingUpList()), expected[0]) << label;
+        EXPECT_EQ(shown(page.movingDownLabel(), page.movingDownList()), expected[1]) << label;
         const bool equalLengths = std::string(c.avg1) == c.avg2;
         EXPECT_EQ(expected[0].second.size() + expected[1].second.size() == 0, equalLengths)
             << label;
@@ -161,17 +161,17 @@ TEST_F(PagesMatchCli, RisersAndFallers) {
     for (const auto& c : cases) {
         setScope(c.scope, 50);
         // A fixed period first, so that choosing "As above" after the days rebuilds.
-        QTest::keyClick(page.comboPeriod(), Qt::Key_End);
-        page.pickerFrom()->setDate(c.from);
-        page.pickerTo()->setDate(c.to);
-        QTest::keyClick(page.comboPeriod(), Qt::Key_Home);
-        ASSERT_EQ(page.comboPeriod()->currentText(), "As above");
+        QTest::keyClick(page.periodBox(), Qt::Key_End);
+        page.fromPicker()->setDate(c.from);
+        page.toPicker()->setDate(c.to);
+        QTest::keyClick(page.periodBox(), Qt::Key_Home);
+        ASSERT_EQ(page.periodBox()->currentText(), "As above");
         const auto expected = cli(
             {"movers", "--from", c.from.toString(Qt::ISODate), "--to", c.to.toString(Qt::ISODate)});
         ASSERT_EQ(expected.size(), 2u);
-        EXPECT_EQ(shown(page.lblRisers(), page.lstRisers()), expected[0])
+        EXPECT_EQ(shown(page.risersLabel(), page.risersList()), expected[0])
             << c.from.toString().toStdString();
-        EXPECT_EQ(shown(page.lblFallers(), page.lstFallers()), expected[1]);
+        EXPECT_EQ(shown(page.fallersLabel(), page.fallersList()), expected[1]);
         EXPECT_GT(expected[0].second.size() + expected[1].second.size(), 0)
             << c.from.toString().toStdString();
     }
@@ -182,14 +182,14 @@ TEST_F(PagesMatchCli, HighsAndLows) {
     page.show();
     for (const auto& [within, months, scope] :
          {std::tuple{"0", "12", 0}, {"5", "6", 0}, {"20", "36", 1}, {"60", "1", 3}}) {
-        typeOver(page.spnHighLowMonths(), months);
-        typeOver(page.spnHighLow(), within);
+        typeOver(page.highLowMonthsSpin(), months);
+        typeOver(page.highLowSpin(), within);
         setScope(scope, 40);
         const auto expected =
             cli(QStringList{"highs-lows", "--within", within, "--months", months});
         ASSERT_EQ(expected.size(), 2u);
-        EXPECT_EQ(shown(page.lblHighs(), page.lstNearHigh()), expected[0]) << within << "% " << months;
-        EXPECT_EQ(shown(page.lblLows(), page.lstNearLow()), expected[1]) << within << "% " << months;
+        EXPECT_EQ(shown(page.highsLabel(), page.nearHighList()), expected[0]) << within << "% " << months;
+        EXPECT_EQ(shown(page.lowsLabel(), page.nearLowList()), expected[1]) << within << "% " << months;
         EXPECT_GT(expected[0].second.size() + expected[1].second.size(), 0);
     }
 }
@@ -198,19 +198,19 @@ TEST_F(PagesMatchCli, NewAndDelisted) {
     DelistedPage page(harness.document);
     page.show();
     harness.document.refresh(); // as after the page joined a window already loaded
-    EXPECT_EQ(std::vector<ShownList>{shown(page.lblDelisted(), page.lstDelisted())},
+    EXPECT_EQ(std::vector<ShownList>{shown(page.delistedLabel(), page.delistedList())},
               cliLists(harness.folder.path(), {"delisted"}));
     qsizetype recentShown = 0;
     for (const auto& [days, scope] : {std::pair{"1", 0}, {"10", 0}, {"15", 1}, {"498", 4}}) {
         setScope(scope, 50);
-        typeOver(page.spnRecentDays(), days);
+        typeOver(page.recentDaysSpin(), days);
         const auto expected = cli(QStringList{"recent", "--days", days});
-        EXPECT_EQ(std::vector<ShownList>{shown(page.lblRecentList(), page.lstRecentIssues())}, expected)
+        EXPECT_EQ(std::vector<ShownList>{shown(page.recentListLabel(), page.recentIssuesList())}, expected)
             << days;
-        recentShown += page.lstRecentIssues()->count();
+        recentShown += page.recentIssuesList()->count();
     }
     EXPECT_GT(recentShown, 0);
-    EXPECT_GT(page.lstDelisted()->count(), 0);
+    EXPECT_GT(page.delistedList()->count(), 0);
 }
 
 } // namespace

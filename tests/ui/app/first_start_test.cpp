@@ -88,7 +88,7 @@ protected:
 
     // Waits for the import dialog to end its run and returns it.
     static ImportDialog* waitForImportEnd(ImportDialog* dialog) {
-        EXPECT_TRUE(waitFor([&] { return dialog->btnCancel->text() == "&Close" || dialog->btnImport->isEnabled(); }));
+        EXPECT_TRUE(waitFor([&] { return dialog->cancelButton->text() == "&Close" || dialog->importButton->isEnabled(); }));
         return dialog;
     }
 };
@@ -108,10 +108,10 @@ TEST_F(FirstStartTest, TheGreetingsChoicesByClickAndKey) {
         {"Alt+C", [](FirstStartDialog&) { press(Qt::Key_C, Qt::AltModifier); }, Choice::ChooseFolder,
          QDialog::Accepted},
         {"Escape", [](FirstStartDialog&) { press(Qt::Key_Escape); }, Choice::Quit, QDialog::Rejected},
-        {"click Quit", [](FirstStartDialog& d) { QTest::mouseClick(d.btnQuit, Qt::LeftButton); },
+        {"click Quit", [](FirstStartDialog& d) { QTest::mouseClick(d.quitButton, Qt::LeftButton); },
          Choice::Quit, QDialog::Rejected},
         {"click Create Demo",
-         [](FirstStartDialog& d) { QTest::mouseClick(d.btnDemo, Qt::LeftButton); }, Choice::CreateDemo,
+         [](FirstStartDialog& d) { QTest::mouseClick(d.demoButton, Qt::LeftButton); }, Choice::CreateDemo,
          QDialog::Accepted},
         {"Tab to Choose Folder, then Space",
          [](FirstStartDialog&) {
@@ -134,13 +134,13 @@ TEST_F(FirstStartTest, TheGreetingsChoicesByClickAndKey) {
 
 TEST_F(FirstStartTest, TheGreetingSaysWhatIsNeededAndWhere) {
     FirstStartDialog greeting(homePath());
-    EXPECT_TRUE(greeting.lblText->text().contains("stockvane.dat"));
-    EXPECT_TRUE(greeting.lblText->text().contains(homePath()));
-    EXPECT_FALSE(greeting.lblText->text().contains("reinstall"));
-    EXPECT_EQ(greeting.btnImport->text(), "&Import Price Files\u2026");
-    EXPECT_EQ(greeting.btnDemo->text(), "Create &Demo Market Here");
-    EXPECT_EQ(greeting.btnChooseFolder->text(), "&Choose Folder\u2026");
-    EXPECT_EQ(greeting.btnQuit->text(), "&Quit");
+    EXPECT_TRUE(greeting.textLabel->text().contains("stockvane.dat"));
+    EXPECT_TRUE(greeting.textLabel->text().contains(homePath()));
+    EXPECT_FALSE(greeting.textLabel->text().contains("reinstall"));
+    EXPECT_EQ(greeting.importButton->text(), "&Import Price Files\u2026");
+    EXPECT_EQ(greeting.demoButton->text(), "Create &Demo Market Here");
+    EXPECT_EQ(greeting.chooseFolderButton->text(), "&Choose Folder\u2026");
+    EXPECT_EQ(greeting.quitButton->text(), "&Quit");
 }
 
 // The whole first start: greeted, Import by key, a folder added, pounds chosen, the run's
@@ -151,20 +151,20 @@ TEST_F(FirstStartTest, ImportFromTheGreetingWritesThePricesFileFromTheMarket) {
     QString report;
     whenShown<FirstStartDialog>([&](FirstStartDialog*) {
         whenShown<ImportDialog>([&](ImportDialog* dialog) {
-            EXPECT_FALSE(dialog->btnImport->isEnabled()) << "nothing to import yet";
-            QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog,
+            EXPECT_FALSE(dialog->importButton->isEnabled()) << "nothing to import yet";
+            QObject::connect(dialog->progressBar, &QProgressBar::valueChanged, dialog,
                              [&](int value) { furthest = std::max(furthest, value); });
             press(Qt::Key_O, Qt::AltModifier); // Add Folder…
-            ASSERT_TRUE(waitFor([&] { return dialog->lstPaths->count() == 1; }));
+            ASSERT_TRUE(waitFor([&] { return dialog->pathList->count() == 1; }));
             press(Qt::Key_U, Qt::AltModifier); // pounds
-            EXPECT_TRUE(waitFor([&] { return dialog->optPounds->isChecked(); }));
+            EXPECT_TRUE(waitFor([&] { return dialog->poundsRadio->isChecked(); }));
             press(Qt::Key_I, Qt::AltModifier); // Import
-            EXPECT_TRUE(waitFor([&] { return dialog->ProgressBar1->isVisible(); }));
-            EXPECT_FALSE(dialog->btnAddFiles->isEnabled()) << "the choice is fixed while it runs";
+            EXPECT_TRUE(waitFor([&] { return dialog->progressBar->isVisible(); }));
+            EXPECT_FALSE(dialog->addFilesButton->isEnabled()) << "the choice is fixed while it runs";
             waitForImportEnd(dialog);
-            report = dialog->txtReport->toPlainText();
+            report = dialog->reportPane->toPlainText();
             EXPECT_TRUE(dialog->pricesWritten());
-            QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); // now Close
+            QTest::mouseClick(dialog->cancelButton, Qt::LeftButton); // now Close
         });
         press(Qt::Key_I, Qt::AltModifier);
     });
@@ -181,9 +181,9 @@ TEST_F(FirstStartTest, ImportFromTheGreetingWritesThePricesFileFromTheMarket) {
     EXPECT_TRUE(usesLocalMarket(home.path())) << "updates then come from the imported market";
 
     testing::FakePrompts prompts;
-    TForm1 window(AppPaths{home.path(), home.path(), tools.folder.path()}, prompts);
+    MainWindow window(AppPaths{home.path(), home.path(), tools.folder.path()}, prompts);
     ASSERT_TRUE(window.startedOk());
-    EXPECT_EQ(window.lstAllShares()->item(1)->text(), "ALPHA    ");
+    EXPECT_EQ(window.shareList()->item(1)->text(), "ALPHA    ");
 }
 
 TEST_F(FirstStartTest, ARefusedOrCancelledImportChangesNothingAndCanBeTriedAgain) {
@@ -202,18 +202,18 @@ TEST_F(FirstStartTest, ARefusedOrCancelledImportChangesNothingAndCanBeTriedAgain
         FakePriceTools tools;
         ImportDialog dialog(homePath(), tools.folder.path(), pickFolder(c.folder));
         whenShown<ImportDialog>([&](ImportDialog*) {
-            QTest::mouseClick(dialog.btnAddFolder, Qt::LeftButton);
-            QTest::mouseClick(dialog.btnImport, Qt::LeftButton);
+            QTest::mouseClick(dialog.addFolderButton, Qt::LeftButton);
+            QTest::mouseClick(dialog.importButton, Qt::LeftButton);
             if (c.cancel) {
                 ASSERT_TRUE(waitFor([&] { return QFile::exists(homePath() + "/market.db"); }));
                 press(Qt::Key_Escape);
             }
             waitForImportEnd(&dialog);
-            EXPECT_EQ(dialog.lblStatus->text(), QString::fromLatin1(c.status).arg(filesPath())) << c.name;
-            EXPECT_TRUE(dialog.btnImport->isEnabled()) << c.name;
-            EXPECT_TRUE(dialog.lstPaths->isEnabled()) << c.name;
-            EXPECT_EQ(dialog.lstPaths->count(), 1) << c.name << ": the choice is kept for another try";
-            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+            EXPECT_EQ(dialog.statusLabel->text(), QString::fromLatin1(c.status).arg(filesPath())) << c.name;
+            EXPECT_TRUE(dialog.importButton->isEnabled()) << c.name;
+            EXPECT_TRUE(dialog.pathList->isEnabled()) << c.name;
+            EXPECT_EQ(dialog.pathList->count(), 1) << c.name << ": the choice is kept for another try";
+            QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         });
         EXPECT_EQ(dialog.exec(), QDialog::Rejected) << c.name;
         EXPECT_FALSE(dialog.pricesWritten()) << c.name;
@@ -230,33 +230,33 @@ TEST_F(FirstStartTest, ImportFromTheHelpMenuOpensTheNewMarketsPrices) {
     savePricesFile(home.path(), testing::makeStore({"OLD"}));
     const auto oldBytes = testing::readBytes(home / "stockvane.dat");
     testing::FakePrompts prompts;
-    TForm1 window(AppPaths{home.path(), home.path(), tools.folder.path()}, prompts);
+    MainWindow window(AppPaths{home.path(), home.path(), tools.folder.path()}, prompts);
     window.setImportPickers(pickFolder());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    auto* menu = window.btnHelp()->findChild<QMenu*>("HelpMenu");
+    auto* menu = window.helpButton()->findChild<QMenu*>("HelpMenu");
     ASSERT_TRUE(menu);
     const QList<QAction*> entries = menu->actions();
-    const qsizetype server = entries.indexOf(window.ServerSettings1());
+    const qsizetype server = entries.indexOf(window.serverSettingsAction());
     ASSERT_GE(server, 0);
     ASSERT_LT(server + 1, entries.size());
-    EXPECT_EQ(entries[server + 1], window.ImportPriceFiles1()) << "beside Server settings";
-    EXPECT_EQ(window.ImportPriceFiles1()->text(), "Import Price Files\u2026");
+    EXPECT_EQ(entries[server + 1], window.importPriceFilesAction()) << "beside Server settings";
+    EXPECT_EQ(window.importPriceFilesAction()->text(), "Import Price Files\u2026");
 
     whenShown<ImportDialog>([&](ImportDialog* dialog) {
-        QTest::mouseClick(dialog->btnAddFiles, Qt::LeftButton);
-        QTest::mouseClick(dialog->btnImport, Qt::LeftButton);
+        QTest::mouseClick(dialog->addFilesButton, Qt::LeftButton);
+        QTest::mouseClick(dialog->importButton, Qt::LeftButton);
         waitForImportEnd(dialog);
         EXPECT_TRUE(dialog->pricesWritten());
-        QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); // Close, in place of Cancel
+        QTest::mouseClick(dialog->cancelButton, Qt::LeftButton); // Close, in place of Cancel
     });
-    window.lstAllShares()->setFocus();
+    window.shareList()->setFocus();
     press(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(tools.calls().section('\n', 0, 0),
               "import --db market.db --units pence --progress " + filesPath() + "/a.csv");
-    EXPECT_EQ(window.lstAllShares()->item(1)->text(), "GAMMA    ");
-    EXPECT_FALSE(window.btnSave()->isEnabled());
+    EXPECT_EQ(window.shareList()->item(1)->text(), "GAMMA    ");
+    EXPECT_FALSE(window.saveButton()->isEnabled());
     EXPECT_EQ(testing::readBytes(home / "stockvane.bak"), oldBytes) << "Undo returns to the old prices";
 }
 
@@ -266,7 +266,7 @@ TEST_F(FirstStartTest, ImportFromTheHelpMenuOpensTheNewMarketsPrices) {
 TEST_F(FirstStartTest, DemoMarketFromTheGreetingThenUpdateWithNothingElseRunning) {
     const std::filesystem::path tools = SV_BIN_DIR;
     whenShown<FirstStartDialog>([&](FirstStartDialog* greeting) {
-        QTest::mouseClick(greeting->btnDemo, Qt::LeftButton);
+        QTest::mouseClick(greeting->demoButton, Qt::LeftButton);
     });
     int status = -1;
     ASSERT_EQ(greetFirstStart(homePath(), tools, pickFolder(), status), homePath());
@@ -274,16 +274,16 @@ TEST_F(FirstStartTest, DemoMarketFromTheGreetingThenUpdateWithNothingElseRunning
     EXPECT_TRUE(QFile::exists(homePath() + "/Demo.dat"));
 
     testing::FakePrompts prompts;
-    auto window = std::make_unique<TForm1>(AppPaths{home.path(), home.path(), tools}, prompts);
+    auto window = std::make_unique<MainWindow>(AppPaths{home.path(), home.path(), tools}, prompts);
     ASSERT_TRUE(window->startedOk());
     window->show();
     const PackedDate before = window->state().store.marketDates[DayCount - 1];
-    QTest::mouseClick(window->btnUpdate(), Qt::LeftButton);
+    QTest::mouseClick(window->updateButton(), Qt::LeftButton);
     ASSERT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     auto* dialog = window->findChild<UpdateProgressDialog*>();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(waitFor([&] { return dialog->btnCancel->text() == "&Close" && !dialog->isDownloading(); }, 60));
-    EXPECT_TRUE(dialog->Memo1->text().startsWith("5 market days added")) << dialog->Memo1->text().toStdString();
+    ASSERT_TRUE(waitFor([&] { return dialog->cancelButton->text() == "&Close" && !dialog->isDownloading(); }, 60));
+    EXPECT_TRUE(dialog->messageLabel->text().startsWith("5 market days added")) << dialog->messageLabel->text().toStdString();
     EXPECT_GT(window->state().store.marketDates[DayCount - 1], before);
 
     ASSERT_TRUE(window->runningLocalServer());
@@ -309,14 +309,14 @@ TEST_F(FirstStartTest, TheRealImportOfYahooFilesOpensTheirLastDay) {
                         {[](QWidget*) { return QStringList(); },
                          [](QWidget*) { return QStringLiteral(SV_YAHOO_DATA); }});
     whenShown<ImportDialog>([&](ImportDialog*) {
-        QTest::mouseClick(dialog.btnAddFolder, Qt::LeftButton);
-        QTest::mouseClick(dialog.btnImport, Qt::LeftButton);
-        EXPECT_TRUE(waitFor([&] { return dialog.btnCancel->text() == "&Close" || dialog.btnImport->isEnabled(); }, 60));
-        QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+        QTest::mouseClick(dialog.addFolderButton, Qt::LeftButton);
+        QTest::mouseClick(dialog.importButton, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return dialog.cancelButton->text() == "&Close" || dialog.importButton->isEnabled(); }, 60));
+        QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
     });
     dialog.exec();
-    ASSERT_TRUE(dialog.pricesWritten()) << dialog.lblStatus->text().toStdString();
-    EXPECT_FALSE(dialog.txtReport->toPlainText().isEmpty());
+    ASSERT_TRUE(dialog.pricesWritten()) << dialog.statusLabel->text().toStdString();
+    EXPECT_FALSE(dialog.reportPane->toPlainText().isEmpty());
     const std::optional<PriceStore> store = readPricesFile(home / "stockvane.dat");
     ASSERT_TRUE(store);
     EXPECT_EQ(dateText(store->marketDates[DayCount - 1]), "26/11/20");

@@ -30,7 +30,7 @@ protected:
     testing::TempFolder folder;        // the working folder with the prices files
     testing::TempFolder programFolder; // the folder of the executable, with the portfolios
     FakePrompts prompts;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
 
     void SetUp() override {
         storedSettings().clear();
@@ -44,8 +44,8 @@ protected:
     void writePrices(const std::vector<std::string>& names, int delisted = 0) {
         savePricesFile(folder.path(), testing::makeStore(names, delisted));
     }
-    TForm1& open() {
-        window = std::make_unique<TForm1>(AppPaths{folder.path(), programFolder.path()}, prompts);
+    MainWindow& open() {
+        window = std::make_unique<MainWindow>(AppPaths{folder.path(), programFolder.path()}, prompts);
         window->show();
         return *window;
     }

@@ -33,10 +33,10 @@ using testing::FakePrompts;
 
 TEST_F(MainWindowTest, FirstStartUsesDefaultsAndClosingWritesThem) {
     writePrices({"ALPHA", "BETA"});
-    TForm1& form = open();
+    MainWindow& form = open();
     ASSERT_TRUE(form.startedOk());
-    EXPECT_EQ(form.lstScope()->currentIndex(), 0);
-    EXPECT_EQ(form.spnThreshold()->value(), 50);
+    EXPECT_EQ(form.scopeBox()->currentIndex(), 0);
+    EXPECT_EQ(form.thresholdSpin()->value(), 50);
     EXPECT_EQ(form.size(), QSize(843, 518));
     form.resize(900, 600);
     closeWindow();
@@ -67,22 +67,22 @@ TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
                    {"flags", encodeFlags(flags)},
                    {"xy", 800u + 450u * 65536u},
                    {"colours", encodeColours(colours)}});
-    TForm1& form = open();
+    MainWindow& form = open();
     EXPECT_EQ(form.size(), QSize(800, 450));
-    EXPECT_EQ(form.averagesSheet()->spnAverage1()->value(), 10);
-    EXPECT_EQ(form.averagesSheet()->spnAverage2()->value(), 40);
+    EXPECT_EQ(form.averagesPage()->average1Spin()->value(), 10);
+    EXPECT_EQ(form.averagesPage()->average2Spin()->value(), 40);
     EXPECT_EQ(form.state().averages.averageDays2, 40);
     EXPECT_FALSE(form.state().averages.simpleAverages);
-    EXPECT_TRUE(form.averagesSheet()->optExp()->isChecked());
-    EXPECT_FALSE(form.averagesSheet()->chkRecentCrossing()->isChecked());
-    EXPECT_TRUE(form.averagesSheet()->chkRising()->isChecked());
-    EXPECT_EQ(form.averagesSheet()->spnCrossing()->value(), 5);
-    EXPECT_EQ(form.highLowSheet()->spnHighLow()->value(), 7);
-    EXPECT_EQ(form.highLowSheet()->spnHighLowMonths()->value(), 24);
-    EXPECT_EQ(form.legend()->spnMonths->value(), 12);
-    EXPECT_FALSE(form.legend()->chkShowGrid->isChecked());
-    EXPECT_EQ(form.lstScope()->currentIndex(), 2);
-    EXPECT_EQ(form.spnThreshold()->value(), 20);
+    EXPECT_TRUE(form.averagesPage()->exponentialRadio()->isChecked());
+    EXPECT_FALSE(form.averagesPage()->recentCrossingCheck()->isChecked());
+    EXPECT_TRUE(form.averagesPage()->risingCheck()->isChecked());
+    EXPECT_EQ(form.averagesPage()->crossingSpin()->value(), 5);
+    EXPECT_EQ(form.highsLowsPage()->highLowSpin()->value(), 7);
+    EXPECT_EQ(form.highsLowsPage()->highLowMonthsSpin()->value(), 24);
+    EXPECT_EQ(form.legend()->monthsSpin->value(), 12);
+    EXPECT_FALSE(form.legend()->showGridCheck->isChecked());
+    EXPECT_EQ(form.scopeBox()->currentIndex(), 2);
+    EXPECT_EQ(form.thresholdSpin()->value(), 20);
     EXPECT_EQ(form.state().scope.pennyThreshold, 20);
     closeWindow();
 
@@ -108,34 +108,34 @@ TEST_F(MainWindowTest, EveryViewShowsTheRestoredSettingsAfterARestart) {
                    {"flags", encodeFlags(flags)},
                    {"xy", 843u + 518u * 65536u},
                    {"colours", encodeColours(colours)}});
-    TForm1& form = open();
-    EXPECT_EQ(form.legend()->lblAvg1->text(), "10-day");
-    EXPECT_EQ(form.legend()->lblAvg2->text(), "155-day");
-    EXPECT_TRUE(form.legend()->lblAvg2->isVisibleTo(&form));
+    MainWindow& form = open();
+    EXPECT_EQ(form.legend()->average1Label->text(), "10-day");
+    EXPECT_EQ(form.legend()->average2Label->text(), "155-day");
+    EXPECT_TRUE(form.legend()->average2Label->isVisibleTo(&form));
     EXPECT_EQ(form.legend()->averageColour1(), QColor(0, 255, 0));
     EXPECT_EQ(form.legend()->averageColour2(), QColor(255, 0, 255));
-    ASSERT_TRUE(form.Graph()->hasModel());
-    const GraphModel& graph = form.Graph()->model();
+    ASSERT_TRUE(form.graph()->hasModel());
+    const GraphModel& graph = form.graph()->model();
     EXPECT_EQ(graph.averages.averageDays1, 10);
     EXPECT_EQ(graph.averages.averageDays2, 155);
     EXPECT_FALSE(graph.averages.simpleAverages);
     EXPECT_EQ(graph.graphDays, graphDaysFor(6));
-    EXPECT_FALSE(form.Graph()->style().showGrid);
-    EXPECT_EQ(form.Graph()->style().labelMonths, 6);
-    EXPECT_EQ(form.Graph()->style().average1, QColor(0, 255, 0));
-    EXPECT_EQ(form.Graph()->style().average2, QColor(255, 0, 255));
-    EXPECT_TRUE(form.averagesSheet()->optExp()->isChecked());
+    EXPECT_FALSE(form.graph()->style().showGrid);
+    EXPECT_EQ(form.graph()->style().labelMonths, 6);
+    EXPECT_EQ(form.graph()->style().average1, QColor(0, 255, 0));
+    EXPECT_EQ(form.graph()->style().average2, QColor(255, 0, 255));
+    EXPECT_TRUE(form.averagesPage()->exponentialRadio()->isChecked());
 
     // The same views after the user changes a length: they follow the document as before.
-    QSpinBox* first = form.averagesSheet()->spnAverage1();
-    form.PageControl2()->setCurrentIndex(0);
+    QSpinBox* first = form.averagesPage()->average1Spin();
+    form.pageTabs()->setCurrentIndex(0);
     QApplication::setActiveWindow(&form);
     first->setFocus();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     first->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), "12");
-    EXPECT_EQ(form.legend()->lblAvg1->text(), "12-day");
-    EXPECT_EQ(form.Graph()->model().averages.averageDays1, 12);
+    EXPECT_EQ(form.legend()->average1Label->text(), "12-day");
+    EXPECT_EQ(form.graph()->model().averages.averageDays1, 12);
 }
 
 TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {
@@ -143,11 +143,11 @@ TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {
     storeSettings({{"defaults", 2416532536u},
                    {"flags", 224u},
                    {"xy", 800u + 450u * 65536u}});
-    TForm1& form = open();
+    MainWindow& form = open();
     EXPECT_EQ(form.legend()->averageColour1(), QColor(255, 0, 0));
     EXPECT_EQ(form.legend()->averageColour2(), QColor(0, 0, 255));
-    EXPECT_EQ(form.highLowSheet()->spnHighLowMonths()->value(), 12);
-    EXPECT_EQ(form.spnThreshold()->value(), 50);
+    EXPECT_EQ(form.highsLowsPage()->highLowMonthsSpin()->value(), 12);
+    EXPECT_EQ(form.thresholdSpin()->value(), 50);
 }
 
 TEST_F(MainWindowTest, OneDamagedMainValueDiscardsAllThree) {
@@ -155,13 +155,13 @@ TEST_F(MainWindowTest, OneDamagedMainValueDiscardsAllThree) {
     storeSettings({{"defaults", 2416532536u},
                    {"flags", "not a number"},
                    {"xy", 800u + 450u * 65536u}});
-    TForm1& form = open();
+    MainWindow& form = open();
     EXPECT_EQ(form.size(), QSize(843, 518));
-    EXPECT_EQ(form.spnThreshold()->value(), 50) << "no colours value: the threshold stays 50";
+    EXPECT_EQ(form.thresholdSpin()->value(), 50) << "no colours value: the threshold stays 50";
 }
 
 TEST_F(MainWindowTest, WithoutAPricesFileTheProgramEndsAndWritesNoSettings) {
-    TForm1& form = open();
+    MainWindow& form = open();
     EXPECT_FALSE(form.startedOk());
     ASSERT_EQ(prompts.errors.size(), 1);
     EXPECT_TRUE(prompts.errors[0].startsWith(
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, WithoutAPricesFileTheProgramEndsAndWritesNoSettings) {
         "\nstockvane.dat: it does not exist\nstockvane.bak: it does not exist"))
         << "and why each file could not be read: " << prompts.errors[0].toStdString();
     EXPECT_EQ(prompts.choices.size(), 3);
-    EXPECT_EQ(form.startChoice(), TForm1::StartChoice::Quit);
+    EXPECT_EQ(form.startChoice(), MainWindow::StartChoice::Quit);
     closeWindow();
     EXPECT_TRUE(storedSettings().allKeys().isEmpty());
 }
@@ -182,30 +182,30 @@ TEST_F(MainWindowTest, StartsFromTheBackupWhenTheCurrentFileIsDamaged) {
     writePrices({"OLDER"});
     writePrices({"NEWER"});
     testing::writeBytes(folder / "stockvane.dat", {1, 2, 3});
-    TForm1& form = open();
+    MainWindow& form = open();
     ASSERT_TRUE(form.startedOk());
-    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "OLDER    ");
-    EXPECT_TRUE(form.btnSave()->isEnabled()) << "a store loaded from the backup counts as modified";
+    EXPECT_EQ(form.shareList()->item(1)->text(), "OLDER    ");
+    EXPECT_TRUE(form.saveButton()->isEnabled()) << "a store loaded from the backup counts as modified";
 }
 
 TEST_F(MainWindowTest, SaveAndUndoSwitchBetweenTheTwoSavedVersions) {
     writePrices({"OLDER"});
     writePrices({"NEWER"});
-    TForm1& form = open();
-    EXPECT_FALSE(form.btnSave()->isEnabled());
-    EXPECT_TRUE(form.btnUndo()->isEnabled());
+    MainWindow& form = open();
+    EXPECT_FALSE(form.saveButton()->isEnabled());
+    EXPECT_TRUE(form.undoButton()->isEnabled());
 
-    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
-    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "OLDER    ");
-    EXPECT_TRUE(form.btnSave()->isEnabled());
-    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
-    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "NEWER    ");
-    EXPECT_FALSE(form.btnSave()->isEnabled());
+    QTest::mouseClick(form.undoButton(), Qt::LeftButton);
+    EXPECT_EQ(form.shareList()->item(1)->text(), "OLDER    ");
+    EXPECT_TRUE(form.saveButton()->isEnabled());
+    QTest::mouseClick(form.undoButton(), Qt::LeftButton);
+    EXPECT_EQ(form.shareList()->item(1)->text(), "NEWER    ");
+    EXPECT_FALSE(form.saveButton()->isEnabled());
 
-    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
+    QTest::mouseClick(form.undoButton(), Qt::LeftButton);
     const auto newerBytes = testing::readBytes(folder / "stockvane.dat");
-    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
-    EXPECT_FALSE(form.btnSave()->isEnabled());
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(form.saveButton()->isEnabled());
     EXPECT_EQ(readPricesFile(folder / "stockvane.dat")->shareName(0), "OLDER    ");
     EXPECT_EQ(testing::readBytes(folder / "stockvane.bak"), newerBytes);
     EXPECT_TRUE(prompts.errors.isEmpty());
@@ -213,36 +213,36 @@ TEST_F(MainWindowTest, SaveAndUndoSwitchBetweenTheTwoSavedVersions) {
 
 TEST_F(MainWindowTest, UndoOfADamagedVersionLoadsTheOtherAndSaysSo) {
     writePrices({"ONLY"});
-    EXPECT_FALSE(open().btnUndo()->isEnabled()) << "no backup and nothing modified";
+    EXPECT_FALSE(open().undoButton()->isEnabled()) << "no backup and nothing modified";
     closeWindow();
 
     writePrices({"NEWER"});
     testing::writeBytes(folder / "stockvane.bak", {9});
-    TForm1& form = open();
-    ASSERT_TRUE(form.btnUndo()->isEnabled());
-    QTest::mouseClick(form.btnUndo(), Qt::LeftButton); // wants the backup, which is damaged
+    MainWindow& form = open();
+    ASSERT_TRUE(form.undoButton()->isEnabled());
+    QTest::mouseClick(form.undoButton(), Qt::LeftButton); // wants the backup, which is damaged
     ASSERT_EQ(prompts.errors.size(), 1);
     // The fixed text, then why the wanted version could not be read.
     EXPECT_EQ(prompts.errors[0], "The required stockvane prices file is damaged or cannot be found."
                                  "\n\nstockvane.bak: it is damaged: 1 byte long, shorter than "
                                  "the 4-byte header");
-    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "NEWER    ");
+    EXPECT_EQ(form.shareList()->item(1)->text(), "NEWER    ");
     EXPECT_FALSE(form.state().pricesModified);
 }
 
 TEST_F(MainWindowTest, FailedSaveKeepsSaveEnabledAndBothFiles) {
     writePrices({"OLDER"});
     writePrices({"NEWER"});
-    TForm1& form = open();
+    MainWindow& form = open();
     form.document().correctPrice("NEWER    ", 5, 40);
     // The folder turns into a file for the save: no one, the superuser included, can write
     // the prices into it.
     const std::filesystem::path moved = folder.path().string() + ".away";
     std::filesystem::rename(folder.path(), moved);
     testing::writeBytes(folder.path(), {0});
-    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     EXPECT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(form.btnSave()->isEnabled());
+    EXPECT_TRUE(form.saveButton()->isEnabled());
     prompts.answer = UserPrompts::Answer::Yes;
     EXPECT_FALSE(form.close()) << "a failed save on closing keeps the window open";
     std::filesystem::remove(folder.path());
@@ -252,36 +252,36 @@ TEST_F(MainWindowTest, FailedSaveKeepsSaveEnabledAndBothFiles) {
 
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsks) {
     writePrices({"A"});
-    TForm1& form = open();
+    MainWindow& form = open();
     form.document().correctPrice(nameSlot("A"), 5, 40);
     prompts.answer = UserPrompts::Answer::Cancel;
     EXPECT_FALSE(form.close());
     EXPECT_EQ(prompts.questions, QStringList{"Save changes?"});
     EXPECT_TRUE(storedSettings().allKeys().isEmpty()) << "a vetoed close writes nothing";
 
-    form.btnHint()->setChecked(true);
+    form.hintButton()->setChecked(true);
     prompts.answer = UserPrompts::Answer::Yes;
     EXPECT_TRUE(form.close()) << "Yes saves even in hint mode";
     EXPECT_FALSE(form.state().pricesModified);
     EXPECT_FALSE(storedSettings().allKeys().isEmpty());
-    form.btnHint()->setChecked(false);
+    form.hintButton()->setChecked(false);
 }
 
 TEST_F(MainWindowTest, SmallestWindowAndWidePortfolioLayout) {
     writePrices({"A"});
-    TForm1& form = open();
+    MainWindow& form = open();
     form.resize(726, 400);
-    EXPECT_EQ(form.Graph()->width(), 334);
-    EXPECT_EQ(form.PageControl2()->height(), 310);
-    EXPECT_EQ(form.grdPrice()->width(), 334);
-    EXPECT_EQ(form.lstAllShares()->height(), 310 - 127);
+    EXPECT_EQ(form.graph()->width(), 334);
+    EXPECT_EQ(form.pageTabs()->height(), 310);
+    EXPECT_EQ(form.priceGrid()->width(), 334);
+    EXPECT_EQ(form.shareList()->height(), 310 - 127);
 
     form.setPortfolioWide(true);
-    EXPECT_EQ(form.Graph()->x(), 484);
-    EXPECT_EQ(form.Graph()->width(), 334 - 108);
-    form.PageControl2()->setCurrentIndex(0);
-    EXPECT_EQ(form.Graph()->x(), 376) << "another page returns the normal width";
-    EXPECT_EQ(form.PageControl2()->width(), 249);
+    EXPECT_EQ(form.graph()->x(), 484);
+    EXPECT_EQ(form.graph()->width(), 334 - 108);
+    form.pageTabs()->setCurrentIndex(0);
+    EXPECT_EQ(form.graph()->x(), 376) << "another page returns the normal width";
+    EXPECT_EQ(form.pageTabs()->width(), 249);
 }
 
 TEST_F(MainWindowTest, ScopeListsOnlySharesInScopeUnderTheCategoryAverage) {
@@ -289,21 +289,21 @@ TEST_F(MainWindowTest, ScopeListsOnlySharesInScopeUnderTheCategoryAverage) {
     store.priceRows[0].fill(10);
     store.priceRows[1].fill(200);
     savePricesFile(folder.path(), store);
-    TForm1& form = open();
-    EXPECT_EQ(form.lblAllShares()->text(), "Shares (3)");
-    EXPECT_EQ(form.lstAllShares()->item(0)->text(), "AllShareAvg");
-    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "DEAR     ");
-    EXPECT_EQ(form.lstAllShares()->currentRow(), 0);
+    MainWindow& form = open();
+    EXPECT_EQ(form.shareListLabel()->text(), "Shares (3)");
+    EXPECT_EQ(form.shareList()->item(0)->text(), "AllShareAvg");
+    EXPECT_EQ(form.shareList()->item(1)->text(), "DEAR     ");
+    EXPECT_EQ(form.shareList()->currentRow(), 0);
 
-    form.lstScope()->setCurrentIndex(2);
-    EXPECT_EQ(form.lstAllShares()->item(0)->text(), "NowPennyAvg");
-    EXPECT_EQ(form.lblAllShares()->text(), "Shares (2)");
-    form.spnThreshold()->setValue(5);
-    EXPECT_EQ(form.lblAllShares()->text(), "Shares (1)") << "an empty scope keeps only the average";
-    form.spnThreshold()->setFocus();
-    QTest::keyClick(form.spnThreshold(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(form.spnThreshold(), Qt::Key_Backspace);
-    ASSERT_TRUE(form.spnThreshold()->text().isEmpty());
+    form.scopeBox()->setCurrentIndex(2);
+    EXPECT_EQ(form.shareList()->item(0)->text(), "NowPennyAvg");
+    EXPECT_EQ(form.shareListLabel()->text(), "Shares (2)");
+    form.thresholdSpin()->setValue(5);
+    EXPECT_EQ(form.shareListLabel()->text(), "Shares (1)") << "an empty scope keeps only the average";
+    form.thresholdSpin()->setFocus();
+    QTest::keyClick(form.thresholdSpin(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.thresholdSpin(), Qt::Key_Backspace);
+    ASSERT_TRUE(form.thresholdSpin()->text().isEmpty());
     EXPECT_EQ(form.state().scope.pennyThreshold, 5) << "text that is no number changes nothing";
 }
 
@@ -312,68 +312,68 @@ TEST_F(MainWindowTest, ChoosingAShareOutsideTheScopeStillShowsIt) {
     store.priceRows[1].fill(10);
     store.priceRows[2].fill(200);
     savePricesFile(folder.path(), store);
-    TForm1& form = open();
-    form.lstScope()->setCurrentIndex(2); // "Now a penny": DEAR is out of scope
-    EXPECT_EQ(form.findChild<QLabel*>("lblDelisted")->text(), "Delisted? (1)");
+    MainWindow& form = open();
+    form.scopeBox()->setCurrentIndex(2); // "Now a penny": DEAR is out of scope
+    EXPECT_EQ(form.findChild<QLabel*>("delistedLabel")->text(), "Delisted? (1)");
 
     form.document().selectShare("DEAR     ", false);
-    EXPECT_EQ(form.lstAllShares()->currentRow(), -1);
-    EXPECT_TRUE(form.lstAllShares()->selectedItems().isEmpty());
+    EXPECT_EQ(form.shareList()->currentRow(), -1);
+    EXPECT_TRUE(form.shareList()->selectedItems().isEmpty());
     EXPECT_EQ(form.state().selectedShare, 2);
-    EXPECT_TRUE(form.lblGraphTitle()->text().startsWith("DEAR")) << form.lblGraphTitle()->text().toStdString();
+    EXPECT_TRUE(form.graphTitleLabel()->text().startsWith("DEAR")) << form.graphTitleLabel()->text().toStdString();
 
     form.document().selectShare("penny    ", false);
-    EXPECT_EQ(form.lstAllShares()->currentItem()->text(), "PENNY    ") << "found without regard to case";
+    EXPECT_EQ(form.shareList()->currentItem()->text(), "PENNY    ") << "found without regard to case";
 }
 
 TEST_F(MainWindowTest, SearchSelectsTheMostSimilarName) {
     writePrices({"ABCDEF", "XYZ", "QQQQ"});
-    TForm1& form = open();
-    QTest::keyClicks(form.edtSearch(), "abcd");
-    QTest::keyClick(form.edtSearch(), Qt::Key_Return);
-    EXPECT_EQ(form.lstAllShares()->currentItem()->text(), "ABCDEF   ");
+    MainWindow& form = open();
+    QTest::keyClicks(form.searchEdit(), "abcd");
+    QTest::keyClick(form.searchEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.shareList()->currentItem()->text(), "ABCDEF   ");
     EXPECT_EQ(form.state().selectedShareName, "ABCDEF   ");
     EXPECT_EQ(form.state().selectedShare, 0);
-    EXPECT_TRUE(form.edtSearch()->text().isEmpty());
+    EXPECT_TRUE(form.searchEdit()->text().isEmpty());
 
-    QTest::keyClicks(form.edtSearch(), "ZZ");
-    QTest::keyClick(form.edtSearch(), Qt::Key_Return);
-    EXPECT_EQ(form.lstAllShares()->currentItem()->text(), "XYZ      ");
-    QTest::keyClicks(form.edtSearch(), "#");
-    QTest::keyClick(form.edtSearch(), Qt::Key_Return);
-    EXPECT_EQ(form.lstAllShares()->currentItem()->text(), "XYZ      ") << "no match changes nothing";
+    QTest::keyClicks(form.searchEdit(), "ZZ");
+    QTest::keyClick(form.searchEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.shareList()->currentItem()->text(), "XYZ      ");
+    QTest::keyClicks(form.searchEdit(), "#");
+    QTest::keyClick(form.searchEdit(), Qt::Key_Return);
+    EXPECT_EQ(form.shareList()->currentItem()->text(), "XYZ      ") << "no match changes nothing";
 }
 
 TEST_F(MainWindowTest, HintModeOnUndoShowsHelpAndLoadsNothing) {
     writePrices({"OLDER"});
     writePrices({"NEWER"});
-    TForm1& form = open();
-    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
-    ASSERT_TRUE(form.btnHint()->isChecked());
-    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
-    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "NEWER    ");
+    MainWindow& form = open();
+    QTest::mouseClick(form.hintButton(), Qt::LeftButton);
+    ASSERT_TRUE(form.hintButton()->isChecked());
+    QTest::mouseClick(form.undoButton(), Qt::LeftButton);
+    EXPECT_EQ(form.shareList()->item(1)->text(), "NEWER    ");
     EXPECT_FALSE(form.state().pricesModified);
     const auto tips = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::any_of(tips.begin(), tips.end(), [](QWidget* w) {
         return w->isVisible() && QString(w->metaObject()->className()) == "QWhatsThat";
     })) << "the help shows as a pop-up";
     QWhatsThis::hideText();
-    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
-    EXPECT_FALSE(form.btnHint()->isChecked());
-    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
-    EXPECT_EQ(form.lstAllShares()->item(1)->text(), "OLDER    ");
+    QTest::mouseClick(form.hintButton(), Qt::LeftButton);
+    EXPECT_FALSE(form.hintButton()->isChecked());
+    QTest::mouseClick(form.undoButton(), Qt::LeftButton);
+    EXPECT_EQ(form.shareList()->item(1)->text(), "OLDER    ");
 }
 
 TEST_F(MainWindowTest, CopyToClipboardPutsTheBareNameOfTheFocusedList) {
     writePrices({"ACME", "ZED"});
-    TForm1& form = open();
+    MainWindow& form = open();
     QApplication::setActiveWindow(&form);
-    form.lstAllShares()->setFocus();
+    form.shareList()->setFocus();
     QApplication::clipboard()->setText("unchanged");
-    QTest::keyClick(form.lstAllShares(), Qt::Key_Down);
-    QTest::keyClick(form.lstAllShares(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(form.shareList(), Qt::Key_Down);
+    QTest::keyClick(form.shareList(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "ACME");
-    EXPECT_TRUE(form.AddtoPortfolio1()->isEnabled()) << "a share, not the average, is selected";
+    EXPECT_TRUE(form.addToPortfolioAction()->isEnabled()) << "a share, not the average, is selected";
 }
 
 TEST_F(MainWindowTest, PortfolioListHoldsSmallDatFilesAndAnEmptyEntry) {
@@ -383,8 +383,8 @@ TEST_F(MainWindowTest, PortfolioListHoldsSmallDatFilesAndAnEmptyEntry) {
     testing::writeBytes(programFolder / "Growth.bak", std::vector<unsigned char>(10, 0));
     // A prices file small enough to pass for a portfolio is still the prices file.
     testing::writeBytes(programFolder / "Stockvane.dat", std::vector<unsigned char>(9000, 0));
-    TForm1& form = open();
-    const QComboBox* list = form.portfolioSheet()->lstPortfolio();
+    MainWindow& form = open();
+    const QComboBox* list = form.portfolioPage()->portfolioChooser();
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(0), "Growth");
     EXPECT_EQ(list->itemText(1), "");

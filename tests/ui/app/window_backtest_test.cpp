@@ -15,16 +15,16 @@ using testing::MainWindowTest;
 
 TEST_F(MainWindowTest, TheBacktestPageLendsTheGraphItsLengthsWhileItIsOnShow) {
     writePrices({"ACME", "BETA"});
-    TForm1& form = open();
+    MainWindow& form = open();
     QApplication::setActiveWindow(&form);
     const AverageSettings onAverages = form.state().averages;
     QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_EQ(form.PageControl2()->currentPage(), form.backtestSheet());
+    ASSERT_EQ(form.pageTabs()->currentPage(), form.backtestPage());
     EXPECT_EQ(form.state().averages.averageDays1, 1);
     EXPECT_EQ(form.state().averages.averageDays2, 5);
 
-    QSpinBox* second = form.backtestSheet()->spnTestAv2();
+    QSpinBox* second = form.backtestPage()->testAverage2Spin();
     second->setFocus();
     second->selectAll();
     QTest::keyClicks(second, "12");
@@ -37,12 +37,12 @@ TEST_F(MainWindowTest, TheBacktestPageLendsTheGraphItsLengthsWhileItIsOnShow) {
 
 TEST_F(MainWindowTest, ABacktestOfTheSelectedShareWritesItsReport) {
     writePrices({"ACME", "BETA"});
-    TForm1& form = open();
-    form.PageControl2()->setCurrentIndex(5);
-    QListWidget* list = form.lstAllShares();
+    MainWindow& form = open();
+    form.pageTabs()->setCurrentIndex(5);
+    QListWidget* list = form.shareList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    QTest::mouseClick(form.backtestSheet()->btnGetResults(), Qt::LeftButton);
-    EXPECT_TRUE(form.backtestSheet()->Memo1()->toPlainText().contains("ACME")) << form.backtestSheet()->Memo1()->toPlainText().toStdString();
+    QTest::mouseClick(form.backtestPage()->getResultsButton(), Qt::LeftButton);
+    EXPECT_TRUE(form.backtestPage()->resultsPane()->toPlainText().contains("ACME")) << form.backtestPage()->resultsPane()->toPlainText().toStdString();
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

@@ -20,34 +20,34 @@ void clickItem(QListWidget* list, int row, Qt::MouseButton button = Qt::LeftButt
 }
 
 // Closes the share lists' pop-up menu that a right click opens.
-void closePopup(TForm1& form) {
-    if (form.PopupMenu1()->isVisible()) form.PopupMenu1()->close();
+void closePopup(MainWindow& form) {
+    if (form.shareMenu()->isVisible()) form.shareMenu()->close();
 }
 
 TEST_F(MainWindowTest, RightClickOnASecondDelistedShareThenDeleteDeletesTheOneShown) {
     writePrices({"AME", "AYI", "LIVE"}, 2);
-    TForm1& form = open();
-    form.PageControl2()->setCurrentIndex(2);
-    QListWidget* delisted = form.delistedSheet()->lstDelisted();
+    MainWindow& form = open();
+    form.pageTabs()->setCurrentIndex(2);
+    QListWidget* delisted = form.delistedPage()->delistedList();
     clickItem(delisted, 0);
     clickItem(delisted, 1, Qt::RightButton);
     closePopup(form);
     EXPECT_EQ(form.state().selectedShareName, "AYI      ");
-    EXPECT_TRUE(form.lblGraphTitle()->text().startsWith("AYI"));
+    EXPECT_TRUE(form.graphTitleLabel()->text().startsWith("AYI"));
 
-    QTest::mouseClick(form.delistedSheet()->btnDelete(), Qt::LeftButton);
+    QTest::mouseClick(form.delistedPage()->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(form.state().store.shareNames, nameSlot("AME") + nameSlot("LIVE"));
 }
 
 TEST_F(MainWindowTest, RightClickInTheShareListChoosesTheShareItShows) {
     writePrices({"ACME", "ZED"});
-    TForm1& form = open();
-    clickItem(form.lstAllShares(), 1);
-    clickItem(form.lstAllShares(), 2, Qt::RightButton);
+    MainWindow& form = open();
+    clickItem(form.shareList(), 1);
+    clickItem(form.shareList(), 2, Qt::RightButton);
     closePopup(form);
-    EXPECT_EQ(form.lstAllShares()->currentItem()->text(), "ZED      ");
+    EXPECT_EQ(form.shareList()->currentItem()->text(), "ZED      ");
     EXPECT_EQ(form.state().selectedShareName, "ZED      ");
-    EXPECT_TRUE(form.lblGraphTitle()->text().startsWith("ZED"));
+    EXPECT_TRUE(form.graphTitleLabel()->text().startsWith("ZED"));
 }
 
 TEST_F(MainWindowTest, AClickOnTheShareAlreadySelectedFollowsItUpOnThePage) {
@@ -55,18 +55,18 @@ TEST_F(MainWindowTest, AClickOnTheShareAlreadySelectedFollowsItUpOnThePage) {
     PriceStore store = testing::makeStore({"UP", "FLAT"});
     for (int d = 0; d < DayCount; ++d) store.priceRows[0][d] = d == DayCount - 1 ? 400 : 100;
     savePricesFile(folder.path(), store);
-    TForm1& form = open();
-    form.PageControl2()->setCurrentIndex(0);
-    QListWidget* above = form.averagesSheet()->lstMovingUp();
+    MainWindow& form = open();
+    form.pageTabs()->setCurrentIndex(0);
+    QListWidget* above = form.averagesPage()->movingUpList();
     ASSERT_EQ(above->count(), 1);
 
-    clickItem(form.lstAllShares(), 2); // UP, below the category average and FLAT
-    ASSERT_EQ(form.lstAllShares()->currentItem()->text(), "UP       ");
+    clickItem(form.shareList(), 2); // UP, below the category average and FLAT
+    ASSERT_EQ(form.shareList()->currentItem()->text(), "UP       ");
     ASSERT_TRUE(above->item(0)->isSelected());
     clickItem(above, 0, Qt::LeftButton, Qt::ControlModifier); // the user clears it
     ASSERT_FALSE(above->item(0)->isSelected());
 
-    clickItem(form.lstAllShares(), 2);
+    clickItem(form.shareList(), 2);
     EXPECT_TRUE(above->item(0)->isSelected());
 }
 
@@ -83,10 +83,10 @@ TEST_F(MainWindowTest, SearchFindsTheExactNameNotOneThatMerelyContainsIt) {
     };
     for (const Case& c : cases) {
         writePrices(c.names);
-        TForm1& form = open();
-        QTest::keyClicks(form.edtSearch(), c.typed);
-        QTest::keyClick(form.edtSearch(), Qt::Key_Return);
-        EXPECT_EQ(form.lstAllShares()->currentItem()->text(), c.found) << c.typed;
+        MainWindow& form = open();
+        QTest::keyClicks(form.searchEdit(), c.typed);
+        QTest::keyClick(form.searchEdit(), Qt::Key_Return);
+        EXPECT_EQ(form.shareList()->currentItem()->text(), c.found) << c.typed;
         EXPECT_EQ(form.state().selectedShareName, c.found) << c.typed;
         window.reset();
     }

@@ -42,9 +42,9 @@ int textWidth(const QWidget* widget, const QString& text) {
 
 TEST_F(MainWindowTest, HintModeOnTheWindowBackgroundShowsTheWindowsTopic) {
     writePrices({"ALPHA", "BETA"});
-    TForm1& form = open();
+    MainWindow& form = open();
     QSignalSpy shown(&form.hintMode(), &HintMode::helpShown);
-    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
+    QTest::mouseClick(form.hintButton(), Qt::LeftButton);
     // Between the button row and the graph title: no control there.
     ASSERT_EQ(form.childAt(370, 8), nullptr);
     QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(370, 8));
@@ -53,12 +53,12 @@ TEST_F(MainWindowTest, HintModeOnTheWindowBackgroundShowsTheWindowsTopic) {
     QWhatsThis::hideText();
 
     // A press on the share already selected shows that list's topic too.
-    QListWidget* list = form.lstAllShares();
+    QListWidget* list = form.shareList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     ASSERT_EQ(shown.count(), 2);
     EXPECT_EQ(shown[1][0].toInt(), 80);
     QWhatsThis::hideText();
-    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
+    QTest::mouseClick(form.hintButton(), Qt::LeftButton);
 }
 
 // Hint mode stops a command however the keyboard reaches it (a mnemonic, a shortcut, Space
@@ -67,22 +67,22 @@ TEST_F(MainWindowTest, HintModeOnTheWindowBackgroundShowsTheWindowsTopic) {
 // a click does.
 TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsItsTopic) {
     writePrices({"ACME", "ZED"});
-    TForm1& form = open();
+    MainWindow& form = open();
     QApplication::setActiveWindow(&form);
-    PortfolioPage* portfolio = form.portfolioSheet();
-    QListWidget* shares = form.lstAllShares();
+    PortfolioPage* portfolio = form.portfolioPage();
+    QListWidget* shares = form.shareList();
     QTest::mouseClick(shares->viewport(), Qt::LeftButton, {},
                       shares->visualItemRect(shares->item(1)).center());
-    QTest::mouseClick(portfolio->btnAdd(), Qt::LeftButton);
+    QTest::mouseClick(portfolio->addButton(), Qt::LeftButton);
     ASSERT_EQ(portfolio->grid().holdingCount(), 1);
-    ASSERT_TRUE(portfolio->btnRemove()->isEnabled());
+    ASSERT_TRUE(portfolio->removeButton()->isEnabled());
     form.document().correctPrice(nameSlot("ZED"), 3, 99);
-    ASSERT_TRUE(form.btnSave()->isEnabled());
+    ASSERT_TRUE(form.saveButton()->isEnabled());
     const auto savedFile = testing::readBytes(folder / "stockvane.dat");
     const PriceStore unsaved = form.state().store;
 
     QSignalSpy shown(&form.hintMode(), &HintMode::helpShown);
-    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
+    QTest::mouseClick(form.hintButton(), Qt::LeftButton);
     QApplication::clipboard()->setText("unchanged");
     const struct {
         const char* keys;
@@ -91,23 +91,23 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
         Qt::KeyboardModifiers modifiers;
         QWidget* topicOf; // the control whose topic shows
     } cases[] = {
-        {"Alt+E", shares, Qt::Key_E, Qt::AltModifier, form.btnExit()},
-        {"Alt+S", shares, Qt::Key_S, Qt::AltModifier, form.btnSave()},
-        {"Ctrl+S", shares, Qt::Key_S, Qt::ControlModifier, form.btnSave()},
-        {"Alt+N", shares, Qt::Key_N, Qt::AltModifier, form.btnUndo()},
-        {"Alt+U", shares, Qt::Key_U, Qt::AltModifier, form.btnUpdate()},
-        {"Alt+A", shares, Qt::Key_A, Qt::AltModifier, portfolio->btnAdd()},
-        {"Alt+R", shares, Qt::Key_R, Qt::AltModifier, portfolio->btnRemove()},
+        {"Alt+E", shares, Qt::Key_E, Qt::AltModifier, form.exitButton()},
+        {"Alt+S", shares, Qt::Key_S, Qt::AltModifier, form.saveButton()},
+        {"Ctrl+S", shares, Qt::Key_S, Qt::ControlModifier, form.saveButton()},
+        {"Alt+N", shares, Qt::Key_N, Qt::AltModifier, form.undoButton()},
+        {"Alt+U", shares, Qt::Key_U, Qt::AltModifier, form.updateButton()},
+        {"Alt+A", shares, Qt::Key_A, Qt::AltModifier, portfolio->addButton()},
+        {"Alt+R", shares, Qt::Key_R, Qt::AltModifier, portfolio->removeButton()},
         {"Ctrl+A", shares, Qt::Key_A, Qt::ControlModifier, shares},
         {"Ctrl+C", shares, Qt::Key_C, Qt::ControlModifier, shares},
-        {"Space on Undo", form.btnUndo(), Qt::Key_Space, {}, form.btnUndo()},
-        {"Enter on Save", form.btnSave(), Qt::Key_Return, {}, form.btnSave()},
-        {"Space on Remove", portfolio->btnRemove(), Qt::Key_Space, {}, portfolio->btnRemove()},
-        {"Delete on the grid", portfolio->grdPortfolio(), Qt::Key_Delete, {}, portfolio->grdPortfolio()},
-        {"Enter in the portfolio chooser", portfolio->lstPortfolio(), Qt::Key_Return, {},
-         portfolio->lstPortfolio()},
-        {"Delete in the portfolio chooser", portfolio->lstPortfolio(), Qt::Key_Delete, {},
-         portfolio->lstPortfolio()},
+        {"Space on Undo", form.undoButton(), Qt::Key_Space, {}, form.undoButton()},
+        {"Enter on Save", form.saveButton(), Qt::Key_Return, {}, form.saveButton()},
+        {"Space on Remove", portfolio->removeButton(), Qt::Key_Space, {}, portfolio->removeButton()},
+        {"Delete on the grid", portfolio->portfolioView(), Qt::Key_Delete, {}, portfolio->portfolioView()},
+        {"Enter in the portfolio chooser", portfolio->portfolioChooser(), Qt::Key_Return, {},
+         portfolio->portfolioChooser()},
+        {"Delete in the portfolio chooser", portfolio->portfolioChooser(), Qt::Key_Delete, {},
+         portfolio->portfolioChooser()},
     };
     for (const auto& c : cases) {
         c.focus->setFocus();
@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
         QWhatsThis::hideText();
         EXPECT_TRUE(form.isVisible()) << c.keys;
         EXPECT_EQ(portfolio->grid().holdingCount(), 1) << c.keys;
-        EXPECT_TRUE(form.btnSave()->isEnabled()) << c.keys;
+        EXPECT_TRUE(form.saveButton()->isEnabled()) << c.keys;
         EXPECT_EQ(form.state().store.priceRows, unsaved.priceRows) << c.keys;
         EXPECT_EQ(testing::readBytes(folder / "stockvane.dat"), savedFile) << c.keys;
         const auto dialogs = form.findChildren<QDialog*>();
@@ -142,14 +142,14 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
         QApplication::sendEvent(reason == QContextMenuEvent::Mouse ? shares->viewport() : shares, &menuKey);
         if (reason == QContextMenuEvent::Mouse)
             QTest::mouseRelease(shares->viewport(), Qt::RightButton, {}, at);
-        EXPECT_FALSE(form.PopupMenu1()->isVisible()) << reason;
+        EXPECT_FALSE(form.shareMenu()->isVisible()) << reason;
         ASSERT_EQ(shown.count(), before + 1) << reason;
         EXPECT_EQ(shown.last()[0].toInt(), 80) << reason;
         QWhatsThis::hideText();
     }
 
     // Out of hint mode the same keys act: the test's keys take the user's path.
-    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
+    QTest::mouseClick(form.hintButton(), Qt::LeftButton);
     shares->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
     QTest::qWait(150);
@@ -159,10 +159,10 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
 // A tab pressed in hint mode opens its own page's topic, not that of the page showing.
 TEST_F(MainWindowTest, HintModeOnAPageTabOpensThatPagesTopic) {
     writePrices({"ACME"});
-    TForm1& form = open();
+    MainWindow& form = open();
     QSignalSpy shown(&form.hintMode(), &HintMode::helpShown);
-    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
-    PageControl* pages = form.PageControl2();
+    QTest::mouseClick(form.hintButton(), Qt::LeftButton);
+    PageControl* pages = form.pageTabs();
     QWidget* tabs = pages->tabArea();
     const int topics[] = {180, 260, 340, 390, 430, 520};
     for (const int page : {0, 5, 1, 4, 2, 3}) {
@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, HintModeOnAPageTabOpensThatPagesTopic) {
         EXPECT_EQ(pages->currentIndex(), page) << "the page still changes";
     }
     form.helpViewer()->close();
-    QTest::mouseClick(form.btnHint(), Qt::LeftButton);
+    QTest::mouseClick(form.hintButton(), Qt::LeftButton);
 }
 
 TEST_F(MainWindowTest, ARestoredSizeLargerThanTheScreenIsClampedAndCentred) {
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, ARestoredSizeLargerThanTheScreenIsClampedAndCentred) {
     storeSettings({{"defaults", 2416532536u},
                    {"flags", 224u},
                    {"xy", 4000u + 3000u * 65536u}});
-    TForm1& form = open();
+    MainWindow& form = open();
     const QRect area = form.screen()->availableGeometry();
     EXPECT_TRUE(area.contains(form.frameGeometry()))
         << form.frameGeometry().x() << "," << form.frameGeometry().y() << " "
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, ARestoredSizeLargerThanTheScreenIsClampedAndCentred) {
 
 TEST_F(MainWindowTest, TheWindowOpensCentredOnTheScreen) {
     writePrices({"A"});
-    TForm1& form = open();
+    MainWindow& form = open();
     const QRect area = form.screen()->availableGeometry();
     EXPECT_TRUE(area.contains(form.frameGeometry()));
     EXPECT_LE((form.frameGeometry().center() - area.center()).manhattanLength(), 2);
@@ -210,30 +210,30 @@ TEST_F(MainWindowTest, ColoursWithoutTheThreeMainValuesAreNotApplied) {
     storeSettings({{"defaults", 2416532536u},
                    {"xy", 800u + 450u * 65536u},
                    {"colours", encodeColours(ColoursSetting{12, 60, 24, 20})}});
-    TForm1& form = open();
-    EXPECT_EQ(form.spnThreshold()->value(), 50);
+    MainWindow& form = open();
+    EXPECT_EQ(form.thresholdSpin()->value(), 50);
     EXPECT_EQ(form.legend()->averageColour1(), QColor(255, 0, 0));
-    EXPECT_EQ(form.findChild<QSpinBox*>("spnHighLowMonths")->value(), 12);
+    EXPECT_EQ(form.findChild<QSpinBox*>("highLowMonthsSpin")->value(), 12);
 }
 
 TEST_F(MainWindowTest, TheFramesTextsShowWhole) {
     writePrices({"A"});
-    TForm1& form = open();
-    form.spnThreshold()->setValue(100);
-    const QLineEdit* threshold = form.spnThreshold()->findChild<QLineEdit*>();
+    MainWindow& form = open();
+    form.thresholdSpin()->setValue(100);
+    const QLineEdit* threshold = form.thresholdSpin()->findChild<QLineEdit*>();
     EXPECT_GE(threshold->width() - 4, textWidth(threshold, "100"));
 
-    form.lstScope()->setCurrentIndex(3);
+    form.scopeBox()->setCurrentIndex(3);
     QStyleOptionComboBox option;
-    option.initFrom(form.lstScope());
+    option.initFrom(form.scopeBox());
     option.editable = false;
-    const QRect text = form.lstScope()->style()->subControlRect(QStyle::CC_ComboBox, &option,
+    const QRect text = form.scopeBox()->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                                 QStyle::SC_ComboBoxEditField,
-                                                                form.lstScope());
-    EXPECT_GE(text.width(), textWidth(form.lstScope(), form.lstScope()->currentText()))
-        << form.lstScope()->currentText().toStdString();
+                                                                form.scopeBox());
+    EXPECT_GE(text.width(), textWidth(form.scopeBox(), form.scopeBox()->currentText()))
+        << form.scopeBox()->currentText().toStdString();
 
-    for (auto* picker : {form.moversSheet()->pickerFrom(), form.moversSheet()->pickerTo()}) {
+    for (auto* picker : {form.moversPage()->fromPicker(), form.moversPage()->toPicker()}) {
         // The widest short date in use: a four-digit year, as in the United Kingdom.
         picker->setDisplayFormat(QLocale(QLocale::English, QLocale::UnitedKingdom).dateFormat(QLocale::ShortFormat));
         picker->setDate(QDate(2026, 12, 28));
@@ -244,10 +244,10 @@ TEST_F(MainWindowTest, TheFramesTextsShowWhole) {
 
 TEST_F(MainWindowTest, KeysReachHelpSaveCopyAndThePages) {
     writePrices({"ACME", "ZED"});
-    TForm1& form = open();
+    MainWindow& form = open();
     QApplication::setActiveWindow(&form);
 
-    form.spnThreshold()->setFocus();
+    form.thresholdSpin()->setFocus();
     QTest::keyClick(&form, Qt::Key_F1);
     ASSERT_TRUE(form.helpViewer()->isVisible());
     EXPECT_TRUE(form.helpViewer()->findChild<QTextBrowser*>()->source().toString().contains("60"))
@@ -256,35 +256,35 @@ TEST_F(MainWindowTest, KeysReachHelpSaveCopyAndThePages) {
     QApplication::setActiveWindow(&form);
 
     form.document().correctPrice(nameSlot("ACME"), 3, 99);
-    ASSERT_TRUE(form.btnSave()->isEnabled());
+    ASSERT_TRUE(form.saveButton()->isEnabled());
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_FALSE(form.btnSave()->isEnabled());
+    EXPECT_FALSE(form.saveButton()->isEnabled());
     EXPECT_EQ(readPricesFile(folder / "stockvane.dat")->priceRows[0][3], 99);
 
-    form.lstAllShares()->setFocus();
-    QTest::keyClick(form.lstAllShares(), Qt::Key_Down);
+    form.shareList()->setFocus();
+    QTest::keyClick(form.shareList(), Qt::Key_Down);
     QApplication::clipboard()->setText("unchanged");
-    QTest::keyClick(form.lstAllShares(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(form.shareList(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "ACME");
 
-    const int page = form.PageControl2()->currentIndex();
+    const int page = form.pageTabs()->currentIndex();
     QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(form.PageControl2()->currentIndex(), (page + 1) % 6);
+    EXPECT_EQ(form.pageTabs()->currentIndex(), (page + 1) % 6);
     QTest::keyClick(&form, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(form.PageControl2()->currentIndex(), page);
+    EXPECT_EQ(form.pageTabs()->currentIndex(), page);
 
-    QWidget* tabs = form.PageControl2()->tabArea();
+    QWidget* tabs = form.pageTabs()->tabArea();
     EXPECT_EQ(tabs->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     tabs->setFocus();
     QTest::keyClick(tabs, Qt::Key_Right);
-    EXPECT_EQ(form.PageControl2()->currentIndex(), (page + 1) % 6);
+    EXPECT_EQ(form.pageTabs()->currentIndex(), (page + 1) % 6);
 }
 
 TEST_F(MainWindowTest, ScreenReadersNameFieldsByTheirLabels) {
     writePrices({"A"});
-    TForm1& form = open();
+    MainWindow& form = open();
     const std::pair<QWidget*, const char*> fields[] = {
-        {form.lstScope(), "Scope"}, {form.spnThreshold(), "Threshold:"}, {form.edtSearch(), "Search"}};
+        {form.scopeBox(), "Scope"}, {form.thresholdSpin(), "Threshold:"}, {form.searchEdit(), "Search"}};
     for (const auto& [field, label] : fields) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
         ASSERT_NE(accessible, nullptr);
@@ -297,24 +297,24 @@ TEST_F(MainWindowTest, ScreenReadersNameFieldsByTheirLabels) {
 
 TEST_F(MainWindowTest, ServerSettingsOpenFromTheHelpMenuTheKeyAndAltPress) {
     writePrices({"A"});
-    TForm1& form = open();
+    MainWindow& form = open();
     QApplication::setActiveWindow(&form);
     const auto dialogs = [&] { return form.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(); };
     const qsizetype before = dialogs();
 
     // A right click reaches a widget as a context menu event.
-    const QPoint at = form.btnHelp()->rect().center();
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, form.btnHelp()->mapToGlobal(at));
-    QApplication::sendEvent(form.btnHelp(), &rightClick);
-    auto* menu = form.btnHelp()->findChild<QMenu*>("HelpMenu");
+    const QPoint at = form.helpButton()->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, form.helpButton()->mapToGlobal(at));
+    QApplication::sendEvent(form.helpButton(), &rightClick);
+    auto* menu = form.helpButton()->findChild<QMenu*>("HelpMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible()) << "a right click on Help opens its menu";
-    EXPECT_TRUE(menu->actions().contains(form.ServerSettings1()));
+    EXPECT_TRUE(menu->actions().contains(form.serverSettingsAction()));
     menu->hide();
 
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(dialogs(), before + 1);
-    QTest::mouseClick(form.btnHelp(), Qt::LeftButton, Qt::AltModifier);
+    QTest::mouseClick(form.helpButton(), Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ(dialogs(), before + 2);
 }
 

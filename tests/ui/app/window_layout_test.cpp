@@ -141,11 +141,11 @@ void expectLaidOut(QWidget* window, const std::string& where) {
 
 TEST_F(MainWindowTest, EveryPageFitsTheWindowAtEveryAllowedSize) {
     writePrices({"ACME", "BETA", "GAMMA"});
-    TForm1& form = open();
+    MainWindow& form = open();
     for (const QSize size : AllowedSizes) {
         form.resize(size);
-        for (int page = 0; page < form.PageControl2()->count(); ++page) {
-            form.PageControl2()->setCurrentIndex(page);
+        for (int page = 0; page < form.pageTabs()->count(); ++page) {
+            form.pageTabs()->setCurrentIndex(page);
             QApplication::processEvents();
             std::ostringstream where;
             where << size.width() << "x" << size.height() << " page " << page;
@@ -158,29 +158,29 @@ TEST_F(MainWindowTest, EveryPageFitsTheWindowAtEveryAllowedSize) {
 // and the whole map together, scrolling when the window is short.
 TEST_F(MainWindowTest, TheBacktestPageShowsTheReportAndTheWholeMap) {
     writePrices({"ACME", "BETA"});
-    TForm1& form = open();
-    BacktestPage* page = form.backtestSheet();
-    form.PageControl2()->setCurrentIndex(5);
-    page->lstBacktestType()->setCurrentIndex(2);
+    MainWindow& form = open();
+    BacktestPage* page = form.backtestPage();
+    form.pageTabs()->setCurrentIndex(5);
+    page->backtestTypeBox()->setCurrentIndex(2);
     QSignalSpy done(page, &BacktestPage::runFinished);
-    QTest::mouseClick(page->btnGetResults(), Qt::LeftButton);
+    QTest::mouseClick(page->getResultsButton(), Qt::LeftButton);
     if (page->isRunning()) ASSERT_TRUE(done.wait(60000));
-    ASSERT_TRUE(page->Image1()->isVisible());
+    ASSERT_TRUE(page->mapView()->isVisible());
     for (const QSize size : AllowedSizes) {
         form.resize(size);
         QApplication::processEvents();
         // The map, the results under the controls: whole, and the results' last line in view.
-        QTest::mouseClick(page->btnGetResults(), Qt::LeftButton);
+        QTest::mouseClick(page->getResultsButton(), Qt::LeftButton);
         if (page->isRunning()) ASSERT_TRUE(done.wait(60000));
         std::ostringstream where;
         where << size.width() << "x" << size.height();
-        EXPECT_EQ(page->Image1()->visibleRegion().boundingRect(), page->Image1()->rect())
+        EXPECT_EQ(page->mapView()->visibleRegion().boundingRect(), page->mapView()->rect())
             << where.str();
-        const QPlainTextEdit* memo = page->Memo1();
-        EXPECT_GE(memo->height(), 5 * memo->fontMetrics().lineSpacing()) << where.str();
-        const QRect memoShown = memo->visibleRegion().boundingRect();
-        EXPECT_GE(memoShown.height(), 2 * memo->fontMetrics().lineSpacing()) << where.str();
-        EXPECT_EQ(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum())
+        const QPlainTextEdit* results = page->resultsPane();
+        EXPECT_GE(results->height(), 5 * results->fontMetrics().lineSpacing()) << where.str();
+        const QRect resultsShown = results->visibleRegion().boundingRect();
+        EXPECT_GE(resultsShown.height(), 2 * results->fontMetrics().lineSpacing()) << where.str();
+        EXPECT_EQ(results->verticalScrollBar()->value(), results->verticalScrollBar()->maximum())
             << where.str() << ": the report's last line";
         expectLaidOut(&form, where.str() + " map");
     }
@@ -188,38 +188,38 @@ TEST_F(MainWindowTest, TheBacktestPageShowsTheReportAndTheWholeMap) {
 
 TEST_F(MainWindowTest, ExtraRoomGoesToTheListsTheGridTheResultsAndTheGraph) {
     writePrices({"ACME", "BETA"});
-    TForm1& form = open();
+    MainWindow& form = open();
     form.resize(843, 518);
-    const int grid = form.portfolioSheet()->grdPortfolio()->width();
-    const int shares = form.lstAllShares()->width();
-    const int graph = form.Graph()->width();
-    form.PageControl2()->setCurrentIndex(0);
-    const int moving = form.averagesSheet()->lstMovingUp()->width();
-    form.PageControl2()->setCurrentIndex(5);
-    const int memo = form.backtestSheet()->Memo1()->width();
-    const int memoHeight = form.backtestSheet()->Memo1()->height();
+    const int grid = form.portfolioPage()->portfolioView()->width();
+    const int shares = form.shareList()->width();
+    const int graph = form.graph()->width();
+    form.pageTabs()->setCurrentIndex(0);
+    const int moving = form.averagesPage()->movingUpList()->width();
+    form.pageTabs()->setCurrentIndex(5);
+    const int results = form.backtestPage()->resultsPane()->width();
+    const int resultsHeight = form.backtestPage()->resultsPane()->height();
 
     form.resize(1600, 1000);
-    EXPECT_GT(form.Graph()->width(), graph + 300);
-    EXPECT_GT(form.lstAllShares()->width(), shares);
-    EXPECT_GT(form.backtestSheet()->Memo1()->width(), memo + 100);
-    EXPECT_GT(form.backtestSheet()->Memo1()->height(), memoHeight + 300);
-    form.PageControl2()->setCurrentIndex(0);
-    EXPECT_GT(form.averagesSheet()->lstMovingUp()->width(), moving + 50);
-    form.PageControl2()->setCurrentIndex(3);
-    EXPECT_GT(form.portfolioSheet()->grdPortfolio()->width(), grid + 100);
+    EXPECT_GT(form.graph()->width(), graph + 300);
+    EXPECT_GT(form.shareList()->width(), shares);
+    EXPECT_GT(form.backtestPage()->resultsPane()->width(), results + 100);
+    EXPECT_GT(form.backtestPage()->resultsPane()->height(), resultsHeight + 300);
+    form.pageTabs()->setCurrentIndex(0);
+    EXPECT_GT(form.averagesPage()->movingUpList()->width(), moving + 50);
+    form.pageTabs()->setCurrentIndex(3);
+    EXPECT_GT(form.portfolioPage()->portfolioView()->width(), grid + 100);
     // The wide page widens the grid further.
-    QTest::mouseClick(form.findChild<QPushButton*>("btnResize"), Qt::LeftButton);
-    EXPECT_GT(form.portfolioSheet()->grdPortfolio()->width(), grid + 300);
-    expectLaidOut(form.PageControl2(), "wide portfolio page");
+    QTest::mouseClick(form.findChild<QPushButton*>("resizeButton"), Qt::LeftButton);
+    EXPECT_GT(form.portfolioPage()->portfolioView()->width(), grid + 300);
+    expectLaidOut(form.pageTabs(), "wide portfolio page");
 }
 
 // The price strip shows the latest day after the window narrows and after the Portfolios
 // page widens.
 TEST_F(MainWindowTest, ThePriceStripKeepsTheLatestDayInView) {
     writePrices({"ACME", "BETA"});
-    TForm1& form = open();
-    PriceGrid* strip = form.grdPrice();
+    MainWindow& form = open();
+    PriceGrid* strip = form.priceGrid();
     const auto latestShown = [strip] {
         const QRect last = strip->visualRect(strip->model()->index(0, DayCount - 1));
         return strip->viewport()->rect().contains(last);
@@ -230,11 +230,11 @@ TEST_F(MainWindowTest, ThePriceStripKeepsTheLatestDayInView) {
     form.resize(843, 518);
     QApplication::processEvents();
     EXPECT_TRUE(latestShown()) << "after a resize";
-    form.PageControl2()->setCurrentIndex(3);
-    QTest::mouseClick(form.findChild<QPushButton*>("btnResize"), Qt::LeftButton);
+    form.pageTabs()->setCurrentIndex(3);
+    QTest::mouseClick(form.findChild<QPushButton*>("resizeButton"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(latestShown()) << "after >";
-    QTest::mouseClick(form.findChild<QPushButton*>("btnResize"), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton*>("resizeButton"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(latestShown()) << "after <";
 
@@ -248,12 +248,12 @@ TEST_F(MainWindowTest, ThePriceStripKeepsTheLatestDayInView) {
 // command buttons keep theirs.
 TEST_F(MainWindowTest, EveryPageHasMnemonicsOfItsOwn) {
     writePrices({"ACME", "BETA"});
-    TForm1& form = open();
-    EXPECT_EQ(form.btnUpdate()->text(), "&Update");
-    EXPECT_EQ(form.btnSave()->text(), "&Save");
-    EXPECT_EQ(form.btnExit()->text(), "&Exit");
-    for (int page = 0; page < form.PageControl2()->count(); ++page) {
-        form.PageControl2()->setCurrentIndex(page);
+    MainWindow& form = open();
+    EXPECT_EQ(form.updateButton()->text(), "&Update");
+    EXPECT_EQ(form.saveButton()->text(), "&Save");
+    EXPECT_EQ(form.exitButton()->text(), "&Exit");
+    for (int page = 0; page < form.pageTabs()->count(); ++page) {
+        form.pageTabs()->setCurrentIndex(page);
         std::map<QChar, std::string> owners;
         for (QWidget* control : form.findChildren<QWidget*>()) {
             if (!control->isVisible()) continue;

@@ -21,14 +21,14 @@ using testing::MainWindowTest;
 // While a run goes over every share, nothing but the run changes the selected share.
 TEST_F(MainWindowTest, ARunOverEveryShareLocksTheSearchBoxAndTheLists) {
     writePrices({"ACME", "BETA", "GAMMA"});
-    TForm1& form = open();
-    form.PageControl2()->setCurrentIndex(5);
-    BacktestPage* page = form.backtestSheet();
-    std::vector<QWidget*> choosers{form.lstAllShares(), form.edtSearch(),
-                                   form.portfolioSheet()->grdPortfolio()};
+    MainWindow& form = open();
+    form.pageTabs()->setCurrentIndex(5);
+    BacktestPage* page = form.backtestPage();
+    std::vector<QWidget*> choosers{form.shareList(), form.searchEdit(),
+                                   form.portfolioPage()->portfolioView()};
     for (const auto& lists :
-         {form.averagesSheet()->shareLists(), form.moversSheet()->shareLists(),
-          form.delistedSheet()->shareLists(), form.highLowSheet()->shareLists()})
+         {form.averagesPage()->shareLists(), form.moversPage()->shareLists(),
+          form.delistedPage()->shareLists(), form.highsLowsPage()->shareLists()})
         for (QListWidget* list : lists)
             choosers.push_back(list);
     std::vector<bool> enabledDuringRun;
@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, ARunOverEveryShareLocksTheSearchBoxAndTheLists) {
             enabledDuringRun.push_back(chooser->isEnabled());
     });
     QSignalSpy done(page, &BacktestPage::runFinished);
-    QTest::mouseClick(page->btnGetResults(), Qt::LeftButton);
+    QTest::mouseClick(page->getResultsButton(), Qt::LeftButton);
     if (page->isRunning()) ASSERT_TRUE(done.wait(60000));
     EXPECT_EQ(enabledDuringRun, std::vector<bool>(choosers.size(), false));
     for (QWidget* chooser : choosers)

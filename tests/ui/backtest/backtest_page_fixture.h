@@ -49,26 +49,26 @@ protected:
         harness.setStore(store);
         page.show();
         harness.watchHints(&page);
-        page.OpenDialog1()->setOption(QFileDialog::DontUseNativeDialog);
+        page.yahooFileDialog()->setOption(QFileDialog::DontUseNativeDialog);
     }
 
     void selectShare(const char* name) { harness.document.selectShare(nameSlot(name), true); }
 
-    QStringList memoLines() const { return page.Memo1()->toPlainText().split('\n'); }
+    QStringList resultsLines() const { return page.resultsPane()->toPlainText().split('\n'); }
 
-    // Types the file's path into OpenDialog1 and presses Enter as soon as the dialog shows.
+    // Types the file's path into yahooFileDialog and presses Enter as soon as the dialog shows.
     void pickInOpenDialog(const QString& path) {
         QTimer::singleShot(0, &page, [this, path] {
-            auto* name = page.OpenDialog1()->findChild<QLineEdit*>("fileNameEdit");
+            auto* name = page.yahooFileDialog()->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_TRUE(name);
             name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
         });
     }
-    // Presses Escape in OpenDialog1 as soon as it shows.
+    // Presses Escape in yahooFileDialog as soon as it shows.
     void cancelOpenDialog() {
         QTimer::singleShot(0, &page,
-                           [this] { QTest::keyClick(page.OpenDialog1(), Qt::Key_Escape); });
+                           [this] { QTest::keyClick(page.yahooFileDialog(), Qt::Key_Escape); });
     }
 
     PageHarness harness;

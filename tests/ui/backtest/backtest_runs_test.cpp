@@ -44,7 +44,7 @@ protected:
     // Presses Start, then waits for the run's end.
     void runToTheEnd() {
         QSignalSpy finished(&page, &BacktestPage::runFinished);
-        QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+        QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
         if (finished.isEmpty()) {
             ASSERT_TRUE(finished.wait(30000));
         }
@@ -52,32 +52,32 @@ protected:
 };
 
 TEST_F(BacktestPageTest, TheCategoryAverageRunsEveryShareInScopeAfterAskingForDetails) {
-    QTest::mouseClick(page.chkClearResults(), Qt::LeftButton);
+    QTest::mouseClick(page.clearResultsCheck(), Qt::LeftButton);
     for (bool details : {false, true}) {
         prompts.yes = details;
         QSignalSpy started(&page, &BacktestPage::runStarted);
         QSignalSpy finished(&page, &BacktestPage::runFinished);
-        QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+        QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
         EXPECT_TRUE(page.isRunning());
-        EXPECT_EQ(page.btnGetResults()->text(), "Cancel");
-        EXPECT_FALSE(page.spnTestAv1()->isEnabled());
-        EXPECT_FALSE(page.chkUseYahoo()->isEnabled());
-        EXPECT_TRUE(page.prgRun()->isVisible());
+        EXPECT_EQ(page.getResultsButton()->text(), "Cancel");
+        EXPECT_FALSE(page.testAverage1Spin()->isEnabled());
+        EXPECT_FALSE(page.useYahooCheck()->isEnabled());
+        EXPECT_TRUE(page.runProgressBar()->isVisible());
         ASSERT_TRUE(finished.wait(10000));
 
         const AllSharesRun expected = backtestAllShares(
             harness.document.store(), {}, page.settingsFromControls(), details);
-        EXPECT_EQ(memoLines(), linesOf(expected.lines)) << details;
+        EXPECT_EQ(resultsLines(), linesOf(expected.lines)) << details;
         EXPECT_EQ(started.count(), 1);
         EXPECT_FALSE(page.isRunning());
-        EXPECT_EQ(page.btnGetResults()->text(), "S&tart");
-        EXPECT_TRUE(page.spnTestAv1()->isEnabled());
-        EXPECT_FALSE(page.prgRun()->isVisible());
+        EXPECT_EQ(page.getResultsButton()->text(), "S&tart");
+        EXPECT_TRUE(page.testAverage1Spin()->isEnabled());
+        EXPECT_FALSE(page.runProgressBar()->isVisible());
     }
     EXPECT_EQ(prompts.questions,
               QStringList(2, "Do you want to see trading details for each share?"));
     EXPECT_EQ(prompts.lastQuestionAt, page.window()->pos() + QPoint(16, 222));
-    EXPECT_EQ(memoLines().front(),
+    EXPECT_EQ(resultsLines().front(),
               "Trading all shares over the last 36 months, using single 5-day simple moving "
               "average.");
     // The run ends with the category average selected again.
@@ -110,25 +110,25 @@ TEST_F(AllSharesRunTest, CancelWritesWhatWasRunAndSaysSo) {
     prompts.yes = true;
     QSignalSpy started(&page, &BacktestPage::runStarted);
     QSignalSpy finished(&page, &BacktestPage::runFinished);
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton); // Cancel: no second run
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton); // Cancel: no second run
     if (finished.isEmpty()) {
         ASSERT_TRUE(finished.wait(30000));
     }
     EXPECT_EQ(started.count(), 1);
-    const QStringList lines = memoLines();
+    const QStringList lines = resultsLines();
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines.last(), QString(67, '-'));
     const QString cancelled = lines.at(lines.size() - 2);
     EXPECT_TRUE(cancelled.startsWith("Backtest cancelled after ")) << cancelled.toStdString();
     EXPECT_TRUE(cancelled.endsWith(" of 2000 shares.")) << cancelled.toStdString();
     EXPECT_NE(cancelled, "Backtest cancelled after 2000 of 2000 shares.");
-    EXPECT_EQ(page.btnGetResults()->text(), "S&tart");
+    EXPECT_EQ(page.getResultsButton()->text(), "S&tart");
 }
 
 class YahooRunTest : public BacktestPageTest {
 protected:
-    YahooRunTest() { QTest::mouseClick(page.chkUseYahoo(), Qt::LeftButton); }
+    YahooRunTest() { QTest::mouseClick(page.useYahooCheck(), Qt::LeftButton); }
 
     QString dataFile(const char* name) const {
         return QStringLiteral(SV_YAHOO_DATA "/") + QString::fromLatin1(name);
@@ -143,9 +143,9 @@ protected:
 TEST_F(YahooRunTest, TheChosenFileIsTradedAndReported) {
     const QString path = dataFile("msft-legacy-dmonyy-2003.csv");
     pickInOpenDialog(path);
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
-    EXPECT_EQ(memoLines(), linesOf(coreReport(path)));
-    EXPECT_TRUE(memoLines().front().startsWith(
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
+    EXPECT_EQ(resultsLines(), linesOf(coreReport(path)));
+    EXPECT_TRUE(resultsLines().front().startsWith(
         "Trading 65 market days with yahoo data from file msft-legacy-dmonyy-2003.csv, using"));
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
@@ -155,11 +155,11 @@ TEST_F(YahooRunTest, PricesAreReadWithTheLocalesDecimalSeparator) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     pickInOpenDialog(path);
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
     QLocale::setDefault(before);
     // "29.96" is no number where the separator is a comma: every price reads as 0.
-    EXPECT_EQ(memoLines(), linesOf(coreReport(path, ',')));
-    EXPECT_TRUE(memoLines().contains("No trades possible."));
+    EXPECT_EQ(resultsLines(), linesOf(coreReport(path, ',')));
+    EXPECT_TRUE(resultsLines().contains("No trades possible."));
 }
 
 // The current layout writes '.' in every locale: a comma locale reads the same prices, and
@@ -169,33 +169,33 @@ TEST_F(YahooRunTest, TheCurrentLayoutReadsItsPointInACommaLocale) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     pickInOpenDialog(path);
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
     QLocale::setDefault(before);
     std::vector<std::string> shown;
     for (const std::string& line : coreReport(path, ','))
         shown.push_back(withDecimalSeparator(line, ','));
-    EXPECT_EQ(memoLines(), linesOf(shown));
+    EXPECT_EQ(resultsLines(), linesOf(shown));
     EXPECT_EQ(coreReport(path, ','), coreReport(path, '.'));
-    EXPECT_FALSE(memoLines().contains("No trades possible."));
-    const QStringList totals = memoLines().filter("Total profit: ");
+    EXPECT_FALSE(resultsLines().contains("No trades possible."));
+    const QStringList totals = resultsLines().filter("Total profit: ");
     ASSERT_EQ(totals.size(), 1);
     EXPECT_TRUE(totals.front().contains(QRegularExpression("^Total profit: -?[0-9]+,[0-9][0-9]%$")))
         << totals.front().toStdString();
 }
 
 TEST_F(YahooRunTest, ACancelledDialogOrABadFileWritesNothing) {
-    QTest::mouseClick(page.chkClearResults(), Qt::LeftButton);
-    page.Memo1()->setPlainText("earlier report");
+    QTest::mouseClick(page.clearResultsCheck(), Qt::LeftButton);
+    page.resultsPane()->setPlainText("earlier report");
     cancelOpenDialog();
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
-    EXPECT_EQ(page.Memo1()->toPlainText(), "earlier report");
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
+    EXPECT_EQ(page.resultsPane()->toPlainText(), "earlier report");
     EXPECT_TRUE(prompts.errors.isEmpty());
 
     const QString bad = QString::fromStdString((harness.folder.path() / "bad.csv").string());
     std::ofstream(bad.toStdString()) << "Date,Open,High,Low,Close\nxx-Mar-05,1,2,3,4\n";
     pickInOpenDialog(bad);
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
-    EXPECT_EQ(page.Memo1()->toPlainText(), "earlier report");
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
+    EXPECT_EQ(page.resultsPane()->toPlainText(), "earlier report");
     EXPECT_EQ(prompts.errors, QStringList{"\"bad.csv\", line 2: the day \"xx\" is not a number."});
 }
 

@@ -57,18 +57,18 @@ protected:
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
             clicked = true;
         });
-        QTest::mouseClick(page.btnResearch(), Qt::LeftButton);
+        QTest::mouseClick(page.researchButton(), Qt::LeftButton);
         ASSERT_TRUE(clicked) << "the menu of More did not open";
     }
 
     void rankAllShares() {
         QSignalSpy finished(&page, &BacktestPage::runFinished);
-        chooseFromResearchMenu(page.actRankShares());
+        chooseFromResearchMenu(page.rankSharesAction());
         if (finished.isEmpty()) {
             ASSERT_TRUE(finished.wait(30000));
         }
     }
-    QAbstractItemModel* table() const { return page.grdRanking()->model(); }
+    QAbstractItemModel* table() const { return page.rankingTable()->model(); }
     QString cell(int row, int column) const {
         return table()->index(row, column).data().toString();
     }
@@ -83,11 +83,11 @@ TEST_F(ResearchPageTest, RankingFillsTheTableAndADoubleClickTakesAShareWithItsPa
     rankAllShares();
     const MarketRanking expected = sv::rankAllShares(harness.document.store(), {},
                                                      page.settingsFromControls());
-    ASSERT_TRUE(page.grdRanking()->isVisible());
-    EXPECT_LT(page.Memo1()->height(), 600);
+    ASSERT_TRUE(page.rankingTable()->isVisible());
+    EXPECT_LT(page.resultsPane()->height(), 600);
     ASSERT_EQ(table()->rowCount(), 3);
     ASSERT_EQ(table()->columnCount(), 5);
-    EXPECT_TRUE(memoLines().front().startsWith("Ranked 3 of 3 shares by their best overall profit"));
+    EXPECT_TRUE(resultsLines().front().startsWith("Ranked 3 of 3 shares by their best overall profit"));
     // Best value first; among equal values in the share list's order.
     std::vector<RankedShare> ranked = expected.shares;
     std::stable_sort(ranked.begin(), ranked.end(), [](const RankedShare& a, const RankedShare& b) {
@@ -103,7 +103,7 @@ TEST_F(ResearchPageTest, RankingFillsTheTableAndADoubleClickTakesAShareWithItsPa
     }
 
     // A click on the value's heading turns the order round, numbers as numbers.
-    QHeaderView* header = page.grdRanking()->horizontalHeader();
+    QHeaderView* header = page.rankingTable()->horizontalHeader();
     const QPoint valueHeading(header->sectionViewportPosition(3) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, valueHeading);
     const int first = table()->index(0, 3).data(Qt::UserRole).toInt();
@@ -116,59 +116,59 @@ TEST_F(ResearchPageTest, RankingFillsTheTableAndADoubleClickTakesAShareWithItsPa
             << column;
         for (int row = 0; row < 3; ++row)
             EXPECT_GE(header->sectionSize(column),
-                      page.grdRanking()->fontMetrics().horizontalAdvance(cell(row, column)))
+                      page.rankingTable()->fontMetrics().horizontalAdvance(cell(row, column)))
                 << row << "," << column;
     }
     // A page a little wider than the narrowest shows every column at once.
     page.resize(300, 600);
-    EXPECT_LE(header->length(), page.grdRanking()->viewport()->width());
+    EXPECT_LE(header->length(), page.rankingTable()->viewport()->width());
 
     const int oak = rowOf("OAK");
     ASSERT_GE(oak, 0);
     const RankedShare& share = expected.shares[2];
     ASSERT_TRUE(share.best.found());
-    const QRect at = page.grdRanking()->visualRect(table()->index(oak, 0));
+    const QRect at = page.rankingTable()->visualRect(table()->index(oak, 0));
     // A user's double-click: the first press and release, then the second press as a
     // double-click.
-    QSignalSpy doubleClicked(page.grdRanking(), &QTableView::doubleClicked);
-    QTest::mouseClick(page.grdRanking()->viewport(), Qt::LeftButton, {}, at.center());
-    QTest::mouseDClick(page.grdRanking()->viewport(), Qt::LeftButton, {}, at.center());
+    QSignalSpy doubleClicked(page.rankingTable(), &QTableView::doubleClicked);
+    QTest::mouseClick(page.rankingTable()->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseDClick(page.rankingTable()->viewport(), Qt::LeftButton, {}, at.center());
     ASSERT_EQ(doubleClicked.size(), 1);
     EXPECT_EQ(harness.document.state().selectedShareName, nameSlot("OAK"));
-    EXPECT_EQ(page.spnTestAv1()->value(), share.best.first);
-    EXPECT_EQ(page.spnTestAv2()->value(), share.best.second);
+    EXPECT_EQ(page.testAverage1Spin()->value(), share.best.first);
+    EXPECT_EQ(page.testAverage2Spin()->value(), share.best.second);
 }
 
 TEST_F(ResearchPageTest, TheOutOfSampleCheckAddsAColumnAndFollowsASingleReport) {
-    chooseFromResearchMenu(page.actOutOfSample());
-    ASSERT_TRUE(page.actOutOfSample()->isChecked());
+    chooseFromResearchMenu(page.outOfSampleAction());
+    ASSERT_TRUE(page.outOfSampleAction()->isChecked());
     rankAllShares();
     EXPECT_EQ(table()->columnCount(), 6);
     EXPECT_EQ(table()->headerData(5, Qt::Horizontal).toString(), "Out of sample");
 
     // A share's own run: its report as ever, then the check after it.
     selectShare("OAK");
-    QTest::mouseClick(page.chkClearResults(), Qt::LeftButton);
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+    QTest::mouseClick(page.clearResultsCheck(), Qt::LeftButton);
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
     const BacktestSettings settings = page.settingsFromControls();
     const BacktestRun run = backtestShare(chartSubjectOf(harness.document.state()), settings);
-    const QStringList lines = memoLines();
+    const QStringList lines = resultsLines();
     const QStringList report = testing::linesOf(run.lines);
     ASSERT_GT(lines.size(), report.size());
     EXPECT_EQ(lines.mid(0, report.size()), report);
     EXPECT_TRUE(lines[report.size()].startsWith("Out-of-sample check: optimised on the first 500"))
         << lines[report.size()].toStdString();
-    EXPECT_FALSE(page.grdRanking()->isVisible());
+    EXPECT_FALSE(page.rankingTable()->isVisible());
 }
 
 TEST_F(ResearchPageTest, StatisticsShowUnderTheResultsOnlyWhenAskedFor) {
     selectShare("OAK");
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
-    EXPECT_FALSE(page.pnlStatistics()->isVisible());
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
+    EXPECT_FALSE(page.statisticsPanel()->isVisible());
 
-    chooseFromResearchMenu(page.actStatistics());
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
-    ASSERT_TRUE(page.pnlStatistics()->isVisible());
+    chooseFromResearchMenu(page.statisticsAction());
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
+    ASSERT_TRUE(page.statisticsPanel()->isVisible());
     const BacktestSettings settings = page.settingsFromControls();
     const ChartSubject subject = chartSubjectOf(harness.document.state());
     const BacktestStatistics expected =
@@ -176,51 +176,51 @@ TEST_F(ResearchPageTest, StatisticsShowUnderTheResultsOnlyWhenAskedFor) {
     EXPECT_GT(expected.winningRuns + expected.losingRuns, 0);
     QStringList figures;
     for (const std::string& line : statisticsLines(expected)) figures << fromCp1252(line);
-    EXPECT_EQ(page.pnlStatistics()->figures()->text(), figures.join('\n'));
-    EXPECT_EQ(page.pnlStatistics()->y(), page.Memo1()->height() + 220);
+    EXPECT_EQ(page.statisticsPanel()->figures()->text(), figures.join('\n'));
+    EXPECT_EQ(page.statisticsPanel()->y(), page.resultsPane()->height() + 220);
 
-    chooseFromResearchMenu(page.actStatistics());
-    EXPECT_FALSE(page.pnlStatistics()->isVisible());
+    chooseFromResearchMenu(page.statisticsAction());
+    EXPECT_FALSE(page.statisticsPanel()->isVisible());
 }
 
 TEST_F(ResearchPageTest, ARankingClearsTheStatisticsOfAnEarlierRun) {
     selectShare("OAK");
-    chooseFromResearchMenu(page.actStatistics());
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
-    ASSERT_TRUE(page.pnlStatistics()->isVisible());
+    chooseFromResearchMenu(page.statisticsAction());
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
+    ASSERT_TRUE(page.statisticsPanel()->isVisible());
     bool statisticsDuringRanking = true;
     QObject::connect(&page, &BacktestPage::runStarted, &page,
-                     [&] { statisticsDuringRanking = page.pnlStatistics()->isVisible(); });
+                     [&] { statisticsDuringRanking = page.statisticsPanel()->isVisible(); });
     rankAllShares();
     EXPECT_FALSE(statisticsDuringRanking);
-    EXPECT_TRUE(page.grdRanking()->isVisible());
+    EXPECT_TRUE(page.rankingTable()->isVisible());
 }
 
 // The check's table lines its columns up in the results pane's own font.
 TEST_F(ResearchPageTest, TheOutOfSampleTableLinesUpItsColumns) {
-    chooseFromResearchMenu(page.actOutOfSample());
+    chooseFromResearchMenu(page.outOfSampleAction());
     selectShare("OAK");
-    QTest::mouseClick(page.btnGetResults(), Qt::LeftButton);
+    QTest::mouseClick(page.getResultsButton(), Qt::LeftButton);
     std::vector<qreal> inEnds, outEnds;
-    for (QTextBlock block = page.Memo1()->document()->begin(); block.isValid();
+    for (QTextBlock block = page.resultsPane()->document()->begin(); block.isValid();
          block = block.next()) {
         const QStringList cells = block.text().split('\t');
         if (cells.size() != 3) continue;
         // Laid out as the pane lays out its lines, with its font and tab stops.
-        QTextLayout layout(block.text(), page.Memo1()->font());
-        layout.setTextOption(page.Memo1()->document()->defaultTextOption());
+        QTextLayout layout(block.text(), page.resultsPane()->font());
+        layout.setTextOption(page.resultsPane()->document()->defaultTextOption());
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
         inEnds.push_back(line.cursorToX(int(cells[0].size() + 1 + cells[1].size())));
         outEnds.push_back(line.naturalTextWidth());
     }
-    ASSERT_EQ(inEnds.size(), 4u) << page.Memo1()->toPlainText().toStdString();
+    ASSERT_EQ(inEnds.size(), 4u) << page.resultsPane()->toPlainText().toStdString();
     for (std::size_t row = 1; row < inEnds.size(); ++row) {
         EXPECT_EQ(inEnds[row], inEnds[0]) << row;
         EXPECT_EQ(outEnds[row], outEnds[0]) << row;
     }
-    EXPECT_GT(inEnds[0], page.Memo1()->fontMetrics().horizontalAdvance("Profit per trade"));
+    EXPECT_GT(inEnds[0], page.resultsPane()->fontMetrics().horizontalAdvance("Profit per trade"));
 }
 
 } // namespace

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     view->setGeometry(8, 96, 441, 369);
     auto* legend = new sv::GraphLegend(&window);
     legend->move(8 + 441 / 2 + 260 - 376, 469);
-    legend->spnMonths->setValue(months);
+    legend->monthsSpin->setValue(months);
     sv::connectGraphLegend(legend, view);
 
     const sv::AverageSettings averages; // 28 and 87 days, simple

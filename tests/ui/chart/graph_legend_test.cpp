@@ -32,7 +32,7 @@ struct GraphLegendTest : ::testing::Test {
     }
     void openMenuOn(QLabel* label) { emit label->customContextMenuRequested(QPoint(2, 2)); }
     QAction* menuItem(const char* text) {
-        for (QAction* action : legend.ColourMenu->actions())
+        for (QAction* action : legend.colourMenu->actions())
             if (action->text() == QLatin1String(text)) return action;
         return nullptr;
     }
@@ -44,13 +44,13 @@ TEST_F(GraphLegendTest, ShowsTheLengthsOfTheAveragesDrawn) {
         {1, 1, nullptr, nullptr}};
     for (const Case& c : cases) {
         legend.showAverageLengths({c.days1, c.days2, true});
-        EXPECT_EQ(legend.lblAvg1->isVisible(), c.label1 != nullptr) << c.days1 << "/" << c.days2;
-        EXPECT_EQ(legend.lblAvg2->isVisible(), c.label2 != nullptr) << c.days1 << "/" << c.days2;
+        EXPECT_EQ(legend.average1Label->isVisible(), c.label1 != nullptr) << c.days1 << "/" << c.days2;
+        EXPECT_EQ(legend.average2Label->isVisible(), c.label2 != nullptr) << c.days1 << "/" << c.days2;
         if (c.label1) {
-            EXPECT_EQ(legend.lblAvg1->text(), c.label1);
+            EXPECT_EQ(legend.average1Label->text(), c.label1);
         }
         if (c.label2) {
-            EXPECT_EQ(legend.lblAvg2->text(), c.label2);
+            EXPECT_EQ(legend.average2Label->text(), c.label2);
         }
     }
 }
@@ -63,14 +63,14 @@ TEST_F(GraphLegendTest, ColourMenuActsOnTheLabelItWasOpenedOn) {
     EXPECT_EQ(view.style().average1, green);
     QSignalSpy changed(&legend, &GraphLegend::averageColoursChanged);
 
-    openMenuOn(legend.lblAvg2);
+    openMenuOn(legend.average2Label);
     menuItem("Return to default colour...")->trigger();
     EXPECT_EQ(legend.averageColour2(), QColor(0, 0, 255));
     EXPECT_EQ(legend.averageColour1(), green);
     EXPECT_EQ(view.style().average2, QColor(0, 0, 255));
     EXPECT_EQ(changed.count(), 1);
 
-    openMenuOn(legend.lblAvg1);
+    openMenuOn(legend.average1Label);
     menuItem("Return to default colour...")->trigger();
     EXPECT_EQ(legend.averageColour1(), QColor(255, 0, 0));
 }
@@ -82,14 +82,14 @@ TEST_F(GraphLegendTest, ChosenColoursAreKeptAsTheSettingsCanSaveThem) {
         offered = current;
         return answer;
     });
-    openMenuOn(legend.lblAvg1);
+    openMenuOn(legend.average1Label);
     menuItem("Change colour...")->trigger();
     EXPECT_EQ(offered, QColor(255, 0, 0));
     EXPECT_EQ(legend.averageColour1(), QColor(255, 128, 0));
     EXPECT_EQ(view.style().average1, QColor(255, 128, 0));
 
     answer.reset(); // cancelled
-    openMenuOn(legend.lblAvg1);
+    openMenuOn(legend.average1Label);
     menuItem("Change colour...")->trigger();
     EXPECT_EQ(legend.averageColour1(), QColor(255, 128, 0));
 }
@@ -125,7 +125,7 @@ TEST_F(GraphLegendTest, TheColourDialogOffersOnlyTheColoursTheSettingsKeep) {
     QTimer::singleShot(5000, [] { // a dialog left open would hold the test for ever
         if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
     });
-    openMenuOn(legend.lblAvg1);
+    openMenuOn(legend.average1Label);
     menuItem("Change colour...")->trigger();
     EXPECT_FALSE(otherChooser) << "no spectrum, no typed values";
     EXPECT_EQ(preselected, QColor(0, 0, 192));
@@ -142,16 +142,16 @@ TEST_F(GraphLegendTest, TheColourDialogOffersOnlyTheColoursTheSettingsKeep) {
 
 TEST_F(GraphLegendTest, MonthsActOnlyOnValidNumbers) {
     QSignalSpy months(&legend, &GraphLegend::monthsChanged);
-    legend.spnMonths->setFocus();
-    legend.spnMonths->selectAll();
-    QTest::keyClick(legend.spnMonths, Qt::Key_Backspace);
+    legend.monthsSpin->setFocus();
+    legend.monthsSpin->selectAll();
+    QTest::keyClick(legend.monthsSpin, Qt::Key_Backspace);
     EXPECT_EQ(legend.labelMonths(), 12);
-    QTest::keyClicks(legend.spnMonths, "0");
+    QTest::keyClicks(legend.monthsSpin, "0");
     EXPECT_EQ(legend.labelMonths(), 12);
     EXPECT_EQ(months.count(), 0);
     EXPECT_EQ(view.style().labelMonths, 12);
-    QTest::keyClick(legend.spnMonths, Qt::Key_Backspace);
-    QTest::keyClicks(legend.spnMonths, "24");
+    QTest::keyClick(legend.monthsSpin, Qt::Key_Backspace);
+    QTest::keyClicks(legend.monthsSpin, "24");
     ASSERT_GE(months.count(), 1);
     EXPECT_EQ(months.last().at(0).toInt(), 24);
     EXPECT_EQ(legend.months(), 24);
@@ -161,35 +161,35 @@ TEST_F(GraphLegendTest, MonthsActOnlyOnValidNumbers) {
 TEST_F(GraphLegendTest, GridBoxClickedInHintModeShowsHelpAndDoesNotRedraw) {
     QSignalSpy clicked(&legend, &GraphLegend::showGridClicked);
     hints.on = true;
-    QTest::mouseClick(legend.chkShowGrid, Qt::LeftButton);
+    QTest::mouseClick(legend.showGridCheck, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 0);
     ASSERT_EQ(hints.asked.size(), 1u);
-    EXPECT_EQ(hints.asked[0], legend.chkShowGrid);
+    EXPECT_EQ(hints.asked[0], legend.showGridCheck);
     EXPECT_FALSE(legend.showGrid()); // the tick still changes
     EXPECT_FALSE(view.style().showGrid);
 
     hints.on = false;
-    QTest::mouseClick(legend.chkShowGrid, Qt::LeftButton);
+    QTest::mouseClick(legend.showGridCheck, Qt::LeftButton);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_TRUE(clicked.last().at(0).toBool());
 }
 
 TEST_F(GraphLegendTest, ControlsCarryTheirNamesHintsAndTopics) {
     struct Case { QWidget* control; const char* name; int topic; } cases[] = {
-        {legend.spnMonths, "spnMonths", 161}, {legend.chkShowGrid, "chkShowGrid", 162},
-        {legend.lblAvg1, "lblAvg1", 163},     {legend.lblAvg2, "lblAvg2", 164}};
+        {legend.monthsSpin, "monthsSpin", 161}, {legend.showGridCheck, "showGridCheck", 162},
+        {legend.average1Label, "average1Label", 163},     {legend.average2Label, "average2Label", 164}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.control->objectName(), c.name);
         EXPECT_EQ(c.control->property("helpTopic").toInt(), c.topic) << c.name;
         EXPECT_EQ(legend.findChild<QWidget*>(c.name), c.control);
     }
-    EXPECT_EQ(legend.spnMonths->minimum(), 1);
-    EXPECT_EQ(legend.spnMonths->maximum(), 36);
+    EXPECT_EQ(legend.monthsSpin->minimum(), 1);
+    EXPECT_EQ(legend.monthsSpin->maximum(), 36);
     EXPECT_EQ(legend.months(), 36);
     EXPECT_TRUE(legend.showGrid());
-    EXPECT_EQ(legend.chkShowGrid->text(), "&Grid");
+    EXPECT_EQ(legend.showGridCheck->text(), "&Grid");
     // Nothing overlaps: each control starts right of the one before.
-    QWidget* row[] = {legend.lblMonths, legend.spnMonths, legend.chkShowGrid, legend.lblAvg1, legend.lblAvg2};
+    QWidget* row[] = {legend.monthsLabel, legend.monthsSpin, legend.showGridCheck, legend.average1Label, legend.average2Label};
     for (int i = 1; i < 5; ++i) EXPECT_GT(row[i]->x(), row[i - 1]->geometry().right()) << i;
 }
 

@@ -225,8 +225,8 @@ struct GraphTipTest : ::testing::Test {
 };
 
 TEST_F(GraphTipTest, ShowsDateAndPriceWhileTheButtonIsHeld) {
-    QLabel* tip = window.findChild<QLabel*>("lblGraphTip");
-    ASSERT_EQ(tip, view->lblGraphTip);
+    QLabel* tip = window.findChild<QLabel*>("graphTipLabel");
+    ASSERT_EQ(tip, view->graphTipLabel);
     EXPECT_TRUE(tip->isHidden());
     const QPoint at(xOfDay100(), 100);
     QTest::mousePress(view, Qt::LeftButton, {}, at);
@@ -246,30 +246,30 @@ TEST_F(GraphTipTest, ShowsDateAndPriceWhileTheButtonIsHeld) {
 TEST_F(GraphTipTest, NoTipOutsideThePlot) {
     for (QPoint at : {QPoint(47, 100), QPoint(W - 10, 100), QPoint(200, 0), QPoint(200, H - 2)}) {
         QTest::mousePress(view, Qt::LeftButton, {}, at);
-        EXPECT_TRUE(view->lblGraphTip->isHidden()) << at.x() << "," << at.y();
+        EXPECT_TRUE(view->graphTipLabel->isHidden()) << at.x() << "," << at.y();
         QTest::mouseRelease(view, Qt::LeftButton, {}, at);
     }
     // Moving out of the plot while held leaves the tip as it was.
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(xOfDay100(), 100));
-    const QRect place = view->lblGraphTip->geometry();
+    const QRect place = view->graphTipLabel->geometry();
     QTest::mouseMove(view, QPoint(20, 100));
-    EXPECT_TRUE(view->lblGraphTip->isVisible());
-    EXPECT_EQ(view->lblGraphTip->geometry(), place);
+    EXPECT_TRUE(view->graphTipLabel->isVisible());
+    EXPECT_EQ(view->graphTipLabel->geometry(), place);
 }
 
 TEST_F(GraphTipTest, ThePlotsLastColumnShowsTheLastDay) {
     // At 36 months on 441 pixels the last day shares column 430 with the day before.
     view->setModel(calculateGraph(fallenOnTheLastDay(), {}, 36));
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(W - 11, 100));
-    ASSERT_TRUE(view->lblGraphTip->isVisible());
-    EXPECT_EQ(view->lblGraphTip->text(), "14-Jul-2006: 123");
+    ASSERT_TRUE(view->graphTipLabel->isVisible());
+    EXPECT_EQ(view->graphTipLabel->text(), "14-Jul-2006: 123");
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(W - 11, 100));
 }
 
 TEST_F(GraphTipTest, HintModeShowsHelpInsteadOfTheTip) {
     hints.on = true;
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(xOfDay100(), 100));
-    EXPECT_TRUE(view->lblGraphTip->isHidden());
+    EXPECT_TRUE(view->graphTipLabel->isHidden());
     ASSERT_EQ(hints.asked.size(), 1u);
     EXPECT_EQ(hints.asked[0], view);
     EXPECT_EQ(view->property("helpTopic").toInt(), 160);

@@ -43,7 +43,7 @@ struct PriceGridTest : ::testing::Test {
 };
 
 TEST_F(PriceGridTest, IsAStripOfTwoRowsAndOneColumnPerDay) {
-    EXPECT_EQ(grid.objectName(), "grdPrice");
+    EXPECT_EQ(grid.objectName(), "priceGrid");
     EXPECT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.columnCount(), DayCount);
     EXPECT_EQ(grid.columnWidth(300), 51);
@@ -306,7 +306,7 @@ TEST_F(PriceGridTest, HintModeAsksForHelp) {
 TEST(GraphTitleLabel, ShowsTheTitleAsWritten) {
     QWidget window;
     QLabel* title = makeGraphTitleLabel(&window);
-    EXPECT_EQ(window.findChild<QLabel*>("lblGraphTitle"), title);
+    EXPECT_EQ(window.findChild<QLabel*>("graphTitleLabel"), title);
     EXPECT_TRUE(title->font().bold());
     EXPECT_EQ(title->font().pixelSize(), 16);
     ChartSubject share = dayNumbered();

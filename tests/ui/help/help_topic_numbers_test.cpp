@@ -56,7 +56,7 @@ class WindowTopicsTest : public MainWindowTest {};
 
 TEST_F(WindowTopicsTest, EveryControlsContextOpensItsOwnOrItsGroupsPage) {
     writePrices({"ACME", "BETA", "OLDCO"}, 1);
-    TForm1& form = open();
+    MainWindow& form = open();
     QMap<int, QString> topics;
     collectTopics(&form, topics);
     // The Backtest page as the window will hold it, whether or not it holds it yet.

@@ -33,8 +33,8 @@ class HelpWindowTest : public MainWindowTest {
 protected:
     HelpViewer* openHelp() {
         writePrices({"ACME", "BETA"});
-        TForm1& form = open();
-        QTest::mouseClick(form.btnHelp(), Qt::LeftButton);
+        MainWindow& form = open();
+        QTest::mouseClick(form.helpButton(), Qt::LeftButton);
         return form.helpViewer();
     }
 };
@@ -119,8 +119,8 @@ TEST(HelpSearch, FindsTheTopicThatExplainsATermFirstOrNearly) {
 // The pop-up sends the control the event below when its link is clicked.
 TEST_F(HelpWindowTest, ALinkInAPopupTopicOpensItsTopicInTheHelpWindow) {
     writePrices({"ACME", "BETA"});
-    TForm1& form = open();
-    QWidget* control = form.lstScope();
+    MainWindow& form = open();
+    QWidget* control = form.scopeBox();
     HelpViewer::showPopupTopic(60, control->mapToGlobal(QPoint(2, 2)), control);
     QWhatsThisClickedEvent click(QStringLiteral("concept-penny-shares.html#scopes"));
     EXPECT_TRUE(QCoreApplication::sendEvent(control, &click));

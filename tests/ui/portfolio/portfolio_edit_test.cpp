@@ -26,7 +26,7 @@ using F = PortfolioField;
 
 class PortfolioEditTest : public PortfolioWindowTest {
 protected:
-    PortfolioView& view() { return *page().grdPortfolio(); }
+    PortfolioView& view() { return *page().portfolioView(); }
 
     QRect cellRect(int row, F field) {
         const int column = grid().portfolioColumn()[static_cast<std::size_t>(fieldIndex(field))];
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(PortfolioEditTest, TypedPricesAreRoundedKeptOrRefusedAndOnlyEditableCellsTakeTyping) {
     writePortfolio("Growth", {{0, 10}, {1, 20}});
-    TForm1& form = open();
+    MainWindow& form = open();
     const std::string before = grid().field(1, F::PricePaid);
     const struct {
         QString typed;
@@ -87,7 +87,7 @@ TEST_F(PortfolioEditTest, TypedPricesAreRoundedKeptOrRefusedAndOnlyEditableCells
         clickCell(1, F::PricePaid);
         typeIntoCell(c.typed);
         EXPECT_EQ(grid().field(1, F::PricePaid), c.shown);
-        EXPECT_EQ(form.btnSave()->isEnabled(), c.marked);
+        EXPECT_EQ(form.saveButton()->isEnabled(), c.marked);
     }
     EXPECT_EQ(grid().field(1, F::TotalChange), "+641") << "the row was valued at the new price";
 
@@ -100,7 +100,7 @@ TEST_F(PortfolioEditTest, TypedPricesAreRoundedKeptOrRefusedAndOnlyEditableCells
     typeIntoCell("5");
     EXPECT_EQ(grid().field(1, F::PriceNow), "100");
     EXPECT_EQ(grid().rowCount(), 4) << "the empty last row stays empty";
-    EXPECT_FALSE(form.btnSave()->isEnabled());
+    EXPECT_FALSE(form.saveButton()->isEnabled());
 
     clickCell(2, F::NoHeld);
     typeIntoCell("2.5");
@@ -110,13 +110,13 @@ TEST_F(PortfolioEditTest, TypedPricesAreRoundedKeptOrRefusedAndOnlyEditableCells
     clickCell(2, F::NoHeld);
     typeIntoCell("300");
     EXPECT_EQ(grid().field(2, F::ValueNow), "150");
-    EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £160 (6% profit)"));
+    EXPECT_EQ(page().totalLabel()->text(), QString::fromUtf8("Total value: £160 (6% profit)"));
 }
 
 TEST_F(PortfolioEditTest, TheCalendarOpensUnderTheDateCellAndWritesThePickedDayIntoItsHolding) {
     writePortfolio("Growth", {{0, 10}, {1, 20}});
-    TForm1& form = open();
-    QCalendarWidget* picker = page().DateTimePicker1();
+    MainWindow& form = open();
+    QCalendarWidget* picker = page().datePicker();
     clickCell(2, F::DateOfPurchase);
     ASSERT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->selectedDate(), QDate(2020, 2, 1));
@@ -129,7 +129,7 @@ TEST_F(PortfolioEditTest, TheCalendarOpensUnderTheDateCellAndWritesThePickedDayI
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(grid().field(2, F::DateOfPurchase), "2/2/2020");
     EXPECT_EQ(grid().field(1, F::DateOfPurchase), "1/2/2020");
-    EXPECT_TRUE(form.btnSave()->isEnabled());
+    EXPECT_TRUE(form.saveButton()->isEnabled());
 
     // From the keyboard: F4 on the current date cell opens it, Escape closes it unchanged.
     pressKey(Qt::Key_F4);
@@ -143,7 +143,7 @@ TEST_F(PortfolioEditTest, TheCalendarOpensUnderTheDateCellAndWritesThePickedDayI
 TEST_F(PortfolioEditTest, NoPickedDateLandsOnAnotherHoldingOrCell) {
     writePortfolio("Growth", {{0, 10}, {1, 20}, {2, 30}});
     open();
-    QCalendarWidget* picker = page().DateTimePicker1();
+    QCalendarWidget* picker = page().datePicker();
     // A click on the No. Held cell beside an opened date reaches that cell, and digits
     // typed there are the number held.
     clickCell(1, F::DateOfPurchase);
@@ -156,7 +156,7 @@ TEST_F(PortfolioEditTest, NoPickedDateLandsOnAnotherHoldingOrCell) {
     // Remove while the calendar is open: the calendar goes and no later key writes a date.
     clickCell(2, F::DateOfPurchase);
     ASSERT_TRUE(picker->isVisible());
-    clickWhereVisible(page().btnRemove(), page().btnRemove()->rect().center());
+    clickWhereVisible(page().removeButton(), page().removeButton()->rect().center());
     EXPECT_FALSE(picker->isVisible());
     pressKey(Qt::Key_Right);
     pressKey(Qt::Key_Return);
@@ -166,14 +166,14 @@ TEST_F(PortfolioEditTest, NoPickedDateLandsOnAnotherHoldingOrCell) {
 
 TEST_F(PortfolioEditTest, DraggingTitlesAndNameCellsMovesColumnsAndRows) {
     writePortfolio("Growth", {{0, 10}, {1, 20}, {2, 30}});
-    TForm1& form = open();
-    QTest::mouseClick(page().btnResize(), Qt::LeftButton); // every title in view
+    MainWindow& form = open();
+    QTest::mouseClick(page().resizeButton(), Qt::LeftButton); // every title in view
     QHeaderView* titles = view().horizontalHeader();
     drag(titles->viewport(), titleRect(F::NoHeld).center(), titleRect(F::TotalChange).center() - QPoint(5, 0));
     EXPECT_EQ(grid().portfolioColumn()[fieldIndex(F::NoHeld)], 2);
     EXPECT_EQ(view().model()->headerData(1, Qt::Horizontal).toString(), "No. Held");
     EXPECT_EQ(view().columnWidth(1), 35) << "the column keeps its width";
-    EXPECT_TRUE(form.btnSave()->isEnabled());
+    EXPECT_TRUE(form.saveButton()->isEnabled());
 
     // The empty last row dragged to the top changes nothing but still counts as a change.
     form.document().setPortfolioModified(false);
@@ -183,13 +183,13 @@ TEST_F(PortfolioEditTest, DraggingTitlesAndNameCellsMovesColumnsAndRows) {
     };
     drag(nameCells->viewport(), nameCell(4), nameCell(1));
     EXPECT_EQ(names(), (std::vector<std::string>{"ACME     ", "BETA     ", "CORP     "}));
-    EXPECT_TRUE(form.btnSave()->isEnabled());
+    EXPECT_TRUE(form.saveButton()->isEnabled());
     // A holding dropped on the empty last row becomes the last holding.
     drag(nameCells->viewport(), nameCell(1), nameCell(4));
     EXPECT_EQ(names(), (std::vector<std::string>{"BETA     ", "CORP     ", "ACME     "}));
     EXPECT_EQ(grid().rowCount(), 5);
 
-    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     closeWindow();
     open();
     EXPECT_EQ(grid().portfolioColumn()[fieldIndex(F::NoHeld)], 2) << "the order was saved";
@@ -201,7 +201,7 @@ TEST_F(PortfolioEditTest, AReleaseOnATitleSortsAndShiftReverses) {
     QTest::mouseClick(view().horizontalHeader()->viewport(), Qt::LeftButton, {},
                       titleRect(F::PricePaid).center());
     QTest::qWait(1);
-    EXPECT_TRUE(window->btnSave()->isEnabled()) << "even with nothing to sort";
+    EXPECT_TRUE(window->saveButton()->isEnabled()) << "even with nothing to sort";
     closeWindow();
 
     writePortfolio("Growth", {{2, 1}, {0, 2}, {1, 3}});
@@ -217,8 +217,8 @@ TEST_F(PortfolioEditTest, AReleaseOnATitleSortsAndShiftReverses) {
 
 TEST_F(PortfolioEditTest, PastTheLastTitleAClickDoesNothingAndPoundsSortAs64BitNumbers) {
     writePortfolio("Growth", {{2, 1}, {0, 2}, {1, 3}});
-    TForm1& form = open();
-    QTest::mouseClick(page().btnResize(), Qt::LeftButton); // room right of the last title
+    MainWindow& form = open();
+    QTest::mouseClick(page().resizeButton(), Qt::LeftButton); // room right of the last title
     QHeaderView* titles = view().horizontalHeader();
     const int last = titles->count() - 1;
     const QPoint pastTheEnd(titles->sectionViewportPosition(last) + titles->sectionSize(last) + 4,
@@ -227,7 +227,7 @@ TEST_F(PortfolioEditTest, PastTheLastTitleAClickDoesNothingAndPoundsSortAs64BitN
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, pastTheEnd);
     QTest::qWait(1);
     EXPECT_EQ(names(), (std::vector<std::string>{"CORP     ", "ACME     ", "BETA     "}));
-    EXPECT_FALSE(form.btnSave()->isEnabled());
+    EXPECT_FALSE(form.saveButton()->isEnabled());
     closeWindow();
 
     // Value Paid of 200,000,000,000, 0 and 400,000,000 pounds.
@@ -249,22 +249,22 @@ TEST_F(PortfolioEditTest, PastTheLastTitleAClickDoesNothingAndPoundsSortAs64BitN
 
 TEST_F(PortfolioEditTest, GridKeysCopyAndRemoveTheCurrentHolding) {
     writePortfolio("Growth", {{0, 10}, {1, 20}});
-    TForm1& form = open();
+    MainWindow& form = open();
     clickCell(2, F::NoHeld);
     QApplication::clipboard()->setText("unchanged");
     pressKey(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "BETA");
     pressKey(Qt::Key_Delete);
     EXPECT_EQ(names(), (std::vector<std::string>{"ACME     "}));
-    EXPECT_TRUE(form.btnSave()->isEnabled());
+    EXPECT_TRUE(form.saveButton()->isEnabled());
 }
 
 TEST_F(PortfolioEditTest, SharesArriveByDropAndByTheListMenuAndTheGridFollowsTheSelection) {
     writePortfolio("Growth", {{0, 10}, {1, 20}});
-    TForm1& form = open();
+    MainWindow& form = open();
     QApplication::setActiveWindow(&form);
     // The share list selects CORP; the portfolio does not hold it.
-    QListWidget* list = form.lstAllShares();
+    QListWidget* list = form.shareList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->findItems("CORP", Qt::MatchStartsWith).front()).center());
     QMimeData data;
@@ -292,19 +292,19 @@ TEST_F(PortfolioEditTest, SharesArriveByDropAndByTheListMenuAndTheGridFollowsThe
 
 TEST_F(PortfolioEditTest, HintModeOnTheGridShowsItsHelpAndNeitherSortsNorAdds) {
     writePortfolio("Growth", {{2, 1}, {0, 2}});
-    TForm1& form = open();
+    MainWindow& form = open();
     std::vector<int> topics;
     QObject::connect(&form.hintMode(), &HintMode::helpShown,
                      [&](int topic, QWidget*, bool) { topics.push_back(topic); });
-    form.btnHint()->setChecked(true);
+    form.hintButton()->setChecked(true);
     QTest::mouseClick(view().horizontalHeader()->viewport(), Qt::LeftButton, {},
                       titleRect(F::PricePaid).center());
-    QTest::mouseClick(page().btnAdd(), Qt::LeftButton);
+    QTest::mouseClick(page().addButton(), Qt::LeftButton);
     QTest::qWait(1);
-    form.btnHint()->setChecked(false);
+    form.hintButton()->setChecked(false);
     EXPECT_EQ(topics, (std::vector<int>{400, 420}));
     EXPECT_EQ(names(), (std::vector<std::string>{"CORP     ", "ACME     "}));
-    EXPECT_FALSE(form.btnSave()->isEnabled());
+    EXPECT_FALSE(form.saveButton()->isEnabled());
 }
 
 TEST_F(PortfolioEditTest, ExportAndPdfWriteTheGridAsShownAndAFailedExportSaysSo) {
@@ -322,7 +322,7 @@ TEST_F(PortfolioEditTest, ExportAndPdfWriteTheGridAsShownAndAFailedExportSaysSo)
               QStringList{"Could not save portfolio. Please check that the target file is not already open."});
 
     prompts.savePath = QString::fromStdString((programFolder / "out.pdf").string());
-    for (QAction* action : page().PopupMenu2()->actions())
+    for (QAction* action : page().printMenu()->actions())
         if (action->text() == "Export as PDF...") action->trigger();
     const std::vector<unsigned char> pdf = fileBytes("out.pdf");
     ASSERT_GT(pdf.size(), 4u);
@@ -370,7 +370,7 @@ TEST_F(PortfolioEditTest, ExportAndPdfWriteTheGridAsShownAndAFailedExportSaysSo)
 
 TEST_F(PortfolioEditTest, WhatTheWindowSavesTheCommandLineShowsInTheSameOrder) {
     writePortfolio("Growth", {{0, 10}});
-    TForm1& form = open();
+    MainWindow& form = open();
     addHolding("BETA");
     clickCell(2, F::PricePaid);
     typeIntoCell("45.5");
@@ -382,7 +382,7 @@ TEST_F(PortfolioEditTest, WhatTheWindowSavesTheCommandLineShowsInTheSameOrder) {
     QTest::mouseClick(view().horizontalHeader()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                       titleRect(F::ValueNow).center());
     QTest::qWait(1);
-    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     ASSERT_EQ(names(), (std::vector<std::string>{"BETA     ", "ACME     "}));
 
     PortfolioLoad saved = getPortfolioFile(programFolder.path(), "Growth", true, store,

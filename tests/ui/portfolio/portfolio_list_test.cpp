@@ -20,7 +20,7 @@ TEST_F(PortfolioWindowTest, SwitchingAsksToSaveTheChangedPortfolio) {
         writePortfolio("Income", {{1, 20}, {2, 30}});
         std::filesystem::remove(programFolder / "Growth.bak");
         const std::vector<unsigned char> before = fileBytes("Growth.dat");
-        TForm1& form = open();
+        MainWindow& form = open();
         const int income = chooser().findText("Income");
         const int growth = chooser().findText("Growth");
         chooseWithKeys(growth);
@@ -31,7 +31,7 @@ TEST_F(PortfolioWindowTest, SwitchingAsksToSaveTheChangedPortfolio) {
         EXPECT_EQ(prompts.questions, QStringList{"Save changes to 'Growth'?"});
         EXPECT_EQ(prompts.lastQuestionAt, form.geometry().topLeft() + QPoint(261, 132));
         EXPECT_EQ(grid().holdingCount(), 2) << "Income is shown";
-        EXPECT_FALSE(form.btnSave()->isEnabled());
+        EXPECT_FALSE(form.saveButton()->isEnabled());
         EXPECT_EQ(fileBytes("Growth.dat") != before, c.growthSaved);
         EXPECT_EQ(exists("Growth.bak"), c.growthSaved);
         if (c.growthSaved) {
@@ -56,7 +56,7 @@ TEST_F(PortfolioWindowTest, ChoosingWithTheMouseLoadsThePortfolio) {
 
 TEST_F(PortfolioWindowTest, TypingANameWritesNothingAndEnterNamesTheNewPortfolio) {
     writePortfolio("Growth", {{0, 10}});
-    TForm1& form = open();
+    MainWindow& form = open();
     addHolding("BETA");
     const std::vector<unsigned char> growth = fileBytes("Growth.dat");
     prompts.questions.clear();
@@ -73,7 +73,7 @@ TEST_F(PortfolioWindowTest, TypingANameWritesNothingAndEnterNamesTheNewPortfolio
     pressKey(Qt::Key_Return);
     closeNameList();
     EXPECT_EQ(chooser().itemText(0), "Income");
-    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     EXPECT_TRUE(exists("Income.dat"));
     EXPECT_EQ(fileBytes("Growth.dat"), growth) << "the old name's files stay";
 
@@ -86,19 +86,19 @@ TEST_F(PortfolioWindowTest, TypingANameWritesNothingAndEnterNamesTheNewPortfolio
     EXPECT_EQ(chooser().itemText(2), "");
     EXPECT_FALSE(exists("Pension.dat")) << "naming touches no file";
     addHolding("CORP");
-    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     EXPECT_EQ(fileBytes("Pension.dat").size(), portfolioFileSize(1));
 }
 
 TEST_F(PortfolioWindowTest, ANewPortfolioIsNamedKeptOverARestartRenamedAndDeletedFromTheKeyboard) {
     writePortfolio("Growth", {{0, 10}});
-    TForm1& form = open();
+    MainWindow& form = open();
     chooseWithKeys(chooser().count() - 1);
     typeName("Income");
     ASSERT_EQ(chooser().itemText(1), "Income");
     for (const char* share : {"ACME", "BETA", "CORP"}) addHolding(share);
     prompts.errors.clear();
-    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("; ").toStdString();
     closeWindow();
 
@@ -111,7 +111,7 @@ TEST_F(PortfolioWindowTest, ANewPortfolioIsNamedKeptOverARestartRenamedAndDelete
     typeName("Pension");
     EXPECT_EQ(chooser().itemText(income), "Pension");
     addHolding("ACME");
-    QTest::mouseClick(window->btnSave(), Qt::LeftButton);
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
     EXPECT_EQ(fileBytes("Pension.dat").size(), portfolioFileSize(4));
 
     // The whole name selected, Delete asks and deletes.
@@ -144,7 +144,7 @@ TEST_F(PortfolioWindowTest, NamesThatClashOrCannotNameAFileAreRefused) {
 TEST_F(PortfolioWindowTest, DeleteRemovesTheDatFileKeepsTheBackupAndSavesNothingAfterwards) {
     writePortfolio("Growth", {{0, 10}});
     writePortfolio("Growth", {{0, 10}, {1, 5}}); // a save: the first version is the backup
-    TForm1& form = open();
+    MainWindow& form = open();
 
     // With only part of the name selected, Delete edits the text.
     clickChooser();
@@ -172,26 +172,26 @@ TEST_F(PortfolioWindowTest, DeleteRemovesTheDatFileKeepsTheBackupAndSavesNothing
     EXPECT_EQ(chooser().count(), 1);
     EXPECT_EQ(page().currentPortfolio(), -1);
     EXPECT_EQ(grid().holdingCount(), 3) << "the deleted holdings stay in view";
-    EXPECT_FALSE(form.btnSave()->isEnabled());
-    EXPECT_FALSE(page().btnPortfolioUndo()->isEnabled());
+    EXPECT_FALSE(form.saveButton()->isEnabled());
+    EXPECT_FALSE(page().portfolioUndoButton()->isEnabled());
     pressKey(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(exists("Growth.dat")) << "nothing is written under the deleted name";
 }
 
 TEST_F(PortfolioWindowTest, UndoSwitchesBetweenTheSavedVersions) {
     writePortfolio("Growth", {{0, 10}});
-    TForm1& form = open();
+    MainWindow& form = open();
     addHolding("BETA");
-    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     ASSERT_TRUE(exists("Growth.bak"));
-    EXPECT_TRUE(page().btnPortfolioUndo()->isEnabled());
+    EXPECT_TRUE(page().portfolioUndoButton()->isEnabled());
 
-    QTest::mouseClick(page().btnPortfolioUndo(), Qt::LeftButton);
+    QTest::mouseClick(page().portfolioUndoButton(), Qt::LeftButton);
     EXPECT_EQ(grid().holdingCount(), 1) << "the version before the save";
-    EXPECT_TRUE(form.btnSave()->isEnabled());
-    QTest::mouseClick(page().btnPortfolioUndo(), Qt::LeftButton);
+    EXPECT_TRUE(form.saveButton()->isEnabled());
+    QTest::mouseClick(page().portfolioUndoButton(), Qt::LeftButton);
     EXPECT_EQ(grid().holdingCount(), 2) << "back to the saved version";
-    EXPECT_FALSE(form.btnSave()->isEnabled());
+    EXPECT_FALSE(form.saveButton()->isEnabled());
     EXPECT_TRUE(prompts.errors.isEmpty());
 
     // Unsaved changes over a damaged file: what could be read, and the error.
@@ -199,7 +199,7 @@ TEST_F(PortfolioWindowTest, UndoSwitchesBetweenTheSavedVersions) {
     std::vector<unsigned char> cut = fileBytes("Growth.dat");
     cut.resize(cut.size() - 3);
     testing::writeBytes(programFolder / "Growth.dat", cut);
-    QTest::mouseClick(page().btnPortfolioUndo(), Qt::LeftButton);
+    QTest::mouseClick(page().portfolioUndoButton(), Qt::LeftButton);
     EXPECT_EQ(prompts.errors, QStringList{"The required portfolio file is damaged or cannot be found."});
     EXPECT_EQ(grid().holdingCount(), 1);
     EXPECT_FALSE(form.state().portfolioModified);
@@ -207,7 +207,7 @@ TEST_F(PortfolioWindowTest, UndoSwitchesBetweenTheSavedVersions) {
 
 TEST_F(PortfolioWindowTest, AFailedPortfolioSaveKeepsSaveEnabledAndTheFilesAsTheyWere) {
     writePortfolio("Growth", {{0, 10}});
-    TForm1& form = open();
+    MainWindow& form = open();
     addHolding("BETA");
     const std::vector<unsigned char> before = fileBytes("Growth.dat");
     // The folder turns into a file for the save: no one, the superuser included, can write
@@ -215,11 +215,11 @@ TEST_F(PortfolioWindowTest, AFailedPortfolioSaveKeepsSaveEnabledAndTheFilesAsThe
     const std::filesystem::path moved = programFolder.path().string() + ".away";
     std::filesystem::rename(programFolder.path(), moved);
     testing::writeBytes(programFolder.path(), {0});
-    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     std::filesystem::remove(programFolder.path());
     std::filesystem::rename(moved, programFolder.path());
     EXPECT_EQ(prompts.errors.size(), 1);
-    EXPECT_TRUE(form.btnSave()->isEnabled());
+    EXPECT_TRUE(form.saveButton()->isEnabled());
     EXPECT_EQ(fileBytes("Growth.dat"), before);
     EXPECT_FALSE(exists("Growth.bak"));
 }

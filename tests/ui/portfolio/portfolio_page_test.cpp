@@ -18,18 +18,18 @@ using F = PortfolioField;
 
 TEST_F(PortfolioWindowTest, StartLoadsTheFirstListedPortfolioValuedAndSelectsItsFirstHolding) {
     writePortfolio("Growth", {{1, 100}, {0, 10}}); // BETA 100 at 50p, ACME 10 at 100p
-    TForm1& form = open();
+    MainWindow& form = open();
     ASSERT_EQ(grid().holdingCount(), 2);
     EXPECT_EQ(grid().field(1, F::NameOfShare), "BETA     ");
     EXPECT_EQ(grid().field(1, F::PriceNow), "50");
     EXPECT_EQ(grid().field(1, F::ValueNow), "50");
     EXPECT_EQ(grid().field(2, F::ValuePaid), "10");
-    EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £60 (0% profit)"));
+    EXPECT_EQ(page().totalLabel()->text(), QString::fromUtf8("Total value: £60 (0% profit)"));
     EXPECT_EQ(form.state().selectedShareName, "BETA     ") << "the page shows its current holding";
-    EXPECT_TRUE(page().btnRemove()->isEnabled());
-    EXPECT_FALSE(page().btnPortfolioUndo()->isEnabled()) << "no backup, nothing unsaved";
-    EXPECT_FALSE(form.btnSave()->isEnabled());
-    EXPECT_EQ(page().grdPortfolio()->model()->headerData(0, Qt::Vertical).toString(), "BETA     ");
+    EXPECT_TRUE(page().removeButton()->isEnabled());
+    EXPECT_FALSE(page().portfolioUndoButton()->isEnabled()) << "no backup, nothing unsaved";
+    EXPECT_FALSE(form.saveButton()->isEnabled());
+    EXPECT_EQ(page().portfolioView()->model()->headerData(0, Qt::Vertical).toString(), "BETA     ");
 }
 
 TEST_F(PortfolioWindowTest, StartFallsBackToTheBackupWhichCountsAsUnsaved) {
@@ -37,24 +37,24 @@ TEST_F(PortfolioWindowTest, StartFallsBackToTheBackupWhichCountsAsUnsaved) {
     std::filesystem::rename(programFolder / "Growth.dat", programFolder / "Growth.bak");
     // A file in the listing keeps the name offered even without its current version.
     testing::writeBytes(programFolder / "Growth.dat", {0x10});
-    TForm1& form = open();
+    MainWindow& form = open();
     EXPECT_EQ(grid().holdingCount(), 1);
-    EXPECT_TRUE(form.btnSave()->isEnabled());
-    EXPECT_TRUE(page().btnPortfolioUndo()->isEnabled());
+    EXPECT_TRUE(form.saveButton()->isEnabled());
+    EXPECT_TRUE(page().portfolioUndoButton()->isEnabled());
 }
 
 TEST_F(PortfolioWindowTest, WithNoPortfolioFilesTheEmptyItemShowsAnEmptyGrid) {
     open();
     EXPECT_EQ(chooser().count(), 1);
     EXPECT_EQ(grid().rowCount(), 2);
-    EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £0 (0% profit)"));
-    EXPECT_FALSE(page().btnRemove()->isEnabled());
-    EXPECT_FALSE(page().btnPortfolioUndo()->isEnabled());
+    EXPECT_EQ(page().totalLabel()->text(), QString::fromUtf8("Total value: £0 (0% profit)"));
+    EXPECT_FALSE(page().removeButton()->isEnabled());
+    EXPECT_FALSE(page().portfolioUndoButton()->isEnabled());
 }
 
 TEST_F(PortfolioWindowTest, APriceUpdateAndNewAveragesRevalueTheGrid) {
     writePortfolio("Growth", {{0, 1000}});
-    TForm1& form = open();
+    MainWindow& form = open();
     EXPECT_EQ(grid().field(1, F::AvPos), "-");
     PriceStore updated = store;
     updated.priceRows[0][DayCount - 2] = 100;
@@ -63,8 +63,8 @@ TEST_F(PortfolioWindowTest, APriceUpdateAndNewAveragesRevalueTheGrid) {
     EXPECT_EQ(grid().field(1, F::PriceNow), "110");
     EXPECT_EQ(grid().field(1, F::ChangeOnDay), "+10% (+10p)");
     EXPECT_EQ(grid().field(1, F::AvPos), "+") << "the one-day average rose above the five-day one";
-    EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £1100 (10% profit)"));
-    EXPECT_EQ(page().grdPortfolio()->model()->data(page().grdPortfolio()->model()->index(0, 3)),
+    EXPECT_EQ(page().totalLabel()->text(), QString::fromUtf8("Total value: £1100 (10% profit)"));
+    EXPECT_EQ(page().portfolioView()->model()->data(page().portfolioView()->model()->index(0, 3)),
               "110")
         << "the view shows the new value";
 
@@ -76,13 +76,13 @@ TEST_F(PortfolioWindowTest, APriceUpdateAndNewAveragesRevalueTheGrid) {
 
 TEST_F(PortfolioWindowTest, AnUpdateWithNoPriceTheDayBeforeLeavesNoStaleDayChange) {
     writePortfolio("Growth", {{0, 1000}});
-    TForm1& form = open();
+    MainWindow& form = open();
     EXPECT_EQ(grid().field(1, F::ChangeOnDay), "0% (+0p)");
     PriceStore updated = store;
     updated.priceRows[0][DayCount - 2] = 0;
     form.takeUpdatedStore(std::move(updated));
     EXPECT_EQ(grid().field(1, F::ChangeOnDay), "") << "as a fresh load of the portfolio shows it";
-    EXPECT_EQ(page().grdPortfolio()->model()->data(page().grdPortfolio()->model()->index(0, 0)), "");
+    EXPECT_EQ(page().portfolioView()->model()->data(page().portfolioView()->model()->index(0, 0)), "");
 }
 
 TEST_F(PortfolioWindowTest, AFallOfAHundredPercentShowsWholeInItsCell) {
@@ -92,7 +92,7 @@ TEST_F(PortfolioWindowTest, AFallOfAHundredPercentShowsWholeInItsCell) {
     writePortfolio("Growth", {{2, 10}});
     open();
     ASSERT_EQ(grid().field(1, F::ChangeOnDay), "-100% (-2\xBEp)");
-    PortfolioView* view = page().grdPortfolio();
+    PortfolioView* view = page().portfolioView();
     const int column = grid().portfolioColumn()[fieldIndex(F::ChangeOnDay)] - 1;
     const QString text = fromCp1252(grid().field(1, F::ChangeOnDay));
     EXPECT_GT(view->columnWidth(column), view->fontMetrics().horizontalAdvance(text))
@@ -119,14 +119,14 @@ TEST_F(PortfolioWindowTest, ADamagedFileWithoutABackupShowsItsWholeRecordsAndSay
         }
         testing::writeBytes(programFolder / "Growth.dat", bytes);
         prompts.errors.clear();
-        TForm1& form = open();
+        MainWindow& form = open();
         EXPECT_EQ(prompts.errors, QStringList{"The required portfolio file is damaged or cannot be found."});
         ASSERT_EQ(grid().holdingCount(), c.holdings);
         EXPECT_EQ(grid().field(1, F::NameOfShare), "ACME     ");
         EXPECT_EQ(grid().field(1, F::DateOfPurchase), c.impossibleDate ? "-" : "1/2/2020");
         // The user decides: what was read is kept by the next save.
         addHolding("CORP");
-        QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
         EXPECT_EQ(prompts.errors.size(), 1) << prompts.errors.join("; ").toStdString();
         EXPECT_EQ(fileBytes("Growth.dat").size(), portfolioFileSize(static_cast<std::size_t>(c.holdings) + 1));
         closeWindow();
@@ -139,7 +139,7 @@ TEST_F(PortfolioWindowTest, PortfoliosAreListedByNameAndACapitalExtensionIsTheSa
     writePortfolio("beta", {{2, 3}});
     writePortfolio("GROWTH", {{0, 4}});
     std::filesystem::rename(programFolder / "GROWTH.dat", programFolder / "GROWTH.DAT");
-    TForm1& form = open();
+    MainWindow& form = open();
     QStringList items;
     for (int i = 0; i < chooser().count(); ++i) items << chooser().itemText(i);
     EXPECT_EQ(items, (QStringList{"Alpha", "beta", "GROWTH", "zeta", ""}));
@@ -148,7 +148,7 @@ TEST_F(PortfolioWindowTest, PortfoliosAreListedByNameAndACapitalExtensionIsTheSa
     ASSERT_EQ(grid().holdingCount(), 1);
     EXPECT_EQ(grid().field(1, F::NoHeld), "4");
     addHolding("BETA");
-    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     EXPECT_FALSE(exists("GROWTH.dat")) << "no second file beside GROWTH.DAT";
     EXPECT_EQ(fileBytes("GROWTH.DAT").size(), portfolioFileSize(2));
     EXPECT_EQ(fileBytes("GROWTH.BAK").size(), portfolioFileSize(1));
@@ -164,76 +164,76 @@ TEST_F(PortfolioWindowTest, PortfoliosAreListedByNameAndACapitalExtensionIsTheSa
 
 TEST_F(PortfolioWindowTest, WideLayoutShowsEveryColumnWholeAndAnotherPageEndsIt) {
     writePortfolio("Growth", {{0, 1}, {1, 2}});
-    TForm1& form = open();
-    PortfolioView* view = page().grdPortfolio();
+    MainWindow& form = open();
+    PortfolioView* view = page().portfolioView();
     EXPECT_EQ(view->width(), 234);
-    QTest::mouseClick(page().btnResize(), Qt::LeftButton);
-    EXPECT_EQ(page().btnResize()->text(), "<");
-    EXPECT_EQ(form.PageControl2()->width(), 465);
+    QTest::mouseClick(page().resizeButton(), Qt::LeftButton);
+    EXPECT_EQ(page().resizeButton()->text(), "<");
+    EXPECT_EQ(form.pageTabs()->width(), 465);
     EXPECT_EQ(view->width(), 451);
-    EXPECT_EQ(page().btnAdd()->x(), 115);
-    EXPECT_EQ(page().lstPortfolio()->x(), 174);
-    EXPECT_EQ(view->height(), form.PageControl2()->height() - 122);
+    EXPECT_EQ(page().addButton()->x(), 115);
+    EXPECT_EQ(page().portfolioChooser()->x(), 174);
+    EXPECT_EQ(view->height(), form.pageTabs()->height() - 122);
     int columns = view->verticalHeader()->width();
     for (int c = 0; c < view->model()->columnCount(); ++c) columns += view->columnWidth(c);
     EXPECT_LE(columns, view->viewport()->width() + view->verticalHeader()->width());
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "all ten columns fit";
-    EXPECT_EQ(page().lblTotal()->y(), view->height() + 40);
-    EXPECT_EQ(page().btnRemove()->y(), view->height() + 65);
-    const QPoint shareList = form.lstAllShares()->geometry().center();
-    EXPECT_TRUE(form.PageControl2()->isAncestorOf(form.childAt(shareList)))
+    EXPECT_EQ(page().totalLabel()->y(), view->height() + 40);
+    EXPECT_EQ(page().removeButton()->y(), view->height() + 65);
+    const QPoint listCentre = form.shareList()->geometry().center();
+    EXPECT_TRUE(form.pageTabs()->isAncestorOf(form.childAt(listCentre)))
         << "the wide pages lie over the share list";
 
     pressKey(Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(form.PageControl2()->width(), 249);
+    EXPECT_EQ(form.pageTabs()->width(), 249);
     pressKey(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(page().btnResize()->text(), ">");
-    EXPECT_EQ(form.PageControl2()->width(), 249);
+    EXPECT_EQ(page().resizeButton()->text(), ">");
+    EXPECT_EQ(form.pageTabs()->width(), 249);
     EXPECT_EQ(view->width(), 234);
     // The grid takes the page's height down to the commands, which stay on the page.
-    EXPECT_EQ(page().btnRemove()->y(), view->height() + 65);
-    EXPECT_LE(page().btnRemove()->geometry().bottom(), page().height());
-    EXPECT_GE(page().btnRemove()->geometry().bottom(), page().height() - 8);
-    EXPECT_TRUE(form.lstAllShares()->isAncestorOf(form.childAt(shareList)));
+    EXPECT_EQ(page().removeButton()->y(), view->height() + 65);
+    EXPECT_LE(page().removeButton()->geometry().bottom(), page().height());
+    EXPECT_GE(page().removeButton()->geometry().bottom(), page().height() - 8);
+    EXPECT_TRUE(form.shareList()->isAncestorOf(form.childAt(listCentre)));
 }
 
 TEST_F(PortfolioWindowTest, AddAndRemoveChangeTheGridTotalAndMarkThePortfolio) {
     writePortfolio("Growth", {{0, 10}});
-    TForm1& form = open();
+    MainWindow& form = open();
     addHolding("CORP");
     ASSERT_EQ(grid().holdingCount(), 2);
     EXPECT_EQ(grid().field(2, F::PricePaid), "20");
     EXPECT_EQ(grid().field(2, F::NoHeld), "0");
     EXPECT_EQ(grid().field(2, F::DateOfPurchase),
               QDate::currentDate().toString("d/M/yyyy").toStdString());
-    EXPECT_TRUE(form.btnSave()->isEnabled());
-    EXPECT_TRUE(page().btnPortfolioUndo()->isEnabled());
-    EXPECT_EQ(page().grdPortfolio()->currentIndex().row(), 1) << "the new holding is current";
+    EXPECT_TRUE(form.saveButton()->isEnabled());
+    EXPECT_TRUE(page().portfolioUndoButton()->isEnabled());
+    EXPECT_EQ(page().portfolioView()->currentIndex().row(), 1) << "the new holding is current";
 
-    QTest::mouseClick(page().btnRemove(), Qt::LeftButton);
+    QTest::mouseClick(page().removeButton(), Qt::LeftButton);
     ASSERT_EQ(grid().holdingCount(), 1);
     EXPECT_EQ(grid().field(1, F::NameOfShare), "ACME     ");
-    QTest::mouseClick(page().btnRemove(), Qt::LeftButton);
+    QTest::mouseClick(page().removeButton(), Qt::LeftButton);
     EXPECT_EQ(grid().rowCount(), 2);
-    EXPECT_FALSE(page().btnRemove()->isEnabled());
-    EXPECT_EQ(page().lblTotal()->text(), QString::fromUtf8("Total value: £0 (0% profit)"));
+    EXPECT_FALSE(page().removeButton()->isEnabled());
+    EXPECT_EQ(page().totalLabel()->text(), QString::fromUtf8("Total value: £0 (0% profit)"));
 }
 
 TEST_F(PortfolioWindowTest, ADelistedShareIsRefusedAndItsDeletionTakesOnlyItsFirstHolding) {
     store = testing::makeStore({"GONE", "ACME"}, 1);
     savePricesFile(folder.path(), store);
     writePortfolio("Growth", {{0, 1}, {1, 2}, {0, 3}});
-    TForm1& form = open();
+    MainWindow& form = open();
     form.document().selectShare("GONE     ", false);
-    QTest::mouseClick(page().btnAdd(), Qt::LeftButton);
+    QTest::mouseClick(page().addButton(), Qt::LeftButton);
     EXPECT_EQ(prompts.messages, QStringList{"You cannot add this share because it has been delisted."});
     EXPECT_EQ(grid().holdingCount(), 3);
 
-    QListWidget* delisted = form.delistedSheet()->lstDelisted();
-    form.PageControl2()->setCurrentIndex(2);
+    QListWidget* delisted = form.delistedPage()->delistedList();
+    form.pageTabs()->setCurrentIndex(2);
     QTest::mouseClick(delisted->viewport(), Qt::LeftButton, {},
                       delisted->visualItemRect(delisted->item(0)).center());
-    QTest::mouseClick(form.delistedSheet()->btnDelete(), Qt::LeftButton);
+    QTest::mouseClick(form.delistedPage()->deleteButton(), Qt::LeftButton);
     ASSERT_EQ(grid().holdingCount(), 2);
     EXPECT_EQ(grid().field(1, F::NameOfShare), "ACME     ");
     EXPECT_EQ(grid().field(2, F::NoHeld), "3");
@@ -242,18 +242,18 @@ TEST_F(PortfolioWindowTest, ADelistedShareIsRefusedAndItsDeletionTakesOnlyItsFir
 
 TEST_F(PortfolioWindowTest, HintModeOnThePageButtonsShowsHelpAndDoesNothingElse) {
     writePortfolio("Growth", {{0, 1}});
-    TForm1& form = open();
+    MainWindow& form = open();
     std::vector<int> topics;
     QObject::connect(&form.hintMode(), &HintMode::helpShown,
                      [&](int topic, QWidget*, bool) { topics.push_back(topic); });
-    form.btnHint()->setChecked(true);
-    QTest::mouseClick(page().btnRemove(), Qt::LeftButton);
-    QTest::mouseClick(page().btnResize(), Qt::LeftButton);
+    form.hintButton()->setChecked(true);
+    QTest::mouseClick(page().removeButton(), Qt::LeftButton);
+    QTest::mouseClick(page().resizeButton(), Qt::LeftButton);
     QTest::mouseClick(&page(), Qt::LeftButton, {}, QPoint(230, 2));
-    form.btnHint()->setChecked(false);
+    form.hintButton()->setChecked(false);
     EXPECT_EQ(topics, (std::vector<int>{410, 407, 390}));
     EXPECT_EQ(grid().holdingCount(), 1);
-    EXPECT_EQ(page().btnResize()->text(), ">");
+    EXPECT_EQ(page().resizeButton()->text(), ">");
 }
 
 } // namespace

@@ -54,8 +54,8 @@ protected:
         return std::filesystem::exists(programFolder / fileName);
     }
 
-    PortfolioPage& page() { return *window->portfolioSheet(); }
-    PortfolioChooser& chooser() { return *page().lstPortfolio(); }
+    PortfolioPage& page() { return *window->portfolioPage(); }
+    PortfolioChooser& chooser() { return *page().portfolioChooser(); }
     const PortfolioGrid& grid() { return page().grid(); }
 
     // The widget the keyboard reaches: the focus widget of the active window (or popup).
@@ -106,12 +106,12 @@ protected:
     }
     // Selects the share in the share list with the mouse and presses Add.
     void addHolding(const QString& share) {
-        QListWidget* list = window->lstAllShares();
+        QListWidget* list = window->shareList();
         const QList<QListWidgetItem*> found = list->findItems(share, Qt::MatchStartsWith);
         ASSERT_FALSE(found.isEmpty());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(found.front()).center());
-        QTest::mouseClick(page().btnAdd(), Qt::LeftButton);
+        QTest::mouseClick(page().addButton(), Qt::LeftButton);
     }
 };
 

@@ -10,7 +10,7 @@
 #include "store/packed.h"
 #include "store/prices_file.h"
 #include "store/temp_folder.h"
-#include "update/ui/get_prices.h"
+#include "update/ui/price_download.h"
 #include "update/ui/local_server.h"
 #include "update/ui/proxy_dialog.h"
 #include "update/ui/proxy_settings.h"
@@ -61,20 +61,20 @@ protected:
     }
 
     // The Stockvane folder with the market and a prices file three market days behind it.
-    TForm1& open(const std::filesystem::path& tools = SV_BIN_DIR) {
+    MainWindow& open(const std::filesystem::path& tools = SV_BIN_DIR) {
         std::filesystem::copy_file(*market / "market.db", folder / "market.db",
                                    std::filesystem::copy_options::overwrite_existing);
         savePricesFile(folder.path(), older);
-        window = std::make_unique<TForm1>(AppPaths{folder.path(), folder.path(), tools}, prompts);
+        window = std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), tools}, prompts);
         window->show();
         return *window;
     }
     QString updateMessage() {
-        QTest::mouseClick(window->btnUpdate(), Qt::LeftButton);
+        QTest::mouseClick(window->updateButton(), Qt::LeftButton);
         const QPointer<UpdateProgressDialog> dialog = window->findChild<UpdateProgressDialog*>();
         if (!dialog) return {};
-        EXPECT_TRUE(waitFor([&] { return !dialog || (dialog->btnCancel->text() == "&Close" && !dialog->isDownloading()); }));
-        return dialog ? dialog->Memo1->text() : QString();
+        EXPECT_TRUE(waitFor([&] { return !dialog || (dialog->cancelButton->text() == "&Close" && !dialog->isDownloading()); }));
+        return dialog ? dialog->messageLabel->text() : QString();
     }
 
     static inline std::unique_ptr<testing::TempFolder> market;
@@ -82,13 +82,13 @@ protected:
     static inline PriceStore older;
     testing::TempFolder folder;
     testing::FakePrompts prompts;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(LocalMarketTest, UpdateRunsTheFoldersServerAndStopsItWithTheWindow) {
     // An address that answers nothing: only the window's own server can bring the days.
     setPriceServerAddress("http://127.0.0.1:9");
-    TForm1& form = open();
+    MainWindow& form = open();
     EXPECT_EQ(form.runningLocalServer(), nullptr) << "nothing runs before an update needs it";
     EXPECT_TRUE(updateMessage().startsWith("3 market days added"));
     EXPECT_EQ(form.state().store.marketDates, newest.marketDates);
@@ -98,7 +98,7 @@ TEST_F(LocalMarketTest, UpdateRunsTheFoldersServerAndStopsItWithTheWindow) {
     EXPECT_TRUE(processRuns(pid));
 
     // A second update uses the same server.
-    QTest::mouseClick(form.findChild<UpdateProgressDialog*>()->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(form.findChild<UpdateProgressDialog*>()->cancelButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_EQ(updateMessage(), "Today's closing share prices are not yet available.");
     EXPECT_EQ(form.runningLocalServer()->processId(), pid);
@@ -115,18 +115,18 @@ TEST_F(LocalMarketTest, ServerSettingsOfferTheFoldersMarketAndTheChoiceHolds) {
     const quint16 port = closed.serverPort();
     closed.close();
     setPriceServerAddress(QStringLiteral("http://127.0.0.1:%1").arg(port));
-    TForm1& form = open();
+    MainWindow& form = open();
 
-    form.ServerSettings1()->trigger();
-    auto* dialog = form.findChild<TfrmProxy*>();
+    form.serverSettingsAction()->trigger();
+    auto* dialog = form.findChild<ProxyDialog*>();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(dialog->chkLocalMarket);
-    EXPECT_EQ(dialog->chkLocalMarket->text(), "This computer (market.db in the Stockvane folder)");
-    EXPECT_TRUE(dialog->chkLocalMarket->isChecked()) << "the folder's market is the default";
-    EXPECT_FALSE(dialog->edtServer->isEnabled());
-    QTest::mouseClick(dialog->chkLocalMarket, Qt::LeftButton);
-    EXPECT_TRUE(dialog->edtServer->isEnabled());
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    ASSERT_TRUE(dialog->localMarketCheck);
+    EXPECT_EQ(dialog->localMarketCheck->text(), "This computer (market.db in the Stockvane folder)");
+    EXPECT_TRUE(dialog->localMarketCheck->isChecked()) << "the folder's market is the default";
+    EXPECT_FALSE(dialog->serverEdit->isEnabled());
+    QTest::mouseClick(dialog->localMarketCheck, Qt::LeftButton);
+    EXPECT_TRUE(dialog->serverEdit->isEnabled());
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     EXPECT_FALSE(localMarketChosen());
     EXPECT_EQ(updateMessage(),
               "The price server refused the connection. Please try again after checking your "
@@ -136,11 +136,11 @@ TEST_F(LocalMarketTest, ServerSettingsOfferTheFoldersMarketAndTheChoiceHolds) {
 
     window.reset();
     std::filesystem::remove(folder / "market.db");
-    window = std::make_unique<TForm1>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
-    window->ServerSettings1()->trigger();
-    dialog = window->findChild<TfrmProxy*>();
+    window = std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
+    window->serverSettingsAction()->trigger();
+    dialog = window->findChild<ProxyDialog*>();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->chkLocalMarket, nullptr) << "no market.db, no such choice";
+    EXPECT_EQ(dialog->localMarketCheck, nullptr) << "no market.db, no such choice";
 }
 
 TEST_F(LocalMarketTest, AServerThatCannotStartSaysWhyAndChangesNothing) {
@@ -160,9 +160,9 @@ TEST_F(LocalMarketTest, AServerThatCannotStartSaysWhyAndChangesNothing) {
     };
     for (const auto& c : cases) {
         testing::TempFolder tools;
-        TForm1& form = open(tools.path());
+        MainWindow& form = open(tools.path());
         c.spoil(tools.path());
-        QTest::mouseClick(form.btnUpdate(), Qt::LeftButton);
+        QTest::mouseClick(form.updateButton(), Qt::LeftButton);
         ASSERT_EQ(prompts.errors.size(), 1) << c.name;
         QString expected = QString::fromLatin1(c.message);
         if (expected.contains("%1")) expected = expected.arg(QString::fromStdString(tools.path().string()));
@@ -179,7 +179,7 @@ TEST_F(LocalMarketTest, AnswerTheServerDoesNotKnowTheDayNamesTheDayAndChangesNot
     testing::FakeHttpServer server(QByteArray(1, '\xFE'));
     setPriceServerAddress(server.url());
     savePricesFile(folder.path(), older);
-    window = std::make_unique<TForm1>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
+    window = std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
     window->show();
     EXPECT_EQ(updateMessage(),
               QStringLiteral("The price server does not know the latest day of your prices file, %1: the "
@@ -187,7 +187,7 @@ TEST_F(LocalMarketTest, AnswerTheServerDoesNotKnowTheDayNamesTheDayAndChangesNot
                              "starts later. Your prices have not been changed.")
                   .arg(QString::fromStdString(dateText(older.marketDates[DayCount - 1]))));
     EXPECT_EQ(window->state().store.priceRows, older.priceRows);
-    EXPECT_FALSE(window->btnSave()->isEnabled());
+    EXPECT_FALSE(window->saveButton()->isEnabled());
 }
 
 TEST(LocalServerTest, OnlyTheListeningLineOfLoopbackGivesThePort) {

@@ -18,7 +18,7 @@ class ProxyDialogTest : public ::testing::Test {
 protected:
     testing::TempFolder keys;
     QStringList errors;
-    QPointer<TfrmProxy> dialog;
+    QPointer<ProxyDialog> dialog;
 
     void SetUp() override { QSettings("Brackenly", "Proxy").clear(); }
     void TearDown() override {
@@ -26,19 +26,19 @@ protected:
         QSettings("Brackenly", "Proxy").clear();
         QSettings("Brackenly", "Stockvane").clear();
     }
-    TfrmProxy& open() {
-        dialog = new TfrmProxy(keys.path(), [this](QWidget*, const QString& text) { errors.append(text); });
+    ProxyDialog& open() {
+        dialog = new ProxyDialog(keys.path(), [this](QWidget*, const QString& text) { errors.append(text); });
         return *dialog;
     }
     void fill(bool useProxy, bool authorization, const QString& port, const QString& user,
               const QString& password) {
-        if (dialog->chkUseProxy->isChecked() != useProxy) QTest::mouseClick(dialog->chkUseProxy, Qt::LeftButton);
-        if (dialog->chkAuthorization->isChecked() != authorization)
-            QTest::mouseClick(dialog->chkAuthorization, Qt::LeftButton);
-        dialog->edtAddress->setText("proxy.example");
-        dialog->edtPort->setText(port);
-        dialog->edtUsername->setText(user);
-        dialog->edtPassword->setText(password);
+        if (dialog->useProxyCheck->isChecked() != useProxy) QTest::mouseClick(dialog->useProxyCheck, Qt::LeftButton);
+        if (dialog->authorizationCheck->isChecked() != authorization)
+            QTest::mouseClick(dialog->authorizationCheck, Qt::LeftButton);
+        dialog->addressEdit->setText("proxy.example");
+        dialog->portEdit->setText(port);
+        dialog->usernameEdit->setText(user);
+        dialog->passwordEdit->setText(password);
     }
     QVariant stored(const char* key) { return QSettings("Brackenly", "Proxy").value(key); }
 };
@@ -55,7 +55,7 @@ TEST_F(ProxyDialogTest, PortMustBeAWholeNumberUpTo65535) {
         errors.clear();
         open();
         fill(true, false, c.text, "", "");
-        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        QTest::mouseClick(dialog->okButton, Qt::LeftButton);
         if (c.accepted) {
             EXPECT_TRUE(errors.isEmpty()) << c.text;
             EXPECT_EQ(stored("Options").toUInt(), 1u + QString(c.text).toUInt() * 4u) << c.text;
@@ -70,9 +70,9 @@ TEST_F(ProxyDialogTest, PortMustBeAWholeNumberUpTo65535) {
 TEST_F(ProxyDialogTest, AuthorizationNeedsUserAndPassword) {
     open();
     fill(true, true, "80", "", "pw");
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     fill(true, true, "80", "alice", "");
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     EXPECT_EQ(errors, (QStringList{"Username missing.", "Password missing."}));
     EXPECT_FALSE(stored("Options").isValid()) << "nothing is stored";
 }
@@ -81,11 +81,11 @@ TEST_F(ProxyDialogTest, UntickingUseProxyClearsAuthorizationAndStoresZero) {
     open();
     fill(true, true, "3128", "alice", "pw");
     EXPECT_TRUE(dialog->grpAuthorization->isVisibleTo(dialog));
-    QTest::mouseClick(dialog->chkUseProxy, Qt::LeftButton);
-    EXPECT_FALSE(dialog->chkAuthorization->isChecked());
+    QTest::mouseClick(dialog->useProxyCheck, Qt::LeftButton);
+    EXPECT_FALSE(dialog->authorizationCheck->isChecked());
     EXPECT_FALSE(dialog->grpAuthorization->isVisibleTo(dialog));
-    EXPECT_FALSE(dialog->edtPort->isEnabled());
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_FALSE(dialog->portEdit->isEnabled());
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     EXPECT_EQ(stored("Options").toUInt(), 0u);
     EXPECT_EQ(stored("Address").toString(), "proxy.example") << "written even when unused";
 }
@@ -93,7 +93,7 @@ TEST_F(ProxyDialogTest, UntickingUseProxyClearsAuthorizationAndStoresZero) {
 TEST_F(ProxyDialogTest, PasswordIsNeverStoredInClearAndReadsBack) {
     open();
     fill(true, true, "3128", "alice", "correct horse");
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty());
     QFile file(QSettings("Brackenly", "Proxy").fileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -102,9 +102,9 @@ TEST_F(ProxyDialogTest, PasswordIsNeverStoredInClearAndReadsBack) {
     EXPECT_FALSE(text.contains("correct%20horse"));
 
     open();
-    EXPECT_EQ(dialog->edtPassword->text(), "correct horse");
-    EXPECT_TRUE(dialog->chkAuthorization->isChecked());
-    EXPECT_EQ(dialog->edtPort->text(), "3128");
+    EXPECT_EQ(dialog->passwordEdit->text(), "correct horse");
+    EXPECT_TRUE(dialog->authorizationCheck->isChecked());
+    EXPECT_EQ(dialog->portEdit->text(), "3128");
 }
 
 TEST_F(ProxyDialogTest, LegacyClearPasswordKeepsWorkingAndIsProtectedAtNextOk) {
@@ -115,19 +115,19 @@ TEST_F(ProxyDialogTest, LegacyClearPasswordKeepsWorkingAndIsProtectedAtNextOk) {
         settings.setValue("Password", "plain");
     }
     open();
-    EXPECT_EQ(dialog->edtPassword->text(), "plain");
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    EXPECT_EQ(dialog->passwordEdit->text(), "plain");
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     EXPECT_NE(stored("Password").toString(), "plain");
     EXPECT_EQ(readProxySettings(keys.path()).password, "plain");
 }
 
 TEST_F(ProxyDialogTest, PriceServerAddressIsValidatedAndStored) {
     open();
-    dialog->edtServer->setText("not a url");
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    dialog->serverEdit->setText("not a url");
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     EXPECT_EQ(errors.size(), 1);
-    dialog->edtServer->setText("http://prices.example:9000");
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    dialog->serverEdit->setText("http://prices.example:9000");
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     EXPECT_EQ(priceServerAddress(), "http://prices.example:9000");
 }
 
@@ -137,7 +137,7 @@ TEST_F(ProxyDialogTest, SettingsFileIsReadableByTheUserAlone) {
     ASSERT_EQ(chmod(path.constData(), 0644), 0);
     open();
     fill(true, true, "3128", "alice", "pw");
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     struct stat info {};
     ASSERT_EQ(stat(path.constData(), &info), 0);
@@ -147,7 +147,7 @@ TEST_F(ProxyDialogTest, SettingsFileIsReadableByTheUserAlone) {
 TEST_F(ProxyDialogTest, RefusedKeyFileIsReportedAndTheServerAddressIsStillSaved) {
     open();
     fill(true, true, "3128", "alice", "pw");
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     ASSERT_TRUE(errors.isEmpty());
     const std::filesystem::path key = keys / "proxy.key";
     ASSERT_EQ(chmod(key.c_str(), 0644), 0);
@@ -157,16 +157,16 @@ TEST_F(ProxyDialogTest, RefusedKeyFileIsReportedAndTheServerAddressIsStillSaved)
     open();
     EXPECT_EQ(errors, QStringList{"The stored proxy password cannot be read. " +
                                   QString::fromStdString(refusal)});
-    EXPECT_EQ(dialog->edtPassword->text(), "");
+    EXPECT_EQ(dialog->passwordEdit->text(), "");
     QNetworkAccessManager client;
     EXPECT_EQ(applyProxySettings(client, keys.path()),
               "The stored proxy password cannot be read. " + QString::fromStdString(refusal))
         << "a request is not sent with an empty password";
 
     errors.clear();
-    dialog->edtServer->setText("http://prices.example:9000");
+    dialog->serverEdit->setText("http://prices.example:9000");
     fill(true, true, "3128", "alice", "pw");
-    QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
     EXPECT_EQ(errors, QStringList{QString::fromStdString(refusal)});
     EXPECT_EQ(priceServerAddress(), "http://prices.example:9000");
 }

@@ -4,7 +4,7 @@
 #include "store/temp_folder.h"
 #include "update/day_merge.h"
 #include "update/update_fixture.h"
-#include "update/ui/get_prices.h"
+#include "update/ui/price_download.h"
 #include "update/ui/update_host.h"
 #include "update/ui/update_progress_dialog.h"
 
@@ -34,13 +34,13 @@ public:
     void takeUpdatedStore(PriceStore&& store) override {
         ++takes;
         taken = std::move(store);
-        memoAtTake = dialog ? dialog->Memo1->text() : QString();
+        messageAtTake = dialog ? dialog->messageLabel->text() : QString();
     }
 
     QPointer<UpdateProgressDialog> dialog;
     int takes = 0;
     PriceStore taken;
-    QString memoAtTake;
+    QString messageAtTake;
 };
 
 QByteArray bodyOf(const PriceAnswer& answer) {
@@ -81,10 +81,10 @@ protected:
     // Waits for the dialog to end with Close and returns its text.
     QString endMessage() {
         EXPECT_TRUE(waitFor([&] {
-            return host.dialog && host.dialog->btnCancel->text() == "&Close" &&
+            return host.dialog && host.dialog->cancelButton->text() == "&Close" &&
                    !host.dialog->isDownloading();
         }));
-        return host.dialog ? host.dialog->Memo1->text() : QString();
+        return host.dialog ? host.dialog->messageLabel->text() : QString();
     }
 
     sv::testing::TempFolder keyFolder;
@@ -129,7 +129,7 @@ TEST_F(UpdateRounds, FullAnswersAreFollowedUntilTheServerHasNoMore) {
         const QString expectedText =
             QStringLiteral("%1 market days added, up to %2.\nNew issues: 0. Left the market: 0.");
         EXPECT_EQ(summary, expectedText.arg(c.days).arg(latest)) << c.name;
-        EXPECT_FALSE(host.memoAtTake.contains("added")) << "the window took the store first";
+        EXPECT_FALSE(host.messageAtTake.contains("added")) << "the window took the store first";
         host.dialog->close();
         ASSERT_TRUE(waitFor([&] { return !host.dialog; })) << c.name;
     }
@@ -173,10 +173,10 @@ TEST_F(UpdateRounds, CancelWhileMergingHandsNothingOverAndReloadsNothing) {
     PriceStore answered = fixtureStore();
     testing::FakeHttpServer server(bodyOf(plainDays(answered, 252)));
     UpdateProgressDialog* dialog = start(fixtureStore(), server.url());
-    QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog,
+    QObject::connect(dialog->progressBar, &QProgressBar::valueChanged, dialog,
                      [dialog](int value) {
-                         if (value == 1 && dialog->Memo1->text() == "Integrating prices")
-                             QTimer::singleShot(0, dialog, &UpdateProgressDialog::btnCancelClick);
+                         if (value == 1 && dialog->messageLabel->text() == "Integrating prices")
+                             QTimer::singleShot(0, dialog, &UpdateProgressDialog::onCancelClicked);
                      });
     EXPECT_TRUE(waitFor([&] { return !host.dialog; })) << "Cancel closes the dialog";
     EXPECT_EQ(host.takes, 0);

@@ -12,7 +12,7 @@
 #include "update/day_content.h"
 #include "update/day_merge.h"
 #include "update/price_answer.h"
-#include "update/ui/get_prices.h"
+#include "update/ui/price_download.h"
 #include "update/ui/proxy_settings.h"
 #include "update/ui/update_progress_dialog.h"
 
@@ -75,32 +75,32 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        TGetPrices::setTransferTimeout(TGetPrices::DefaultTransferTimeout);
-        TGetPrices::setAnswerByteCap(static_cast<qint64>(MaxAnswerBytes));
-        TGetPrices::setAnswerTimeLimit(TGetPrices::DefaultAnswerTimeLimit);
+        PriceDownload::setTransferTimeout(PriceDownload::DefaultTransferTimeout);
+        PriceDownload::setAnswerByteCap(static_cast<qint64>(MaxAnswerBytes));
+        PriceDownload::setAnswerTimeLimit(PriceDownload::DefaultAnswerTimeLimit);
         QSettings("Brackenly", "Stockvane").clear();
         QSettings("Brackenly", "Proxy").clear();
     }
 
-    TForm1& open(const PriceStore& store, const QString& server) {
+    MainWindow& open(const PriceStore& store, const QString& server) {
         savePricesFile(folder.path(), store);
         setPriceServerAddress(server);
-        window = std::make_unique<TForm1>(AppPaths{folder.path(), programFolder.path()}, prompts);
+        window = std::make_unique<MainWindow>(AppPaths{folder.path(), programFolder.path()}, prompts);
         window->show();
         return *window;
     }
     UpdateProgressDialog* startUpdate() {
-        QTest::mouseClick(window->btnUpdate(), Qt::LeftButton);
+        QTest::mouseClick(window->updateButton(), Qt::LeftButton);
         return window->findChild<UpdateProgressDialog*>();
     }
     // Waits for the dialog to end with a message and returns it.
     QString endMessage(UpdateProgressDialog* dialog) {
         const QPointer<UpdateProgressDialog> open(dialog);
         EXPECT_TRUE(waitFor([&] {
-            return !open || (open->btnCancel->text() == "&Close" && !open->isDownloading());
+            return !open || (open->cancelButton->text() == "&Close" && !open->isDownloading());
         }));
         EXPECT_TRUE(open) << "the dialog stays open when the update has ended";
-        return open ? open->Memo1->text() : QString();
+        return open ? open->messageLabel->text() : QString();
     }
 
     static inline std::unique_ptr<testing::TempFolder> market;
@@ -110,13 +110,13 @@ protected:
     testing::TempFolder folder;
     testing::TempFolder programFolder;
     FakePrompts prompts;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(UpdateTest, CompleteUpdateFromTheServerEqualsItsExport) {
     server::testing::ServerProcess server(*market / "market.db", folder / "server.log");
     ASSERT_GT(server.port(), 0);
-    TForm1& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    MainWindow& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     UpdateProgressDialog* dialog = startUpdate();
     ASSERT_TRUE(dialog);
     // The dialog stays with what the update brought; the window has the new store by then.
@@ -126,28 +126,28 @@ TEST_F(UpdateTest, CompleteUpdateFromTheServerEqualsItsExport) {
         QStringLiteral("5 market days added, up to %1.\nNew issues: ")
             .arg(QString::fromStdString(dateText(newest.marketDates[DayCount - 1])))))
         << summary.toStdString();
-    EXPECT_TRUE(form.btnSave()->isEnabled());
-    EXPECT_TRUE(form.btnUndo()->isEnabled());
+    EXPECT_TRUE(form.saveButton()->isEnabled());
+    EXPECT_TRUE(form.undoButton()->isEnabled());
     ASSERT_TRUE(form.findChild<UpdateProgressDialog*>());
-    QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, newest)) << "Close keeps the update";
 
-    QTest::mouseClick(form.btnSave(), Qt::LeftButton);
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     EXPECT_EQ(testing::readBytes(folder / "stockvane.dat"), serialisePrices(newest));
-    QTest::mouseClick(form.btnUndo(), Qt::LeftButton);
+    QTest::mouseClick(form.undoButton(), Qt::LeftButton);
     EXPECT_TRUE(sameStore(form.state().store, older)) << "Undo returns to the state before";
 }
 
 TEST_F(UpdateTest, NoNewDayEndsWithItsMessageAndCloseOnlyCloses) {
     server::testing::ServerProcess server(*market / "market.db", folder / "server.log");
-    TForm1& form = open(newest, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    MainWindow& form = open(newest, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     UpdateProgressDialog* dialog = startUpdate();
     EXPECT_EQ(endMessage(dialog), "Today's closing share prices are not yet available.");
-    QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, newest));
-    EXPECT_FALSE(form.btnSave()->isEnabled());
+    EXPECT_FALSE(form.saveButton()->isEnabled());
 }
 
 TEST_F(UpdateTest, UnreachableServerSaysSo) {
@@ -155,7 +155,7 @@ TEST_F(UpdateTest, UnreachableServerSaysSo) {
     closed.listen(QHostAddress::LocalHost, 0);
     const quint16 port = closed.serverPort();
     closed.close();
-    TForm1& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(port));
+    MainWindow& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(port));
     EXPECT_EQ(endMessage(startUpdate()),
               "The price server refused the connection. Please try again after checking your "
               "internet connection and firewall.");
@@ -178,18 +178,18 @@ TEST_F(UpdateTest, FailedRequestsNameTheirCause) {
         {"server unavailable", "HTTP/1.1 503 Service Unavailable",
          "The price server answered with HTTP status 503."},
     };
-    TGetPrices::setTransferTimeout(std::chrono::milliseconds(300));
+    PriceDownload::setTransferTimeout(std::chrono::milliseconds(300));
     for (const auto& c : cases) {
         SilentServer silent;
         testing::FakeHttpServer failing(QByteArray(1, '\1'));
         failing.statusLine = c.statusLine;
-        TForm1& form = open(older, c.statusLine.isEmpty() ? silent.url() : failing.url());
+        MainWindow& form = open(older, c.statusLine.isEmpty() ? silent.url() : failing.url());
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(endMessage(startUpdate()), c.cause + tryAgain) << c.name;
         EXPECT_LT(clock.elapsed(), 8000) << c.name;
         EXPECT_TRUE(sameStore(form.state().store, older)) << c.name;
-        EXPECT_FALSE(form.btnSave()->isEnabled()) << c.name;
+        EXPECT_FALSE(form.saveButton()->isEnabled()) << c.name;
         if (c.statusLine.isEmpty()) {
             EXPECT_EQ(silent.connections(), 1) << c.name;
         }
@@ -241,14 +241,14 @@ TEST_F(UpdateTest, AnEndedUpdateShowsItsWholeMessageAndNoBar) {
         const QString message = endMessage(dialog);
         EXPECT_TRUE(message.contains(c.says)) << c.name << ": " << message.toStdString();
         keepShot(dialog, c.name);
-        EXPECT_FALSE(dialog->ProgressBar1->isVisible()) << c.name;
-        const QLabel* text = dialog->Memo1;
+        EXPECT_FALSE(dialog->progressBar->isVisible()) << c.name;
+        const QLabel* text = dialog->messageLabel;
         EXPECT_TRUE(dialog->rect().contains(text->geometry())) << c.name;
         EXPECT_LE(text->heightForWidth(text->width()), text->height()) << c.name;
         for (const QString& word : message.split(QRegularExpression("\\s+")))
             EXPECT_LE(text->fontMetrics().horizontalAdvance(word), text->width()) << c.name << ": " << word.toStdString();
-        EXPECT_GE(dialog->btnCancel->y(), text->geometry().bottom()) << c.name;
-        EXPECT_TRUE(dialog->rect().contains(dialog->btnCancel->geometry())) << c.name;
+        EXPECT_GE(dialog->cancelButton->y(), text->geometry().bottom()) << c.name;
+        EXPECT_TRUE(dialog->rect().contains(dialog->cancelButton->geometry())) << c.name;
         QFont titleFont = dialog->font();
         titleFont.setBold(true);
         EXPECT_GE(dialog->width(),
@@ -263,15 +263,15 @@ TEST_F(UpdateTest, AnEndedUpdateShowsItsWholeMessageAndNoBar) {
 // A server that begins its answer and stops is not one that never answered; one that
 // trickles its answer a byte at a time meets the answer's time limit.
 TEST_F(UpdateTest, AnAnswerThatStopsOrTricklesEndsAndSaysSo) {
-    TGetPrices::setTransferTimeout(std::chrono::milliseconds(400));
+    PriceDownload::setTransferTimeout(std::chrono::milliseconds(400));
     {
         testing::FakeHttpServer server(QByteArray(50, '\1'), true);
         server.sendsAfterHead = 0;
-        TForm1& form = open(older, server.url());
+        MainWindow& form = open(older, server.url());
         UpdateProgressDialog* dialog = startUpdate();
         ASSERT_TRUE(dialog);
-        EXPECT_TRUE(waitFor([&] { return dialog->Memo1->text() == "Receiving prices"; }))
-            << "the server has answered: " << dialog->Memo1->text().toStdString();
+        EXPECT_TRUE(waitFor([&] { return dialog->messageLabel->text() == "Receiving prices"; }))
+            << "the server has answered: " << dialog->messageLabel->text().toStdString();
         EXPECT_EQ(endMessage(dialog),
                   "The price server stopped sending its answer. Please try again after checking "
                   "your internet connection and firewall.");
@@ -279,11 +279,11 @@ TEST_F(UpdateTest, AnAnswerThatStopsOrTricklesEndsAndSaysSo) {
         EXPECT_TRUE(sameStore(form.state().store, older));
         window.reset();
     }
-    TGetPrices::setTransferTimeout(std::chrono::milliseconds(2000));
-    TGetPrices::setAnswerTimeLimit(std::chrono::milliseconds(1500));
+    PriceDownload::setTransferTimeout(std::chrono::milliseconds(2000));
+    PriceDownload::setAnswerTimeLimit(std::chrono::milliseconds(1500));
     testing::FakeHttpServer server(QByteArray(1, '\1'), true);
     server.sendInterval = 100;
-    TForm1& form = open(older, server.url());
+    MainWindow& form = open(older, server.url());
     QElapsedTimer clock;
     clock.start();
     UpdateProgressDialog* dialog = startUpdate();
@@ -293,7 +293,7 @@ TEST_F(UpdateTest, AnAnswerThatStopsOrTricklesEndsAndSaysSo) {
     EXPECT_LT(clock.elapsed(), 8000);
     keepShot(dialog, "too slow");
     EXPECT_TRUE(sameStore(form.state().store, older));
-    EXPECT_FALSE(form.btnSave()->isEnabled());
+    EXPECT_FALSE(form.saveButton()->isEnabled());
 }
 
 struct GarbledCase {
@@ -325,50 +325,50 @@ TEST_F(UpdateTest, GarbledAnswersLeaveTheStoreAsItWas) {
     };
     for (const auto& c : cases) {
         testing::FakeHttpServer server(c.body);
-        TForm1& form = open(older, server.url());
+        MainWindow& form = open(older, server.url());
         EXPECT_TRUE(endMessage(startUpdate()).endsWith("Your prices have not been changed.")) << c.label;
         EXPECT_TRUE(sameStore(form.state().store, older)) << c.label;
-        EXPECT_FALSE(form.btnSave()->isEnabled()) << c.label;
+        EXPECT_FALSE(form.saveButton()->isEnabled()) << c.label;
         window.reset();
     }
 }
 
 TEST_F(UpdateTest, CancelWhileReceivingChangesNothing) {
     testing::FakeHttpServer server(QByteArray(5000, '\1'), true);
-    TForm1& form = open(older, server.url());
-    const QString firstShare = form.lstAllShares()->item(1)->text();
+    MainWindow& form = open(older, server.url());
+    const QString firstShare = form.shareList()->item(1)->text();
     UpdateProgressDialog* dialog = startUpdate();
-    ASSERT_TRUE(waitFor([&] { return dialog->Memo1->text() == "Receiving prices"; }));
-    QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return dialog->messageLabel->text() == "Receiving prices"; }));
+    QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, older));
-    EXPECT_EQ(form.lstAllShares()->item(1)->text(), firstShare);
+    EXPECT_EQ(form.shareList()->item(1)->text(), firstShare);
     EXPECT_TRUE(server.lastRequest.startsWith("GET /getPrices.php?s=" +
                                               QByteArray::number(older.marketDates[DayCount - 1])));
 }
 
 TEST_F(UpdateTest, CancelWhileIntegratingKeepsTheStoreWithItsUnsavedChange) {
     server::testing::ServerProcess server(*market / "market.db", folder / "server.log");
-    TForm1& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    MainWindow& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     // An unsaved change: a reload of the saved file would drop it.
     form.document().correctPrice(form.state().store.shareName(0), 0,
                                  static_cast<PackedPrice>(form.state().store.priceRows[0][0] ^ 1));
     ASSERT_TRUE(form.state().pricesModified);
     const PriceStore before = form.state().store;
-    const bool saveEnabled = form.btnSave()->isEnabled();
-    const bool undoEnabled = form.btnUndo()->isEnabled();
+    const bool saveEnabled = form.saveButton()->isEnabled();
+    const bool undoEnabled = form.undoButton()->isEnabled();
 
     UpdateProgressDialog* dialog = startUpdate();
     // Cancel as soon as the first day is merged, the way a click would arrive.
-    QObject::connect(dialog->ProgressBar1, &QProgressBar::valueChanged, dialog, [dialog](int value) {
-        if (value == 1 && dialog->Memo1->text() == "Integrating prices")
-            QTimer::singleShot(0, dialog, &UpdateProgressDialog::btnCancelClick);
+    QObject::connect(dialog->progressBar, &QProgressBar::valueChanged, dialog, [dialog](int value) {
+        if (value == 1 && dialog->messageLabel->text() == "Integrating prices")
+            QTimer::singleShot(0, dialog, &UpdateProgressDialog::onCancelClicked);
     });
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, before));
     EXPECT_TRUE(form.state().pricesModified);
-    EXPECT_EQ(form.btnSave()->isEnabled(), saveEnabled);
-    EXPECT_EQ(form.btnUndo()->isEnabled(), undoEnabled);
+    EXPECT_EQ(form.saveButton()->isEnabled(), saveEnabled);
+    EXPECT_EQ(form.undoButton()->isEnabled(), undoEnabled);
 }
 
 // Returns a day's content that gives every live share of the store a price.
@@ -409,18 +409,18 @@ TEST_F(UpdateTest, AnswersThatAreNoContinuationAreRefused) {
          "The price server's answer is larger than 64 MB."},
     };
     // The cap stands in for 64 MB: the slow server passes it after a few of its writes.
-    TGetPrices::setAnswerByteCap(20'000);
+    PriceDownload::setAnswerByteCap(20'000);
     for (const auto& c : cases) {
         testing::FakeHttpServer server(c.body, c.stall);
-        TForm1& form = open(older, server.url());
+        MainWindow& form = open(older, server.url());
         UpdateProgressDialog* dialog = startUpdate();
         EXPECT_EQ(endMessage(dialog).toStdString(),
                   c.error + " Your prices have not been changed.")
             << c.name;
         const auto* open = form.findChild<UpdateProgressDialog*>();
-        EXPECT_TRUE(open && open->btnCancel->text() == "&Close") << c.name;
+        EXPECT_TRUE(open && open->cancelButton->text() == "&Close") << c.name;
         EXPECT_TRUE(sameStore(form.state().store, older)) << c.name;
-        EXPECT_FALSE(form.btnSave()->isEnabled()) << c.name;
+        EXPECT_FALSE(form.saveButton()->isEnabled()) << c.name;
         window.reset();
     }
 }
@@ -443,14 +443,14 @@ TEST_F(UpdateTest, AnswersTheFormatAllowsAreMerged) {
     };
     for (const auto& c : cases) {
         testing::FakeHttpServer server(c.body);
-        TForm1& form = open(older, server.url());
+        MainWindow& form = open(older, server.url());
         const QString summary = endMessage(startUpdate());
         EXPECT_EQ(summary, QStringLiteral("1 market day added, up to %1.\nNew issues: 0. Left the "
                                           "market: 0.")
                                .arg(QString::fromStdString(dateText(next))))
             << c.name;
         EXPECT_TRUE(sameStore(form.state().store, expected)) << c.name;
-        EXPECT_TRUE(form.btnSave()->isEnabled()) << c.name;
+        EXPECT_TRUE(form.saveButton()->isEnabled()) << c.name;
         window.reset();
     }
 }
@@ -470,7 +470,7 @@ int loggedRequests(const std::filesystem::path& log) {
 
 TEST_F(UpdateTest, MarketManyDaysBehindIsBroughtUpToDateByOnePress) {
     server::testing::ServerProcess server(*market / "market.db", folder / "server.log");
-    TForm1& form = open(farBehind, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    MainWindow& form = open(farBehind, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     UpdateProgressDialog* dialog = startUpdate();
     const QString summary = endMessage(dialog);
     EXPECT_TRUE(summary.startsWith(
@@ -478,7 +478,7 @@ TEST_F(UpdateTest, MarketManyDaysBehindIsBroughtUpToDateByOnePress) {
             .arg(QString::fromStdString(dateText(newest.marketDates[DayCount - 1])))))
         << summary.toStdString();
     EXPECT_TRUE(sameStore(form.state().store, newest));
-    EXPECT_TRUE(form.btnSave()->isEnabled());
+    EXPECT_TRUE(form.saveButton()->isEnabled());
     EXPECT_EQ(loggedRequests(folder / "server.log"), 2) << "252 days, then the other 48";
 }
 
@@ -487,8 +487,8 @@ TEST_F(UpdateTest, UpToDatePricesAskForNothing) {
     const QDate now = QDate::currentDate();
     today.marketDates[DayCount - 1] = packDate(now.day(), now.month(), now.year() - MarketYearBase);
     testing::FakeHttpServer server(QByteArray("\0", 1));
-    TForm1& form = open(today, server.url());
-    QTest::mouseClick(form.btnUpdate(), Qt::LeftButton);
+    MainWindow& form = open(today, server.url());
+    QTest::mouseClick(form.updateButton(), Qt::LeftButton);
     EXPECT_EQ(prompts.errors, QStringList{"Your prices are already up-to-date."});
     EXPECT_FALSE(form.findChild<UpdateProgressDialog*>());
     EXPECT_TRUE(server.lastRequest.isEmpty());
@@ -505,7 +505,7 @@ TEST_F(UpdateTest, RequestGoesThroughAnAuthenticatingProxy) {
     settings.password = "s3cret";
     writeProxySettings(settings, defaultKeyFolder());
 
-    TForm1& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+    MainWindow& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     startUpdate();
     ASSERT_TRUE(waitFor([&] { return form.state().store.marketDates == newest.marketDates; }));
     EXPECT_GE(proxy.relayed, 1);

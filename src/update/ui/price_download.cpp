@@ -1,4 +1,4 @@
-#include "get_prices.h"
+#include "price_download.h"
 
 #include "store/packed.h"
 #include "update/ui/local_server.h"
@@ -17,13 +17,13 @@ namespace sv {
 
 namespace {
 
-std::atomic<qint64> transferTimeoutMs{TGetPrices::DefaultTransferTimeout.count()};
-std::atomic<qint64> answerTimeLimitMs{TGetPrices::DefaultAnswerTimeLimit.count()};
+std::atomic<qint64> transferTimeoutMs{PriceDownload::DefaultTransferTimeout.count()};
+std::atomic<qint64> answerTimeLimitMs{PriceDownload::DefaultAnswerTimeLimit.count()};
 std::atomic<qint64> answerByteCap{static_cast<qint64>(MaxAnswerBytes)};
 
 // A server that began its answer and then sent nothing for the transfer timeout.
 QString stoppedSendingMessage() {
-    return QCoreApplication::translate("TGetPrices", "The price server stopped sending its answer.") +
+    return QCoreApplication::translate("PriceDownload", "The price server stopped sending its answer.") +
            ' ' + TryAgainSentence;
 }
 
@@ -31,9 +31,9 @@ QString stoppedSendingMessage() {
 QString tooSlowMessage(qint64 limitMs) {
     const QString limit =
         limitMs % 60'000 == 0
-            ? QCoreApplication::translate("TGetPrices", "%1 minutes").arg(limitMs / 60'000)
-            : QCoreApplication::translate("TGetPrices", "%1 seconds").arg(limitMs / 1000.0);
-    return QCoreApplication::translate("TGetPrices",
+            ? QCoreApplication::translate("PriceDownload", "%1 minutes").arg(limitMs / 60'000)
+            : QCoreApplication::translate("PriceDownload", "%1 seconds").arg(limitMs / 1000.0);
+    return QCoreApplication::translate("PriceDownload",
                                        "The price server sent its answer too slowly: it was still "
                                        "arriving after %1.")
                .arg(limit) +
@@ -50,35 +50,35 @@ constexpr int UnknownDayStatus = 254;
 
 } // namespace
 
-const char* const TGetPrices::UnreachableMessage =
+const char* const PriceDownload::UnreachableMessage =
     "The connection to the price server failed. Please try again after checking your internet "
     "connection and firewall.";
 
-TGetPrices::TGetPrices(const PriceStore& store, QUrl server, std::filesystem::path keyFolder,
+PriceDownload::PriceDownload(const PriceStore& store, QUrl server, std::filesystem::path keyFolder,
                        UpdateProgressDialog* dialog)
     : store_(store), server_(std::move(server)), keyFolder_(std::move(keyFolder)),
       dialog_(dialog) {}
 
-TGetPrices::~TGetPrices() { wait(); }
+PriceDownload::~PriceDownload() { wait(); }
 
-QString TGetPrices::unknownDayMessage(PackedDate latest) {
+QString PriceDownload::unknownDayMessage(PackedDate latest) {
     return tr("The price server does not know the latest day of your prices file, %1: the file "
               "and the server are of different markets, or the server's history starts later. "
               "Your prices have not been changed.")
         .arg(QString::fromStdString(dateText(latest)));
 }
 
-void TGetPrices::setTransferTimeout(std::chrono::milliseconds timeout) {
+void PriceDownload::setTransferTimeout(std::chrono::milliseconds timeout) {
     transferTimeoutMs = timeout.count();
 }
 
-void TGetPrices::setAnswerByteCap(qint64 bytes) { answerByteCap = bytes; }
+void PriceDownload::setAnswerByteCap(qint64 bytes) { answerByteCap = bytes; }
 
-void TGetPrices::setAnswerTimeLimit(std::chrono::milliseconds limit) {
+void PriceDownload::setAnswerTimeLimit(std::chrono::milliseconds limit) {
     answerTimeLimitMs = limit.count();
 }
 
-QUrl TGetPrices::requestUrl(const QUrl& server, PackedDate latest) {
+QUrl PriceDownload::requestUrl(const QUrl& server, PackedDate latest) {
     QUrl url = server;
     QString path = url.path();
     if (path.endsWith('/')) path.chop(1);
@@ -87,33 +87,33 @@ QUrl TGetPrices::requestUrl(const QUrl& server, PackedDate latest) {
     return url;
 }
 
-void TGetPrices::requestCancel() {
+void PriceDownload::requestCancel() {
     cancelled_ = true;
     const QMutexLocker lock(&replyMutex_);
     if (reply_) QMetaObject::invokeMethod(reply_, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
 // Runs a step on the GUI thread and waits until it is done.
-void TGetPrices::gui(const std::function<void()>& step) {
+void PriceDownload::gui(const std::function<void()>& step) {
     QMetaObject::invokeMethod(dialog_, step, Qt::BlockingQueuedConnection);
 }
 
-void TGetPrices::showMessage(const QString& text) {
+void PriceDownload::showMessage(const QString& text) {
     gui([this, text] { dialog_->showUpdateMessage(text); });
 }
 
 // Ends the update with a message and the Close button; the program's store is untouched.
-void TGetPrices::endWith(const QString& message) {
+void PriceDownload::endWith(const QString& message) {
     gui([this] { dialog_->showCloseButton(); });
     showMessage(message);
 }
 
 // Ends the update over an answer that cannot be merged.
-void TGetPrices::refuse(const QString& what) {
+void PriceDownload::refuse(const QString& what) {
     endWith(what + " Your prices have not been changed.");
 }
 
-void TGetPrices::run() {
+void PriceDownload::run() {
     QNetworkAccessManager client;
     // The folder's own server is on this computer: a proxy could not reach its loopback port.
     if (LocalServer::runsAt(server_)) {
@@ -144,7 +144,7 @@ void TGetPrices::run() {
 // Merges one answer into the thread's store and adds what it brought to the summary.
 // Returns false when the update ends with this answer (with its message, or cancelled);
 // sets complete when the server has no more days to send.
-bool TGetPrices::mergeRound(const QByteArray& body, bool firstRound, UpdateSummary& summary,
+bool PriceDownload::mergeRound(const QByteArray& body, bool firstRound, UpdateSummary& summary,
                             bool& complete) {
     const int status = body.isEmpty() ? -1 : static_cast<unsigned char>(body[0]);
     if (status == 0 && !firstRound) { // a full answer was the last one
@@ -190,7 +190,7 @@ bool TGetPrices::mergeRound(const QByteArray& body, bool firstRound, UpdateSumma
 }
 
 // Sends the request for the days after the store's latest and waits for the whole body.
-TGetPrices::Fetched TGetPrices::fetchAnswer(QNetworkAccessManager& client) {
+PriceDownload::Fetched PriceDownload::fetchAnswer(QNetworkAccessManager& client) {
     QNetworkRequest request(requestUrl(server_, store_.marketDates[DayCount - 1]));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);

@@ -25,12 +25,12 @@ class UpdateProgressDialog;
 // the GUI thread once at the end. A broken answer, a failed request or Cancel drops the
 // copy, so the program's store stays as it was. Its visible steps run on the GUI thread
 // through the dialog, while the thread waits for each.
-class TGetPrices final : public QThread {
+class PriceDownload final : public QThread {
     Q_OBJECT
 public:
-    TGetPrices(const PriceStore& store, QUrl server, std::filesystem::path keyFolder,
+    PriceDownload(const PriceStore& store, QUrl server, std::filesystem::path keyFolder,
                UpdateProgressDialog* dialog);
-    ~TGetPrices() override;
+    ~PriceDownload() override;
 
     // Asks the thread to stop: aborts the request, or stops after the day being merged.
     void requestCancel();
