@@ -6,7 +6,7 @@
 #include "drop_last_day.h"
 #include "ingest.h"
 #include "market_export.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
