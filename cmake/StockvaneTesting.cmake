@@ -11,7 +11,17 @@ include(GoogleTest)
 find_package(GTest REQUIRED)
 add_custom_target(unit_tests)
 
-# Where tests find the build's programs and the checkout's files: the same for every test.
+# Qt's test library defines each test folder's own source and build paths for QFINDTESTDATA,
+# which no test here uses; the paths would differ from folder to folder and keep one
+# precompiled header from serving every widget test.
+get_target_property(sv_qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER sv_qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS
+                      "${sv_qt_test_definitions}")
+
+# Where tests find the build's programs and the checkout's files. The same definitions for
+# every test and the support libraries: a precompiled header serves only compilations whose
+# definitions match its own.
 function(sv_test_locations target)
   target_compile_definitions(${target} PRIVATE
     SV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
@@ -24,10 +34,13 @@ function(sv_add_test name)
   cmake_parse_arguments(T "WIDGETS" "LABEL" "SOURCES;LIBS;RUNS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   sv_test_locations(${name})
+  # The precompiled headers of tests/support: GoogleTest, and for widget tests Qt's too.
   if(T_WIDGETS)
     target_link_libraries(${name} PRIVATE ${T_LIBS} sv_ui_test_support)
+    target_precompile_headers(${name} REUSE_FROM sv_ui_test_support)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} sv_test_support GTest::gtest_main)
+    target_precompile_headers(${name} REUSE_FROM sv_test_support)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(T_RUNS)
