@@ -3,7 +3,7 @@
 #include "analysis/average_steps.h"
 #include "analysis/exponential_lanes.h"
 #include "analysis/exponential_vectors.h"
-#include "analysis_fixture.h"
+#include "support/analysis_fixture.h"
 #include "store/packed.h"
 
 #include <gtest/gtest.h>

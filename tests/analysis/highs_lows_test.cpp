@@ -1,5 +1,5 @@
 #include "analysis/highs_lows.h"
-#include "analysis_fixture.h"
+#include "support/analysis_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "store/packed.h"
 #include "analysis/exponential_lanes.h"
 #include "analysis/moving_averages.h"
-#include "analysis_fixture.h"
+#include "support/analysis_fixture.h"
 
 #include <gtest/gtest.h>
 

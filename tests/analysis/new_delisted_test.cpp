@@ -1,5 +1,5 @@
 #include "analysis/new_delisted.h"
-#include "analysis_fixture.h"
+#include "support/analysis_fixture.h"
 
 #include <gtest/gtest.h>
 

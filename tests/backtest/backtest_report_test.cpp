@@ -1,6 +1,6 @@
 // The results pane's texts: the settings line, the trade report and the all-shares summary.
 #include "backtest/backtest_report.h"
-#include "backtest_fixture.h"
+#include "support/backtest_fixture.h"
 #include "store/packed.h"
 
 #include <gtest/gtest.h>

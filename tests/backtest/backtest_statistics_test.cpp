@@ -1,6 +1,6 @@
 // The figures of one run, on series and trades worked out by hand.
 #include "backtest/backtest_statistics.h"
-#include "backtest_fixture.h"
+#include "support/backtest_fixture.h"
 
 #include <gtest/gtest.h>
 

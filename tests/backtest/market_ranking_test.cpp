@@ -1,6 +1,6 @@
 // The market-wide optimisation and the search held to the first part of the window, against
 // the search of one share (findProfits) and against the pairs simulated one by one.
-#include "analysis/analysis_fixture.h"
+#include "support/analysis_fixture.h"
 #include "backtest/market_ranking.h"
 #include "backtest/profit_search.h"
 #include "backtest/search_plan.h"

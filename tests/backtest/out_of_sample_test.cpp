@@ -1,6 +1,6 @@
 // The out-of-sample check: a search held to the window's first part, its best pair traded on
 // the days after the split as a graph window opening there.
-#include "analysis/analysis_fixture.h"
+#include "support/analysis_fixture.h"
 #include "backtest/out_of_sample.h"
 #include "backtest/profit_search.h"
 

@@ -4,7 +4,7 @@
 #include "backtest/profit_map_picture.h"
 #include "backtest/profit_report.h"
 #include "backtest/profit_search.h"
-#include "backtest_fixture.h"
+#include "support/backtest_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "backtest/simulator.h"
 #include "backtest/yahoo_averages.h"
 #include "backtest/yahoo_file.h"
-#include "backtest_fixture.h"
-#include "chart/chart_fixture.h"
+#include "support/backtest_fixture.h"
+#include "support/chart_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The crossover rule over small hand-made series: which days open and close which positions,
 // how spread-bet stakes grow and are topped up, and the profit returned.
 #include "backtest/simulator.h"
-#include "backtest_fixture.h"
+#include "support/backtest_fixture.h"
 
 #include <gtest/gtest.h>
 

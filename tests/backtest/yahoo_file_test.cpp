@@ -2,7 +2,7 @@
 // stop a run, and the real downloads kept in tests/data/yahoo.
 #include "backtest/backtest_run.h"
 #include "backtest/yahoo_file.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "chart/graph_scale.h"
-#include "chart_fixture.h"
+#include "support/chart_fixture.h"
 
 #include <gtest/gtest.h>
 

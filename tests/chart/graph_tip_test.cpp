@@ -1,6 +1,6 @@
 #include "chart/graph_geometry.h"
 #include "chart/graph_tip.h"
-#include "chart_fixture.h"
+#include "support/chart_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "chart/colour_levels.h"
 #include "chart/price_strip.h"
-#include "chart_fixture.h"
+#include "support/chart_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The series filled in place, as a backtest over many shares computes it: the same floats as a
 // fresh graph, whatever an earlier series left in the buffer.
 #include "chart/graph_model.h"
-#include "chart_fixture.h"
+#include "support/chart_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The command-line conventions of stockvane-cli: help and version, --name=value, the exit
 // status of an output that cannot be written, and where the prices file is looked for.
-#include "analysis/analysis_fixture.h"
+#include "support/analysis_fixture.h"
 #include "cli_run.h"
 #include "store/prices_file.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // The command-line tool run as a program over a small prices file in a temporary folder.
-#include "analysis/analysis_fixture.h"
+#include "support/analysis_fixture.h"
 #include "dates/calendar_date.h"
 #include "store/prices_file.h"
 #include "cli_run.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

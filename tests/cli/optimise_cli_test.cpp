@@ -1,7 +1,7 @@
 // The optimise command run as a program: the search's report and every pair's value as the
 // core finds them, the map as a PNG file, and its refusals before anything is printed.
-#include "analysis/analysis_fixture.h"
-#include "backtest/backtest_fixture.h"
+#include "support/analysis_fixture.h"
+#include "support/backtest_fixture.h"
 #include "backtest/png_file.h"
 #include "backtest/profit_map_picture.h"
 #include "backtest/profit_report.h"

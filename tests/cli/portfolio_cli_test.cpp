@@ -1,9 +1,9 @@
 // The portfolio command run as a program over portfolio files of every layout, written byte
 // by byte into a temporary folder next to a small prices file.
-#include "analysis/analysis_fixture.h"
+#include "support/analysis_fixture.h"
 #include "store/prices_file.h"
 #include "cli_run.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The research tools run as a program: optimise --all prints the ranking the core finds,
 // --holdout adds the out-of-sample check, backtest --stats adds a run's figures, and options
 // that do not fit together are refused before anything is printed.
-#include "analysis/analysis_fixture.h"
-#include "backtest/backtest_fixture.h"
+#include "support/analysis_fixture.h"
+#include "support/backtest_fixture.h"
 #include "backtest/backtest_report.h"
 #include "backtest/backtest_run.h"
 #include "backtest/backtest_statistics.h"

@@ -2,7 +2,7 @@
 #include "platform/files.h"
 #include "platform/terminal.h"
 
-#include "../store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "portfolio/portfolio_file.h"
 #include "portfolio/portfolio_names.h"
 
-#include "store/store_fixture.h"
-#include "store/temp_folder.h"
+#include "support/store_fixture.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

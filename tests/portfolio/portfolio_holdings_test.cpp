@@ -3,7 +3,7 @@
 #include "portfolio/portfolio_holdings.h"
 #include "portfolio/portfolio_names.h"
 #include "store/packed.h"
-#include "store/store_fixture.h"
+#include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "portfolio/portfolio_valuation.h"
 
-#include "store/store_fixture.h"
+#include "support/store_fixture.h"
 #include "store/packed.h"
 
 #include <gtest/gtest.h>

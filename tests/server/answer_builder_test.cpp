@@ -4,7 +4,7 @@
 #include "market/market_export.h"
 #include "market_fixture.h"
 #include "store/packed.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 #include "update/day_merge.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "market/market_export.h"
 #include "market_fixture.h"
 #include "store/prices_file.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "market/day_builder.h"
 #include "market/market_builder.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

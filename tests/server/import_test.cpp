@@ -6,7 +6,7 @@
 #include "market/market_export.h"
 #include "store/packed.h"
 #include "store/prices_file.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>

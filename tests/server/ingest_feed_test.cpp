@@ -3,7 +3,7 @@
 #include "cli_commands.h"
 #include "intake/ingest.h"
 #include "intake/quotes_csv.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

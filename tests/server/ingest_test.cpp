@@ -1,7 +1,7 @@
 #include "cli_commands.h"
 #include "intake/ingest.h"
 #include "market/market_export.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 #include "update/day_content.h"
 
 #include <sstream>

@@ -6,7 +6,7 @@
 #include "market/drop_last_day.h"
 #include "intake/ingest.h"
 #include "market/market_export.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

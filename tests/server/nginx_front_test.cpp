@@ -1,8 +1,8 @@
 #include "market_fixture.h"
 #include "nginx_front.h"
 #include "raw_client.h"
-#include "server_process.h"
-#include "store/temp_folder.h"
+#include "support/server_process.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

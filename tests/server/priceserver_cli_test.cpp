@@ -1,6 +1,6 @@
 #include "market/market_calendar.h"
 #include "store/prices_file.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // every command, --version, --name=value, one-line usage errors and an output that cannot
 // be written.
 #include "cli_commands.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

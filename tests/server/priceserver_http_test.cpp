@@ -1,8 +1,8 @@
 #include "market/market_export.h"
 #include "market_fixture.h"
 #include "raw_client.h"
-#include "server_process.h"
-#include "store/temp_folder.h"
+#include "support/server_process.h"
+#include "support/temp_folder.h"
 #include "update/day_merge.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "store/prices_file.h"
-#include "store_fixture.h"
-#include "temp_folder.h"
+#include "support/store_fixture.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

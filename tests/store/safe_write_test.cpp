@@ -1,8 +1,8 @@
 #include "faulty_file_calls.h"
 #include "store/prices_file.h"
 #include "store/safe_write.h"
-#include "store_fixture.h"
-#include "temp_folder.h"
+#include "support/store_fixture.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "update/day_merge.h"
 
-#include "update_fixture.h"
+#include "support/update_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "update/secret.h"
 
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

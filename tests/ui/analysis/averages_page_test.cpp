@@ -1,7 +1,7 @@
-#include "analysis/analysis_fixture.h"
+#include "support/analysis_fixture.h"
 #include "analysis/crossovers.h"
 #include "analysis/ui/averages_page.h"
-#include "page_harness.h"
+#include "support/page_harness.h"
 
 #include <QSignalSpy>
 #include <QTest>

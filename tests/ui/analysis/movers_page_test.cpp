@@ -1,6 +1,6 @@
-#include "analysis/analysis_fixture.h"
+#include "support/analysis_fixture.h"
 #include "analysis/ui/movers_page.h"
-#include "page_harness.h"
+#include "support/page_harness.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

@@ -4,7 +4,7 @@
 #include "analysis/ui/delisted_page.h"
 #include "analysis/ui/highs_lows_page.h"
 #include "analysis/ui/movers_page.h"
-#include "page_harness.h"
+#include "support/page_harness.h"
 #include "store/prices_file.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/prices_file.h"
-#include "store/store_fixture.h"
-#include "store/temp_folder.h"
+#include "support/store_fixture.h"
+#include "support/temp_folder.h"
 
 #include <QFile>
 #include <QString>

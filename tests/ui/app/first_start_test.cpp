@@ -6,7 +6,7 @@
 #include "app/start_flow.h"
 #include "app/window_font.h"
 #include "fake_price_tools.h"
-#include "fake_prompts.h"
+#include "support/fake_prompts.h"
 #include "store/packed.h"
 #include "update/ui/local_server.h"
 #include "update/ui/update_progress_dialog.h"

@@ -8,9 +8,9 @@
 #include "portfolio/ui/portfolio_chooser.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "store/prices_file.h"
-#include "store/store_fixture.h"
-#include "store/temp_folder.h"
-#include "main_window_fixture.h"
+#include "support/store_fixture.h"
+#include "support/temp_folder.h"
+#include "support/main_window_fixture.h"
 #include "ui/page_control.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "backtest/ui/backtest_page.h"
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -2,7 +2,7 @@
 // window acts on; and the search box finds the name typed.
 #include "analysis/ui/averages_page.h"
 #include "analysis/ui/delisted_page.h"
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include <QMenu>
 #include <QTest>

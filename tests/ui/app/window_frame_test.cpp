@@ -2,7 +2,7 @@
 // settings that go together, texts shown whole, and the keyboard.
 #include "analysis/ui/movers_page.h"
 #include "chart/ui/graph_legend.h"
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 #include "portfolio/portfolio_grid.h"
 #include "portfolio/ui/portfolio_chooser.h"
 #include "portfolio/ui/portfolio_page.h"

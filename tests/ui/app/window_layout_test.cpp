@@ -8,7 +8,7 @@
 #include "backtest/ui/profit_map_view.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "portfolio/ui/portfolio_view.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analysis/analysis_fixture.h"
-#include "analysis/page_harness.h"
+#include "support/analysis_fixture.h"
+#include "support/page_harness.h"
 #include "backtest/ui/backtest_page.h"
-#include "fake_prompts.h"
+#include "support/fake_prompts.h"
 #include "ui/qt_text.h"
 
 #include <QFileDialog>

@@ -1,12 +1,12 @@
 // The Backtest page as the user drives it: its controls, the lengths it lends the graph while
 // it is on show, and Start on a share, on every share in scope (with Cancel) and on a Yahoo
 // file.
-#include "analysis/page_harness.h"
+#include "support/page_harness.h"
 #include "backtest/all_shares_run.h"
 #include "backtest/backtest_run.h"
 #include "backtest/ui/backtest_page.h"
 #include "backtest_page_fixture.h"
-#include "fake_prompts.h"
+#include "support/fake_prompts.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

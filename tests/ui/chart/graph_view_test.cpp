@@ -1,4 +1,4 @@
-#include "chart/chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "chart/graph_scale.h"
 #include "chart/ui/graph_view.h"
 #include "fake_hints.h"

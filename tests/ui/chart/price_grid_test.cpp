@@ -1,4 +1,4 @@
-#include "chart/chart_fixture.h"
+#include "support/chart_fixture.h"
 #include "chart/ui/chart_selection.h"
 #include "chart/ui/graph_title_label.h"
 #include "chart/ui/price_grid.h"

@@ -1,6 +1,6 @@
 // Every help context the window's controls carry opens a page: its own, or its group's.
 #include "app/help_viewer.h"
-#include "app/main_window_fixture.h"
+#include "support/main_window_fixture.h"
 #include "backtest/ui/backtest_help_topics.h"
 #include "backtest/ui/backtest_page.h"
 #include "ui/help_topic.h"

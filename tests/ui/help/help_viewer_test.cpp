@@ -4,7 +4,7 @@
 #include "app/help_browser.h"
 #include "app/help_search.h"
 #include "app/help_viewer.h"
-#include "app/main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include <QLineEdit>
 #include <QTest>

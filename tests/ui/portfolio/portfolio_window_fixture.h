@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 #include "portfolio/portfolio_file.h"
 #include "portfolio/portfolio_holdings.h"
 #include "portfolio/ui/portfolio_chooser.h"

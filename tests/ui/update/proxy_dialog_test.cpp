@@ -1,4 +1,4 @@
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 #include "update/ui/proxy_dialog.h"
 
 #include <QFile>

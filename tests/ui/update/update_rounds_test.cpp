@@ -1,9 +1,9 @@
 // The update dialog with its download thread against a scripted server and a stand-in for
 // the main window: rounds of full answers, the hand-over at the end, and Cancel.
 #include "fake_http_server.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 #include "update/day_merge.h"
-#include "update/update_fixture.h"
+#include "support/update_fixture.h"
 #include "update/ui/price_download.h"
 #include "update/ui/update_host.h"
 #include "update/ui/update_progress_dialog.h"

@@ -1,5 +1,5 @@
 #include "settings/stockvane_folder.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "app/window_font.h"
 #include "fake_prompts.h"
 #include "store/prices_file.h"
-#include "store/store_fixture.h"
-#include "store/temp_folder.h"
+#include "support/store_fixture.h"
+#include "support/temp_folder.h"
 
 #include <QSettings>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "analysis/analysis_fixture.h"
+#include "support/analysis_fixture.h"
 #include "analysis/new_delisted.h"
-#include "store/temp_folder.h"
+#include "support/temp_folder.h"
 #include "ui/hint_mode.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
