@@ -100,6 +100,9 @@ struct SignalCase {
     bool pricesModified;              // the flag afterwards
 };
 
+// Names the case in ctest's list instead of dumping its bytes.
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.what; }
+
 void correctAlpha(ProgramDocument& document) {
     ASSERT_TRUE(document.correctPrice(Alpha, 10, cellOf(99)));
 }
