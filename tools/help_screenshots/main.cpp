@@ -5,6 +5,9 @@
 //   stockvane-help-screenshots --home DIR --out DIR [--server URL]
 //       the window on the Stockvane folder DIR (a prices file and a portfolio), first
 //       updated from the price server at URL when given;
+//   stockvane-help-screenshots --start DIR --out DIR
+//       the first-start greeting, and the import dialog's report on the folder DIR of
+//       price files (imported into a scratch folder);
 //   stockvane-help-screenshots --help-window --out DIR
 //       the help window on its first page, with the pictures compiled into this program.
 #include "window_shots.h"
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
     options.addOption({QStringLiteral("server"), QStringLiteral("The price server to update from."),
                        "URL"});
     options.addOption({QStringLiteral("help-window"), QStringLiteral("Take the help window.")});
+    options.addOption({QStringLiteral("start"),
+                       QStringLiteral("Take the first start and an import of the price files."), "DIR"});
     options.process(app);
     const QString out = options.value(QStringLiteral("out"));
     if (out.isEmpty() || !QDir().mkpath(out)) {
@@ -66,6 +71,8 @@ int main(int argc, char** argv) {
     }
     sv::screenshots::WindowShots shots(out);
     if (options.isSet(QStringLiteral("help-window"))) return shots.helpWindow() ? 0 : 1;
+    if (options.isSet(QStringLiteral("start")))
+        return shots.start(options.value(QStringLiteral("start"))) ? 0 : 1;
     const QString home = options.value(QStringLiteral("home"));
     if (home.isEmpty()) {
         qCritical("--home DIR is needed");

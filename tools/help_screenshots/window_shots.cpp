@@ -111,6 +111,14 @@ bool WindowShots::window(const QString& home, const QString& server) {
     otherPages(form);
     serverSettings(form);
     backtest(form, share);
+    research(form);
+    return ok_;
+}
+
+bool WindowShots::start(const QString& priceFiles) {
+    useWindowFont();
+    firstStart();
+    importReport(priceFiles);
     return ok_;
 }
 

@@ -24,6 +24,8 @@ public:
     bool window(const QString& home, const QString& server);
     // The help window on its first page.
     bool helpWindow();
+    // The first-start greeting, and the import dialog's report on the folder of price files.
+    bool start(const QString& priceFiles);
 
 private:
     void save(const QImage& picture, const char* name);
@@ -33,6 +35,9 @@ private:
     void otherPages(MainWindow& form);
     void serverSettings(MainWindow& form);
     void backtest(MainWindow& form, const std::string& share);
+    void research(MainWindow& form);
+    void firstStart();
+    void importReport(const QString& priceFiles);
 
     QString folder_;
     bool ok_ = true;
