@@ -12,10 +12,12 @@ namespace sv::fuzzing {
 // ones priced on every day, the days consecutive calendar days ending on 14 July 2006.
 inline PriceStore fuzzStore() {
     PriceStore store;
-    for (const char* name : {"GONE", "EMPTY", "ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT"})
+    for (const char* name :
+         {"GONE", "EMPTY", "ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT"})
         store.appendShare(name);
     store.delistedCount = 2;
-    for (int d = 700; d < 721; ++d) store.priceRows[0][d] = static_cast<PackedPrice>(40 + d % 3);
+    for (int d = 700; d < 721; ++d)
+        store.priceRows[0][d] = static_cast<PackedPrice>(40 + d % 3);
     for (int row = 2; row < store.shareCount(); ++row)
         for (int d = 0; d < DayCount; ++d)
             store.priceRows[row][d] = static_cast<PackedPrice>(100 * row + d % 50);

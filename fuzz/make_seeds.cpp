@@ -25,7 +25,9 @@ void writeSeeds(const fs::path& folder, const std::vector<std::string>& seeds) {
         std::ofstream(folder / ("seed-" + std::to_string(k)), std::ios::binary) << seeds[k];
 }
 
-std::string text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string text(const Bytes& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 std::vector<std::string> pricesFiles() {
     sv::PriceStore two;
@@ -44,13 +46,17 @@ std::vector<std::string> answers() {
     first.corrections = {{0, 99}, {3, 0x8005}};
     first.leavers = {1};
     first.newNames = {"GONE", "NEWCO"};
-    for (int k = 0; k < 7; ++k) first.prices.push_back(static_cast<sv::PackedPrice>(10 + k));
+    for (int k = 0; k < 7; ++k)
+        first.prices.push_back(static_cast<sv::PackedPrice>(10 + k));
     sv::DayContent second;
-    for (int k = 0; k < 7; ++k) second.prices.push_back(static_cast<sv::PackedPrice>(20 + k));
+    for (int k = 0; k < 7; ++k)
+        second.prices.push_back(static_cast<sv::PackedPrice>(20 + k));
     const sv::PackedDate latest = store.marketDates[sv::DayCount - 1];
     const std::vector<sv::AnswerDay> days = {
-        {static_cast<sv::PackedDate>(latest + 3), sv::compressDayBlock(sv::encodeDayContent(first))},
-        {static_cast<sv::PackedDate>(latest + 4), sv::compressDayBlock(sv::encodeDayContent(second))},
+        {static_cast<sv::PackedDate>(latest + 3),
+         sv::compressDayBlock(sv::encodeDayContent(first))},
+        {static_cast<sv::PackedDate>(latest + 4),
+         sv::compressDayBlock(sv::encodeDayContent(second))},
     };
     return {sv::encodePriceAnswer(days), sv::encodePriceAnswer({days[0]}),
             sv::encodeStatusAnswer(0), sv::encodeStatusAnswer(253)};
@@ -58,12 +64,12 @@ std::vector<std::string> answers() {
 
 std::vector<std::string> quotesFiles() {
     return {"name,price\nALPHA,12.5\nBRAVO PLC,7\nC\xC2\xA3,\n",
-            "\xEF\xBB\xBFName , Price\r\n\r\nA,10\r\nB,20.75\r\n",
-            "A,1\nB,16383.75\nC,0.25\n"};
+            "\xEF\xBB\xBFName , Price\r\n\r\nA,10\r\nB,20.75\r\n", "A,1\nB,16383.75\nC,0.25\n"};
 }
 
 void put(Bytes& out, std::uint32_t value, int width) {
-    for (int i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    for (int i = 0; i < width; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
 void putName(Bytes& out, const std::string& name) {
@@ -98,7 +104,8 @@ std::vector<std::string> yahooFiles(const std::vector<std::string>& paths) {
         std::ifstream in(path, std::ios::binary);
         std::string seed;
         std::string line;
-        for (int k = 0; k < Lines && std::getline(in, line); ++k) seed += line + "\n";
+        for (int k = 0; k < Lines && std::getline(in, line); ++k)
+            seed += line + "\n";
         seeds.push_back(std::move(seed));
     }
     return seeds;
@@ -106,10 +113,11 @@ std::vector<std::string> yahooFiles(const std::vector<std::string>& paths) {
 
 // Small price packs and closes files as investors download or export them.
 std::vector<std::string> importAsciiFiles() {
-    return {"<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>,<OPENINT>\r\n"
-            "BP.UK,D,20240102,000000,470,472,468,470.25,100,0\r\n"
-            "BP.UK,W,20240105,000000,470,472,468,471,100,0\r\n",
-            "AZN,20240102,1,1,1,104.1234,7\nAZN,20240103,1,1,1,0.0012,7\nVOD.L,20240103,1,1,1,-1,7"};
+    return {
+        "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>,<OPENINT>\r\n"
+        "BP.UK,D,20240102,000000,470,472,468,470.25,100,0\r\n"
+        "BP.UK,W,20240105,000000,470,472,468,471,100,0\r\n",
+        "AZN,20240102,1,1,1,104.1234,7\nAZN,20240103,1,1,1,0.0012,7\nVOD.L,20240103,1,1,1,-1,7"};
 }
 
 std::vector<std::string> importClosesFiles() {

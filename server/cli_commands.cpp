@@ -1,12 +1,12 @@
 #include "cli_commands.h"
 
 #include "cmdline/command_line.h"
-#include "market/demo_market.h"
-#include "market/drop_last_day.h"
 #include "http/http_server.h"
 #include "intake/import_market.h"
 #include "intake/import_sources.h"
 #include "intake/ingest.h"
+#include "market/demo_market.h"
+#include "market/drop_last_day.h"
 #include "market/market_builder.h"
 #include "market/market_export.h"
 #include "store/prices_file.h"
@@ -279,8 +279,9 @@ int importCommand(const Options& options, std::ostream& out, std::ostream& err) 
 } // namespace
 
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const cmdline::ToolSpec tool{"stockvane-priceserver", STOCKVANE_VERSION, Description, Footer,
-                                 {}, commandSpecs(), Synopsis};
+    const cmdline::ToolSpec tool{
+        "stockvane-priceserver", STOCKVANE_VERSION, Description, Footer, {},
+        commandSpecs(),          Synopsis};
     return cmdline::runCommandLine(tool, args, out, err,
                                    [&](const std::string& command, const Options& options) {
                                        if (command == "demo") return demoCommand(options, out);

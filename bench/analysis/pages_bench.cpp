@@ -29,11 +29,13 @@ void BM_PagesRefresh(benchmark::State& state) {
     movers.fromPicker()->setDate({2024, 6, 13});
     movers.toPicker()->setDate({2024, 6, 14});
     // One refresh of the pages, as after a change of the store or the scope.
-    for (auto _ : state) document.refresh();
-    state.counters["items"] = averages.movingUpList()->count() + averages.movingDownList()->count() +
-                              movers.risersList()->count() + movers.fallersList()->count() +
-                              highLows.nearHighList()->count() + highLows.nearLowList()->count() +
-                              delisted.delistedList()->count() + delisted.recentIssuesList()->count();
+    for (auto _ : state)
+        document.refresh();
+    state.counters["items"] = averages.movingUpList()->count() +
+                              averages.movingDownList()->count() + movers.risersList()->count() +
+                              movers.fallersList()->count() + highLows.nearHighList()->count() +
+                              highLows.nearLowList()->count() + delisted.delistedList()->count() +
+                              delisted.recentIssuesList()->count();
 }
 BENCHMARK(BM_PagesRefresh)
     ->ArgNames({"simple", "crossing"})

@@ -29,7 +29,8 @@ sv::ChartSubject wanderingShare() {
 void BM_CalculateGraph(benchmark::State& state) {
     const sv::ChartSubject share = wanderingShare();
     const sv::AverageSettings averages{28, 87, state.range(0) != 0};
-    for (auto _ : state) benchmark::DoNotOptimize(sv::calculateGraph(share, averages, 36));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sv::calculateGraph(share, averages, 36));
 }
 BENCHMARK(BM_CalculateGraph)->Arg(1)->Arg(0)->ArgName("simple")->Unit(benchmark::kMicrosecond);
 

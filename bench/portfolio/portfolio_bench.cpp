@@ -82,8 +82,8 @@ BENCHMARK(BM_LoadAndValue)
     ->ArgsProduct({{1, 0}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
 
-// The refresh after an update of the store (same arguments): one share's latest price moves, every row is
-// valued again and the total rebuilt.
+// The refresh after an update of the store (same arguments): one share's latest price moves, every
+// row is valued again and the total rebuilt.
 void BM_RevalueAfterPriceChange(benchmark::State& state) {
     const AverageSettings averages{28, 87, state.range(0) == 1};
     const Market& m = market(state.range(1));

@@ -1,7 +1,7 @@
 // Import speed: 2,500 Yahoo files of 800 market days each (about 2 M closes) into a new
 // market, and the evening's rerun with the same files a day longer.
-#include "market/market_calendar.h"
 #include "cli_commands.h"
+#include "market/market_calendar.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +57,8 @@ void runImport(const fs::path& database, const fs::path& folder) {
 }
 
 void removeDatabase(const fs::path& database) {
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(database.string() + suffix);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(database.string() + suffix);
 }
 
 void BM_ImportNewMarket(benchmark::State& state) {

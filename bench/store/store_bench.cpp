@@ -32,7 +32,8 @@ sv::PriceStore makeMarket(int shares) {
         }
     }
     store.delistedCount = shares / 50;
-    for (int d = 0; d < sv::DayCount; ++d) store.marketDates[d] = static_cast<sv::PackedDate>(10000 + d);
+    for (int d = 0; d < sv::DayCount; ++d)
+        store.marketDates[d] = static_cast<sv::PackedDate>(10000 + d);
     return store;
 }
 
@@ -45,7 +46,8 @@ std::filesystem::path benchFolder() {
 void BM_SavePricesFile(benchmark::State& state) {
     const auto store = makeMarket(MarketShares);
     const auto folder = benchFolder();
-    for (auto _ : state) sv::savePricesFile(folder, store);
+    for (auto _ : state)
+        sv::savePricesFile(folder, store);
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SavePricesFile)->Unit(benchmark::kMillisecond);
@@ -75,7 +77,8 @@ bool runCli(const std::vector<std::string>& args) {
     std::string program = SV_CLI_PATH;
     argv.push_back(program.data());
     std::vector<std::string> words = args;
-    for (std::string& word : words) argv.push_back(word.data());
+    for (std::string& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -113,7 +116,8 @@ BENCHMARK(BM_CliProcess)
 void BM_CategoryAverage(benchmark::State& state) {
     const auto store = makeMarket(MarketShares);
     const sv::ScopeSettings settings{static_cast<sv::ShareScope>(state.range(0)), 50};
-    for (auto _ : state) benchmark::DoNotOptimize(sv::categoryAverage(store, settings));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sv::categoryAverage(store, settings));
 }
 BENCHMARK(BM_CategoryAverage)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 

@@ -11,10 +11,13 @@ ConnectionPool::ConnectionPool(std::size_t workers, std::size_t maxConnections,
     : maxConnections_(maxConnections), silentGrace_(silentGrace), serve_(std::move(serve)),
       refuse_(std::move(refuse)) {
     threads_.reserve(workers);
-    for (std::size_t k = 0; k < workers; ++k) threads_.emplace_back([this] { work(); });
+    for (std::size_t k = 0; k < workers; ++k)
+        threads_.emplace_back([this] { work(); });
 }
 
-ConnectionPool::~ConnectionPool() { shutdown(); }
+ConnectionPool::~ConnectionPool() {
+    shutdown();
+}
 
 void ConnectionPool::admit(socket_t socket) {
     std::vector<socket_t> silent;
@@ -29,9 +32,9 @@ void ConnectionPool::admit(socket_t socket) {
             admitted = true;
         }
     }
-    for (const socket_t dropped : silent) refuse_(dropped, 408, "no request in time");
-    if (!admitted)
-        refuse_(socket, 503, "over " + std::to_string(maxConnections_) + " connections");
+    for (const socket_t dropped : silent)
+        refuse_(dropped, 408, "no request in time");
+    if (!admitted) refuse_(socket, 503, "over " + std::to_string(maxConnections_) + " connections");
 }
 
 // Takes out of the queue the connections without a byte to read that have waited past the
@@ -39,7 +42,8 @@ void ConnectionPool::admit(socket_t socket) {
 // and a flood of silent connections gives way to newcomers. Called with the lock held.
 std::vector<socket_t> ConnectionPool::dropSilent() {
     std::vector<platform::SocketHandle> sockets;
-    for (const Waiting& entry : queue_) sockets.push_back(entry.socket);
+    for (const Waiting& entry : queue_)
+        sockets.push_back(entry.socket);
     std::vector<socket_t> silent;
     if (sockets.empty()) return silent;
     const auto readable = platform::socketsReadable(sockets);
@@ -81,8 +85,10 @@ void ConnectionPool::shutdown() {
         queueChanged();
     }
     ready_.notify_all();
-    for (const Waiting& entry : left) refuse_(entry.socket, 503, "the server is stopping");
-    for (std::thread& thread : threads_) thread.join();
+    for (const Waiting& entry : left)
+        refuse_(entry.socket, 503, "the server is stopping");
+    for (std::thread& thread : threads_)
+        thread.join();
     threads_.clear();
 }
 

@@ -46,9 +46,9 @@ DeadlineStream::Wait DeadlineStream::awaitRequest(std::optional<Clock::time_poin
     while (begin_ == end_) {
         if (!running()) return Wait::Silent;
         const bool pressed = pressed_();
-        const milliseconds limit = first ? (pressed ? limits_.pressedFirstByteWait
-                                                    : limits_.firstByteWait)
-                                         : (pressed ? limits_.pressedIdleWait : limits_.idleWait);
+        const milliseconds limit =
+            first ? (pressed ? limits_.pressedFirstByteWait : limits_.firstByteWait)
+                  : (pressed ? limits_.pressedIdleWait : limits_.idleWait);
         // A request already there is taken even when the wait is over.
         const milliseconds left = until(start + limit);
         if (!ready(socket_, platform::SocketEvent::Readable, std::min(left, Slice))) {
@@ -152,8 +152,7 @@ ssize_t DeadlineStream::write(const char* ptr, size_t size) {
     }
     for (;;) {
         const milliseconds left = std::min(until(answerEnd_), limits_.writeWait);
-        if (left.count() <= 0 || !ready(socket_, platform::SocketEvent::Writable, left))
-            return -1;
+        if (left.count() <= 0 || !ready(socket_, platform::SocketEvent::Writable, left)) return -1;
         const long n = platform::sendSome(socket_, ptr, size);
         if (n == 0) continue;
         return n;
@@ -164,7 +163,9 @@ bool DeadlineStream::is_readable() const {
     return begin_ < end_ || ready(socket_, platform::SocketEvent::Readable, milliseconds(0));
 }
 
-bool DeadlineStream::is_writable() const { return ready(socket_, platform::SocketEvent::Writable, limits_.writeWait); }
+bool DeadlineStream::is_writable() const {
+    return ready(socket_, platform::SocketEvent::Writable, limits_.writeWait);
+}
 
 void DeadlineStream::get_remote_ip_and_port(std::string& ip, int& port) const {
     ip = client_;
@@ -176,6 +177,8 @@ void DeadlineStream::get_local_ip_and_port(std::string& ip, int& port) const {
     port = localPort_;
 }
 
-std::string clientAddress(socket_t socket) { return platform::peerAddress(socket).host; }
+std::string clientAddress(socket_t socket) {
+    return platform::peerAddress(socket).host;
+}
 
 } // namespace sv::server

@@ -19,11 +19,16 @@ thread_local ConnectionFate fate;
 
 const char* reasonPhrase(int status) {
     switch (status) {
-    case 400: return "Bad Request";
-    case 408: return "Request Timeout";
-    case 413: return "Payload Too Large";
-    case 431: return "Request Header Fields Too Large";
-    default: return "Service Unavailable";
+    case 400:
+        return "Bad Request";
+    case 408:
+        return "Request Timeout";
+    case 413:
+        return "Payload Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    default:
+        return "Service Unavailable";
     }
 }
 
@@ -36,7 +41,9 @@ void sendRefusal(socket_t socket, int status) {
 
 // An answer is sent whole: the library would otherwise answer a list of ranges with as
 // many copies of the parts.
-void withoutRanges(httplib::Request& request) { request.ranges.clear(); }
+void withoutRanges(httplib::Request& request) {
+    request.ranges.clear();
+}
 
 // The library's own Keep-Alive header names its defaults, not this server's: it is replaced
 // by the idle wait and the requests the connection has left, or by "Connection: close" when
@@ -77,9 +84,13 @@ GuardedServer::GuardedServer(const ServeLimits& limits, RequestLog& log)
     });
 }
 
-void GuardedServer::widenBacklog() { platform::listenWithLongestBacklog(svr_sock_); }
+void GuardedServer::widenBacklog() {
+    platform::listenWithLongestBacklog(svr_sock_);
+}
 
-const DeadlineStream* GuardedServer::currentStream() { return servedStream; }
+const DeadlineStream* GuardedServer::currentStream() {
+    return servedStream;
+}
 
 bool GuardedServer::pressed() const {
     return pool_ != nullptr && pool_->waitedLongerThan(limits_.pressureDelay);
@@ -87,7 +98,9 @@ bool GuardedServer::pressed() const {
 
 // The library counts itself running until its workers are joined: the closed listening
 // socket is what tells a waiting worker that the server stops.
-bool GuardedServer::listening() const { return svr_sock_ != INVALID_SOCKET; }
+bool GuardedServer::listening() const {
+    return svr_sock_ != INVALID_SOCKET;
+}
 
 // Runs on the accepting thread: the connection joins the pool's queue or is refused.
 bool GuardedServer::process_and_close_socket(socket_t socket) {

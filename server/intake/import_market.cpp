@@ -19,10 +19,12 @@ namespace {
 
 using Close = ImportedCloses::Close;
 
-constexpr std::size_t ListedAtMost = 20;   // days named in the report; the rest are counted
+constexpr std::size_t ListedAtMost = 20;     // days named in the report; the rest are counted
 constexpr std::size_t MaxBlockSize = 0xFFFF; // an answer gives a block's length in 16 bits
 
-std::string dayText(int day) { return isoText(civilFromDays(day)); }
+std::string dayText(int day) {
+    return isoText(civilFromDays(day));
+}
 
 std::string penceText(long quarters) {
     char text[32];
@@ -30,7 +32,9 @@ std::string penceText(long quarters) {
     return text;
 }
 
-long cellQuarters(PackedPrice cell) { return (cell & 0x3FFF) * 4L + (cell >> 14); }
+long cellQuarters(PackedPrice cell) {
+    return (cell & 0x3FFF) * 4L + (cell >> 14);
+}
 
 std::string where(const ImportedCloses& closes, const Close& close) {
     const std::string& label = closes.sources[static_cast<std::size_t>(close.source)];
@@ -46,7 +50,8 @@ std::string shareText(const ImportedCloses& closes, int name) {
 void mergeRepeats(ImportedCloses& closes) {
     std::vector<Close>& all = closes.closes;
     std::sort(all.begin(), all.end(), [](const Close& a, const Close& b) {
-        return std::tie(a.name, a.day, a.source, a.line) < std::tie(b.name, b.day, b.source, b.line);
+        return std::tie(a.name, a.day, a.source, a.line) <
+               std::tie(b.name, b.day, b.source, b.line);
     });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -91,9 +96,9 @@ MarketDays tellMarketDays(const std::vector<Close>& closes) {
     std::sort(ends.begin(), ends.end());
     MarketDays result;
     for (const auto& [day, count] : counts) {
-        const auto listed =
-            static_cast<int>((std::upper_bound(firsts.begin(), firsts.end(), day) - firsts.begin()) -
-                             (std::upper_bound(ends.begin(), ends.end(), day) - ends.begin()));
+        const auto listed = static_cast<int>(
+            (std::upper_bound(firsts.begin(), firsts.end(), day) - firsts.begin()) -
+            (std::upper_bound(ends.begin(), ends.end(), day) - ends.begin()));
         if (4 * count >= listed)
             result.days.push_back(day);
         else
@@ -131,7 +136,8 @@ struct SharePlan {
 // Where each name's row is in the stored state: a live row, else its last delisted row.
 std::unordered_map<std::string, int> stateRows(const PriceStore& state) {
     std::unordered_map<std::string, int> rows;
-    for (int row = 0; row < state.shareCount(); ++row) rows[state.shareName(row)] = row;
+    for (int row = 0; row < state.shareCount(); ++row)
+        rows[state.shareName(row)] = row;
     return rows;
 }
 
@@ -155,7 +161,8 @@ std::vector<SharePlan> planShares(const ImportedCloses& closes, const Calendar& 
     const std::vector<Close>& all = closes.closes;
     for (std::size_t i = 0; i < all.size();) {
         std::size_t j = i;
-        while (j < all.size() && all[j].name == all[i].name) ++j;
+        while (j < all.size() && all[j].name == all[i].name)
+            ++j;
         SharePlan plan;
         plan.slot = nameSlot(closes.names[static_cast<std::size_t>(all[i].name)]);
         plan.next = static_cast<std::size_t>(
@@ -215,12 +222,13 @@ std::map<int, int> differingDays(MarketDb& db, const ImportedCloses& closes,
         if (index >= windowStart) {
             const auto row = rows.find(nameSlot(name));
             if (row != rows.end())
-                stored = state.priceRows[static_cast<std::size_t>(row->second)]
-                                        [static_cast<std::size_t>(DayCount - 1 - (lastStored - index))];
+                stored =
+                    state.priceRows[static_cast<std::size_t>(row->second)]
+                                   [static_cast<std::size_t>(DayCount - 1 - (lastStored - index))];
         } else {
             if (!std::exchange(olderRead, true)) {
-                Statement query =
-                    db.database().prepare("SELECT day, name, cell FROM closing_prices WHERE day < ?1");
+                Statement query = db.database().prepare(
+                    "SELECT day, name, cell FROM closing_prices WHERE day < ?1");
                 query.bind(1, windowStart);
                 while (query.step())
                     older[std::to_string(query.integer(0)) + "|" + query.blobText(1)] =
@@ -263,16 +271,20 @@ std::string lastDayMedian(const PriceStore& state) {
 
 std::string readingReport(const ImportedCloses& closes) {
     std::ostringstream out;
-    out << "Read " << closes.sources.size() << " files (" << closes.filesOfFormat[1]
-        << " yahoo, " << closes.filesOfFormat[2] << " ascii, " << closes.filesOfFormat[3]
+    out << "Read " << closes.sources.size() << " files (" << closes.filesOfFormat[1] << " yahoo, "
+        << closes.filesOfFormat[2] << " ascii, " << closes.filesOfFormat[3]
         << " closes): " << closes.closes.size() << " closes of " << closes.names.size()
         << " shares.";
     if (closes.skippedFiles > 0)
         out << " " << closes.skippedFiles << " other files left alone (not .csv, .txt or .zip).";
     out << "\n";
-    static const char* const reasons[CloseFaultCount] = {
-        "zero", "negative", "unreadable", "above 16383.75p", "below an eighth of a penny",
-        "outside the years 2000 to 2099", "not daily rows"};
+    static const char* const reasons[CloseFaultCount] = {"zero",
+                                                         "negative",
+                                                         "unreadable",
+                                                         "above 16383.75p",
+                                                         "below an eighth of a penny",
+                                                         "outside the years 2000 to 2099",
+                                                         "not daily rows"};
     std::string skipped;
     for (std::size_t i = 0; i < CloseFaultCount; ++i)
         if (closes.skipped[i] > 0)
@@ -313,7 +325,8 @@ void ImportedCloses::add(const FileCloses& file, const std::string& label) {
     const int source = static_cast<int>(sources.size());
     sources.push_back(label);
     ++filesOfFormat[static_cast<std::size_t>(file.format)];
-    for (std::size_t i = 0; i < CloseFaultCount; ++i) skipped[i] += file.skipped[i];
+    for (std::size_t i = 0; i < CloseFaultCount; ++i)
+        skipped[i] += file.skipped[i];
     std::vector<int> ids(file.names.size());
     for (std::size_t i = 0; i < file.names.size(); ++i) {
         auto [it, added] = index_.emplace(file.names[i], static_cast<int>(names.size()));
@@ -349,7 +362,8 @@ std::string importCloses(MarketDb& db, ImportedCloses& closes, const ImportSetti
     if (calendar.firstNew > 0)
         report += differingReport(differingDays(db, closes, calendar, builder.state()), calendar);
 
-    std::vector<SharePlan> plans = planShares(closes, calendar, builder.state(), settings.leaveAfter);
+    std::vector<SharePlan> plans =
+        planShares(closes, calendar, builder.state(), settings.leaveAfter);
     int newShares = 0, leaving = 0;
     for (const SharePlan& plan : plans) {
         if (!plan.live && plan.start <= calendar.last()) ++newShares;
@@ -374,8 +388,9 @@ std::string importCloses(MarketDb& db, ImportedCloses& closes, const ImportSetti
                       : "The files hold no market day; nothing was written.\n";
     } else {
         report += std::string(settings.dryRun ? "Would add " : "Added ") + std::to_string(added) +
-                  " market days from " + dayText(calendar.days[static_cast<std::size_t>(calendar.firstNew)]) +
-                  " to " + dayText(calendar.days.back()) + ": " + std::to_string(newShares) +
+                  " market days from " +
+                  dayText(calendar.days[static_cast<std::size_t>(calendar.firstNew)]) + " to " +
+                  dayText(calendar.days.back()) + ": " + std::to_string(newShares) +
                   " new shares, " + std::to_string(leaving) + " leaving; the market " +
                   (settings.dryRun ? "would have " : "has ") + std::to_string(calendar.last() + 1) +
                   " days." + (settings.dryRun ? " Nothing was written." : "") + "\n";

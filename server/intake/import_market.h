@@ -18,7 +18,7 @@ struct ImportSettings {
 
 // The closes of every file of one import, their shares numbered across the files.
 class ImportedCloses {
-public:
+  public:
     // Adds one file's closes; `label` names the file in messages.
     void add(const FileCloses& file, const std::string& label);
 
@@ -37,7 +37,7 @@ public:
     std::array<long, CloseFaultCount> skipped{};
     int skippedFiles = 0; // files in folders and archives that are not price files
 
-private:
+  private:
     std::unordered_map<std::string, int> index_;
 };
 

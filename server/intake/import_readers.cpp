@@ -1,8 +1,8 @@
 #include "import_readers.h"
 
 #include "backtest/yahoo_file.h"
-#include "market/market_calendar.h"
 #include "import_sources.h"
+#include "market/market_calendar.h"
 #include "quotes_csv.h"
 #include "store/constants.h"
 #include "store/packed.h"
@@ -23,16 +23,16 @@ constexpr int FirstYear = 2000;     // a market date holds the years 2000 to 209
 constexpr int LastYear = 2099;
 
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
 }
 
 bool allDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string lowered(std::string_view text) {
@@ -48,7 +48,7 @@ std::string at(const std::string& label, int line) {
 
 // The file's lines without their ends: LF, CR LF, or CR alone in a file without LF.
 class Lines {
-public:
+  public:
     explicit Lines(std::string_view bytes) : bytes_(bytes) {
         if (bytes_.starts_with("\xEF\xBB\xBF")) bytes_.remove_prefix(3);
         end_ = bytes_.find('\n') == std::string_view::npos ? '\r' : '\n';
@@ -74,7 +74,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string_view bytes_;
     char end_ = '\n';
     std::size_t start_ = 0;
@@ -101,7 +101,7 @@ std::optional<CalendarDate> compactDate(std::string_view text) {
 
 // Collects a file's closes, numbering its names.
 class Collector {
-public:
+  public:
     explicit Collector(FileCloses& file) : file_(file) {}
 
     void add(const std::string& name, const CalendarDate& date, const CloseValue& close, int line) {
@@ -123,7 +123,7 @@ public:
         return lastName_;
     }
 
-private:
+  private:
     FileCloses& file_;
     std::unordered_map<std::string, int> index_;
     std::string lastRaw_ = "\x01";
@@ -194,7 +194,8 @@ CalendarDate yahooDate(PackedDate packed) {
     const DateParts parts = unpackDate(packed);
     const int thisYear = today().year;
     int year = 2000 + parts.yearField;
-    while (year > thisYear + 1) year -= 100;
+    while (year > thisYear + 1)
+        year -= 100;
     return {year, parts.month, parts.day};
 }
 
@@ -239,14 +240,16 @@ CloseValue closeFromText(std::string_view text, int scale) {
     if ((whole.empty() && fraction.empty()) || (!whole.empty() && !allDigits(whole)) ||
         (!fraction.empty() && !allDigits(fraction)))
         return value; // unreadable
-    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
     if (fraction.size() > 9) fraction = fraction.substr(0, 9);
     if (whole.size() > 9) {
         value.fault = negative ? CloseFault::Negative : CloseFault::TooHigh;
         return value;
     }
     long long wholePart = 0, fractionPart = 0, unit = 1;
-    for (const char c : whole) wholePart = wholePart * 10 + (c - '0');
+    for (const char c : whole)
+        wholePart = wholePart * 10 + (c - '0');
     for (const char c : fraction) {
         fractionPart = fractionPart * 10 + (c - '0');
         unit *= 10;
@@ -302,10 +305,10 @@ std::string importShareName(std::string_view raw, const std::string& where) {
 
 std::string yahooShareName(const std::string& fileName, const std::string& label) {
     const auto dot = fileName.rfind('.');
-    const std::string stem = dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
-    const auto end = std::find_if(stem.begin(), stem.end(), [](unsigned char c) {
-        return !(std::isalnum(c) || c == '.');
-    });
+    const std::string stem =
+        dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+    const auto end = std::find_if(stem.begin(), stem.end(),
+                                  [](unsigned char c) { return !(std::isalnum(c) || c == '.'); });
     const std::string run(stem.begin(), end);
     if (run.empty())
         throw ImportError(label + ": the file's name does not start with the share's name "
@@ -344,9 +347,15 @@ FileCloses readImportFile(std::string_view bytes, const std::string& fileName,
     FileCloses file;
     file.format = format == ImportFormat::Auto ? detectImportFormat(bytes, label) : format;
     switch (file.format) {
-    case ImportFormat::Yahoo: readYahoo(bytes, fileName, label, scale, file); break;
-    case ImportFormat::Ascii: readAscii(bytes, label, scale, file); break;
-    default: readCloses(bytes, label, scale, file); break;
+    case ImportFormat::Yahoo:
+        readYahoo(bytes, fileName, label, scale, file);
+        break;
+    case ImportFormat::Ascii:
+        readAscii(bytes, label, scale, file);
+        break;
+    default:
+        readCloses(bytes, label, scale, file);
+        break;
     }
     return file;
 }

@@ -135,7 +135,8 @@ std::string SourceReader::read(const ImportSource& source) {
         if (!in.is_open() || in.bad()) throw ImportError(source.label + ": cannot read the file");
         return bytes;
     }
-    if (!archive_ || archive_->path != source.path) archive_ = std::make_unique<Archive>(source.path);
+    if (!archive_ || archive_->path != source.path)
+        archive_ = std::make_unique<Archive>(source.path);
     zip_t* zip = archive_->handle.zip;
     zip_stat_t stat;
     zip_file_t* file = nullptr;

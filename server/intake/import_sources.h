@@ -10,7 +10,7 @@ namespace sv::server {
 
 // A refusal of an import, naming the file (or archive member) and line at fault.
 class ImportError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -23,8 +23,9 @@ struct ImportSource {
 };
 
 // What the paths hold, in reading order: a file as given; a folder's .csv, .txt and .zip
-// files, recursively, in name order, hidden ones (".name") left out; an archive's .csv and .txt members in name order.
-// `skipped` counts the files a folder or archive holds that are none of these.
+// files, recursively, in name order, hidden ones (".name") left out; an archive's .csv and .txt
+// members in name order. `skipped` counts the files a folder or archive holds that are none of
+// these.
 struct ImportSources {
     std::vector<ImportSource> files;
     int skipped = 0;
@@ -35,7 +36,7 @@ ImportSources findImportSources(const std::vector<std::string>& paths);
 
 // Reads sources one after the other, keeping the last archive open.
 class SourceReader {
-public:
+  public:
     SourceReader();
     ~SourceReader();
     SourceReader(const SourceReader&) = delete;
@@ -44,7 +45,7 @@ public:
     // Returns the source's bytes; ImportError when it cannot be read.
     std::string read(const ImportSource& source);
 
-private:
+  private:
     struct Archive;
     std::unique_ptr<Archive> archive_;
 };

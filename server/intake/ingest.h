@@ -16,9 +16,9 @@ struct QuotesFile {
 
 // How an ingest goes about the day.
 struct IngestOptions {
-    bool dryRun = false;            // check the day and tell what it changes; write nothing
-    bool refuseMassLeaving = false; // refuse a day on which over a tenth of the shares leave
-    bool allowWeekend = false;      // take a Saturday or Sunday
+    bool dryRun = false;               // check the day and tell what it changes; write nothing
+    bool refuseMassLeaving = false;    // refuse a day on which over a tenth of the shares leave
+    bool allowWeekend = false;         // take a Saturday or Sunday
     std::optional<CalendarDate> today; // the day the date is checked against; default today
 };
 

@@ -21,8 +21,8 @@ std::vector<std::uint16_t> leaverIndexes(std::vector<std::string>& live,
                                          const std::vector<std::string>& leavers) {
     std::vector<std::uint16_t> indexes;
     for (std::size_t t = 0; t < leavers.size(); ++t) {
-        const auto j = static_cast<std::size_t>(
-            std::find(live.begin(), live.end(), leavers[t]) - live.begin());
+        const auto j = static_cast<std::size_t>(std::find(live.begin(), live.end(), leavers[t]) -
+                                                live.begin());
         indexes.push_back(static_cast<std::uint16_t>(j));
         std::swap(live[j], live[t]);
     }
@@ -35,12 +35,14 @@ BuiltDay buildDayContent(const PriceStore& state, const DayInput& input) {
     BuiltDay day;
     std::vector<std::string> live = liveNames(state);
     std::unordered_map<std::string, std::size_t> livePosition;
-    for (std::size_t i = 0; i < live.size(); ++i) livePosition.emplace(live[i], i);
+    for (std::size_t i = 0; i < live.size(); ++i)
+        livePosition.emplace(live[i], i);
 
     std::unordered_map<std::string, PackedPrice> quoted;
     for (const auto& [name, cell] : input.listed) {
         if (!quoted.emplace(nameSlot(name), cell).second) {
-            day.error = "The name " + std::string(trimmedName(nameSlot(name))) + " is quoted twice.";
+            day.error =
+                "The name " + std::string(trimmedName(nameSlot(name))) + " is quoted twice.";
             return day;
         }
         if (!livePosition.count(nameSlot(name))) day.newNames.push_back(nameSlot(name));
@@ -61,7 +63,8 @@ BuiltDay buildDayContent(const PriceStore& state, const DayInput& input) {
     day.content.newNames = day.newNames;
     for (std::size_t i = day.leavers.size(); i < live.size(); ++i)
         day.content.prices.push_back(quoted.at(live[i]));
-    for (const std::string& name : day.newNames) day.content.prices.push_back(quoted.at(name));
+    for (const std::string& name : day.newNames)
+        day.content.prices.push_back(quoted.at(name));
     return day;
 }
 

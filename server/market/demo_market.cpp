@@ -16,16 +16,17 @@ namespace {
 struct Listing {
     std::string name;
     int first = 0;
-    int leave = 0;       // first day not quoted; the market's day count when it never leaves
-    int returnOf = -1;   // the earlier listing of the same name, for a name that comes back
-    double price = 0.0;  // pence, evolving day by day
+    int leave = 0;      // first day not quoted; the market's day count when it never leaves
+    int returnOf = -1;  // the earlier listing of the same name, for a name that comes back
+    double price = 0.0; // pence, evolving day by day
     double volatility = 0.0;
     double gapChance = 0.0;
     PackedPrice lastCell = 0;
 };
 
 std::vector<CalendarDate> marketCalendar(const DemoOptions& options, int count) {
-    CalendarDate end = options.endDate ? *options.endDate : civilFromDays(daysFromCivil(today()) - 1);
+    CalendarDate end =
+        options.endDate ? *options.endDate : civilFromDays(daysFromCivil(today()) - 1);
     long day = daysFromCivil(end);
     std::vector<CalendarDate> dates;
     while (static_cast<int>(dates.size()) < count) {
@@ -43,7 +44,8 @@ std::string randomName(Random& random, std::set<std::string>& used) {
     for (;;) {
         const int length = random.chance(0.1) ? random.between(5, 8) : random.between(2, 4);
         std::string name;
-        for (int i = 0; i < length; ++i) name += letters[random.between(0, 25)];
+        for (int i = 0; i < length; ++i)
+            name += letters[random.between(0, 25)];
         if (length >= 5 && random.chance(0.3)) name[static_cast<std::size_t>(length - 1)] = '.';
         if (used.insert(name).second) return nameSlot(name);
     }
@@ -114,11 +116,13 @@ std::vector<Listing> planListings(Random& random, const DemoOptions& options, in
 
 void advancePrice(Random& random, Listing& listing) {
     double step = listing.volatility * random.normal();
-    if (random.chance(0.004)) step += (random.chance(0.5) ? 1 : -1) * (0.1 + 0.4 * random.uniform());
+    if (random.chance(0.004))
+        step += (random.chance(0.5) ? 1 : -1) * (0.1 + 0.4 * random.uniform());
     listing.price = std::clamp(listing.price * std::exp(step), 0.25, 16000.0);
 }
 
-std::vector<NamedCell> corrections(Random& random, const std::vector<Listing*>& quotedBefore, int day) {
+std::vector<NamedCell> corrections(Random& random, const std::vector<Listing*>& quotedBefore,
+                                   int day) {
     std::vector<NamedCell> result;
     if (quotedBefore.empty() || !random.chance(0.25)) return result;
     std::set<std::string> named;
@@ -127,7 +131,8 @@ std::vector<NamedCell> corrections(Random& random, const std::vector<Listing*>& 
             random.between(0, static_cast<int>(quotedBefore.size()) - 1))];
         if (listing->lastCell == 0 || listing->leave <= day || !named.insert(listing->name).second)
             continue;
-        const PackedPrice fixed = toCell(unpackPrice(listing->lastCell) * (1.0 + 0.06 * (random.uniform() - 0.5)));
+        const PackedPrice fixed =
+            toCell(unpackPrice(listing->lastCell) * (1.0 + 0.06 * (random.uniform() - 0.5)));
         if (fixed != listing->lastCell) result.emplace_back(listing->name, fixed);
     }
     return result;
@@ -144,7 +149,8 @@ std::vector<DayInput> generateDemoMarket(const DemoOptions& options) {
     std::vector<DayInput> days;
     std::vector<Listing*> quotedBefore;
     for (int day = 0; day < dayCount; ++day) {
-        DayInput input{calendar[static_cast<std::size_t>(day)], {}, corrections(random, quotedBefore, day)};
+        DayInput input{
+            calendar[static_cast<std::size_t>(day)], {}, corrections(random, quotedBefore, day)};
         std::vector<Listing*> quoted;
         for (Listing& listing : listings) {
             if (day < listing.first || day >= listing.leave) continue;

@@ -9,10 +9,10 @@
 namespace sv::server {
 
 struct DemoOptions {
-    int shares = 2500;                // shares quoted on the last day, roughly
+    int shares = 2500; // shares quoted on the last day, roughly
     std::uint64_t seed = 1;
     std::optional<CalendarDate> endDate; // default: the last market day before today
-    int extraDays = 130;              // market days before the client's 750-day window
+    int extraDays = 130;                 // market days before the client's 750-day window
 };
 
 // Returns the market days of a synthetic market, oldest first: weekday market days with

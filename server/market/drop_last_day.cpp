@@ -22,12 +22,11 @@ DropResult dropLastDay(MarketDb& db, bool dryRun) {
     std::optional<PriceStore> state = replayToDate(db, before.date);
     if (!state) throw DatabaseError("The market day " + beforeText + " cannot be replayed");
     Database& database = db.database();
-    for (const char* sql : {"DELETE FROM closing_prices WHERE day = ?1",
-                            "DELETE FROM corrections WHERE day = ?1",
-                            "DELETE FROM day_blocks WHERE day = ?1",
-                            "DELETE FROM listings WHERE first_day = ?1",
-                            "UPDATE listings SET left_day = NULL WHERE left_day = ?1",
-                            "DELETE FROM market_days WHERE day = ?1"})
+    for (const char* sql :
+         {"DELETE FROM closing_prices WHERE day = ?1", "DELETE FROM corrections WHERE day = ?1",
+          "DELETE FROM day_blocks WHERE day = ?1", "DELETE FROM listings WHERE first_day = ?1",
+          "UPDATE listings SET left_day = NULL WHERE left_day = ?1",
+          "DELETE FROM market_days WHERE day = ?1"})
         database.prepare(sql).bind(1, last.index).run();
     db.storeLatestState(before.index, *state);
     transaction.commit();

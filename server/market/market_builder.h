@@ -10,7 +10,7 @@ namespace sv::server {
 // client holds after the latest day) in step, so that each day's block is numbered exactly
 // as the client's own merge will read it.
 class MarketBuilder {
-public:
+  public:
     // Starts from the database's latest day, or from an empty market.
     explicit MarketBuilder(MarketDb& db);
 
@@ -25,7 +25,7 @@ public:
     const PriceStore& state() const { return state_; }
     int latestDay() const { return latestDay_; }
 
-private:
+  private:
     MarketDb& db_;
     PriceStore state_;
     int latestDay_ = -1;

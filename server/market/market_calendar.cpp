@@ -9,8 +9,12 @@ namespace sv::server {
 
 namespace {
 
-bool isFirstMondayOfMay(const CalendarDate& d) { return d.month == 5 && d.day <= 7 && weekday(d) == 0; }
-bool isLastMondayOfAugust(const CalendarDate& d) { return d.month == 8 && d.day >= 25 && weekday(d) == 0; }
+bool isFirstMondayOfMay(const CalendarDate& d) {
+    return d.month == 5 && d.day <= 7 && weekday(d) == 0;
+}
+bool isLastMondayOfAugust(const CalendarDate& d) {
+    return d.month == 8 && d.day >= 25 && weekday(d) == 0;
+}
 
 // New Year's Day, Christmas and Boxing Day move to the next weekdays when they fall on a
 // weekend.

@@ -93,7 +93,8 @@ std::vector<MarketDay> MarketDb::days() {
     std::vector<MarketDay> result;
     Statement query = db_.prepare("SELECT day, date FROM market_days ORDER BY day");
     while (query.step())
-        result.push_back({static_cast<int>(query.integer(0)), static_cast<PackedDate>(query.integer(1))});
+        result.push_back(
+            {static_cast<int>(query.integer(0)), static_cast<PackedDate>(query.integer(1))});
     return result;
 }
 
@@ -104,8 +105,9 @@ std::vector<std::pair<MarketDay, Bytes>> MarketDb::blocks(int first, int last) {
         "WHERE d.day BETWEEN ?1 AND ?2 ORDER BY d.day");
     query.bind(1, first).bind(2, last);
     while (query.step())
-        result.push_back({{static_cast<int>(query.integer(0)), static_cast<PackedDate>(query.integer(1))},
-                          query.blob(2)});
+        result.push_back(
+            {{static_cast<int>(query.integer(0)), static_cast<PackedDate>(query.integer(1))},
+             query.blob(2)});
     return result;
 }
 
@@ -120,29 +122,41 @@ std::optional<std::pair<int, PriceStore>> MarketDb::latestState() {
 void MarketDb::appendDay(int index, const DayInput& input, const std::vector<std::string>& newNames,
                          const std::vector<std::string>& leavers, const Bytes& block) {
     db_.prepare("INSERT INTO market_days (day, date, iso) VALUES (?1, ?2, ?3)")
-        .bind(1, index).bind(2, packMarketDate(input.date)).bind(3, isoText(input.date)).run();
+        .bind(1, index)
+        .bind(2, packMarketDate(input.date))
+        .bind(3, isoText(input.date))
+        .run();
 
-    Statement price = db_.prepare("INSERT INTO closing_prices (day, name, cell) VALUES (?1, ?2, ?3)");
+    Statement price =
+        db_.prepare("INSERT INTO closing_prices (day, name, cell) VALUES (?1, ?2, ?3)");
     for (const auto& [name, cell] : input.listed)
         price.bind(1, index).bindBlob(2, trimmedName(name)).bind(3, cell).run();
 
-    Statement correction = db_.prepare("INSERT INTO corrections (day, name, cell) VALUES (?1, ?2, ?3)");
+    Statement correction =
+        db_.prepare("INSERT INTO corrections (day, name, cell) VALUES (?1, ?2, ?3)");
     for (const auto& [name, cell] : input.corrections)
         correction.bind(1, index).bindBlob(2, trimmedName(name)).bind(3, cell).run();
 
     Statement listed = db_.prepare("INSERT INTO listings (name, first_day) VALUES (?1, ?2)");
-    for (const std::string& name : newNames) listed.bindBlob(1, trimmedName(name)).bind(2, index).run();
+    for (const std::string& name : newNames)
+        listed.bindBlob(1, trimmedName(name)).bind(2, index).run();
 
-    Statement left = db_.prepare(
-        "UPDATE listings SET left_day = ?2 WHERE name = ?1 AND left_day IS NULL");
-    for (const std::string& name : leavers) left.bindBlob(1, trimmedName(name)).bind(2, index).run();
+    Statement left =
+        db_.prepare("UPDATE listings SET left_day = ?2 WHERE name = ?1 AND left_day IS NULL");
+    for (const std::string& name : leavers)
+        left.bindBlob(1, trimmedName(name)).bind(2, index).run();
 
-    db_.prepare("INSERT INTO day_blocks (day, block) VALUES (?1, ?2)").bind(1, index).bindBlob(2, block).run();
+    db_.prepare("INSERT INTO day_blocks (day, block) VALUES (?1, ?2)")
+        .bind(1, index)
+        .bindBlob(2, block)
+        .run();
 }
 
 void MarketDb::storeLatestState(int index, const PriceStore& state) {
     db_.prepare("INSERT OR REPLACE INTO latest_state (id, day, prices) VALUES (1, ?1, ?2)")
-        .bind(1, index).bindBlob(2, serialisePrices(state)).run();
+        .bind(1, index)
+        .bindBlob(2, serialisePrices(state))
+        .run();
 }
 
 } // namespace sv::server

@@ -40,7 +40,7 @@ constexpr std::int64_t MarketSchemaVersion = 1;
 // corrections, the listings of each name, and the day block that the client receives for
 // each day. Blocks are made once, when the day is added, and never change afterwards.
 class MarketDb {
-public:
+  public:
     // Opens a market database. Any other file is refused with a DatabaseError and left as it
     // was; a market from before the marks is recognised by its tables and marked. With
     // create, a missing or empty file becomes a new market.
@@ -63,7 +63,7 @@ public:
                    const std::vector<std::string>& leavers, const Bytes& block);
     void storeLatestState(int index, const PriceStore& state);
 
-private:
+  private:
     Database db_;
 };
 

@@ -8,7 +8,7 @@ namespace sv::server {
 // xoshiro256** seeded through splitmix64: the same seed gives the same numbers on every
 // platform, which the standard library's distributions do not promise.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) {
         for (auto& word : state_) {
             seed += 0x9E3779B97F4A7C15ull;
@@ -44,7 +44,7 @@ public:
         return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * uniform());
     }
 
-private:
+  private:
     static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
     std::uint64_t state_[4];
 };

@@ -14,13 +14,13 @@ namespace sv::server {
 
 // An SQLite failure, with SQLite's own message.
 class DatabaseError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A prepared statement; values are bound by 1-based position and read by 0-based column.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, std::string_view sql);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -42,14 +42,14 @@ public:
     std::vector<unsigned char> blob(int column) const;
     std::string blobText(int column) const;
 
-private:
+  private:
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
 };
 
 // An open database connection.
 class Database {
-public:
+  public:
     // Opens the file; with create false a missing file is an error rather than a new database.
     Database(const std::filesystem::path& path, bool create);
     ~Database();
@@ -59,18 +59,18 @@ public:
     void execute(std::string_view sql);
     Statement prepare(std::string_view sql) { return Statement(db_, sql); }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
 // Begins a transaction that is rolled back unless commit() is called.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db);
     ~Transaction();
     void commit();
 
-private:
+  private:
     Database& db_;
     bool done_ = false;
 };

@@ -47,9 +47,10 @@ void runTogether(const std::array<const PriceRow*, Lanes>& rows,
         lanes[k]->averages = {e1[k], e2[k]};
 }
 
-std::vector<std::optional<ExponentialPair>>
-plainAveragesOf(const PriceStore& store, const std::vector<int>& rows, int n1, int n2,
-                const SmoothingFactors& factors) {
+std::vector<std::optional<ExponentialPair>> plainAveragesOf(const PriceStore& store,
+                                                            const std::vector<int>& rows, int n1,
+                                                            int n2,
+                                                            const SmoothingFactors& factors) {
     std::vector<std::optional<ExponentialPair>> results(rows.size());
     std::vector<SeededAverages> seeded(rows.size());
     std::vector<std::size_t> waiting; // seeded rows not yet run, at most Lanes - 1
@@ -115,8 +116,7 @@ std::vector<Chain> byStartDay(const std::vector<Chain>& chains) {
 
 // Runs `Width` sorted chains from c on in vector lanes, from the latest start among them: the
 // others first take their long double steps up to it.
-template <int Width>
-void runLanesFrom(const std::vector<Chain>& sorted, std::size_t c) {
+template <int Width> void runLanesFrom(const std::vector<Chain>& sorted, std::size_t c) {
     const int from = sorted[c + Width - 1].start;
     ChainLanesInput<Width> lanes;
     for (std::size_t k = 0; k < Width; ++k) {
@@ -190,9 +190,10 @@ void vectorAveragesOf(const PriceStore& store, const std::vector<int>& rows, std
 // each; for fewer a thread is not worth starting.
 constexpr std::size_t RowsPerThread = 512;
 
-std::vector<std::optional<ExponentialPair>>
-vectorAveragesOf(const PriceStore& store, const std::vector<int>& rows, int n1, int n2,
-                 const SmoothingFactors& factors) {
+std::vector<std::optional<ExponentialPair>> vectorAveragesOf(const PriceStore& store,
+                                                             const std::vector<int>& rows, int n1,
+                                                             int n2,
+                                                             const SmoothingFactors& factors) {
     std::vector<std::optional<ExponentialPair>> results(rows.size());
     std::size_t half = rows.size();
     std::exception_ptr thrown; // by the helper, rethrown here

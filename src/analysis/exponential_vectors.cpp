@@ -29,8 +29,7 @@ constexpr int RowsPerLoad = 8;
 // price needs no scaling; every value is then 4 times the unscaled one and rounds alike. Four
 // lanes to a register; a step's latency is several times its issue time, so the chains of
 // several registers are run together.
-template <int Lanes>
-struct LaneState {
+template <int Lanes> struct LaneState {
     static constexpr int Registers = Lanes / 4;
     __m256d v[Registers];
 };
@@ -85,8 +84,8 @@ struct BlockChecks {
 };
 
 // One day's step of the four lanes of a register from their price cells (quarter pence).
-__attribute__((target("avx2"))) inline __m256d laneStep(__m256d e, __m128i quarters,
-                                                        __m256d alpha, BlockChecks& checks) {
+__attribute__((target("avx2"))) inline __m256d laneStep(__m256d e, __m128i quarters, __m256d alpha,
+                                                        BlockChecks& checks) {
     const __m256d x = _mm256_cvtepi32_pd(_mm_cvtepu16_epi32(quarters));
     const __m256d v = _mm256_add_pd(e, _mm256_mul_pd(_mm256_sub_pd(x, e), alpha));
     checks.distance = _mm256_min_epu32(checks.distance, midpointDistance(v));
@@ -96,9 +95,8 @@ __attribute__((target("avx2"))) inline __m256d laneStep(__m256d e, __m128i quart
 
 // One day's step of every lane; days[g] holds the day's cells of rows 8g .. 8g + 7.
 template <int Lanes>
-__attribute__((target("avx2"))) inline void step(LaneState<Lanes>& e, const __m128i* days,
-                                                 const LaneState<Lanes>& alpha,
-                                                 BlockChecks& checks) {
+__attribute__((target("avx2"))) inline void
+step(LaneState<Lanes>& e, const __m128i* days, const LaneState<Lanes>& alpha, BlockChecks& checks) {
     for (int g = 0; g < Lanes / RowsPerLoad; ++g) {
         e.v[2 * g] = laneStep(e.v[2 * g], days[g], alpha.v[2 * g], checks);
         e.v[2 * g + 1] =
@@ -124,9 +122,8 @@ __attribute__((target("avx2"))) LaneState<Lanes> loadLanes(const double* values)
 // the block started with (quarter pence).
 template <int Lanes>
 __attribute__((target("avx2"))) void redoBlock(const ChainLanesInput<Lanes>& lanes,
-                                               LaneState<Lanes>& e,
-                                               const LaneState<Lanes>& before, int from,
-                                               int count) {
+                                               LaneState<Lanes>& e, const LaneState<Lanes>& before,
+                                               int from, int count) {
     double start[Lanes];
     storeLanes(before, start);
     for (int k = 0; k < Lanes; ++k) {

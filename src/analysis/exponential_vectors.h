@@ -19,8 +19,7 @@ namespace sv {
 // about once in ten million steps.
 
 // The chains of one run: 8 or 16 (more chains at once hide more of each step's latency).
-template <int Lanes>
-struct ChainLanesInput {
+template <int Lanes> struct ChainLanesInput {
     std::array<const PriceRow*, Lanes> rows{};
     std::array<float, Lanes> averages{}; // as of day `from` - 1; updated in place
     std::array<float, Lanes> alphas{};

@@ -1,7 +1,7 @@
 #include "movers.h"
 
-#include "store/packed.h"
 #include "name_order.h"
+#include "store/packed.h"
 
 #include <algorithm>
 #include <limits>

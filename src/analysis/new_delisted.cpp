@@ -83,10 +83,9 @@ DelistedCommands delistedCommands(const PriceStore& store,
     const auto selected = static_cast<int>(selectedDelisted.size());
     commands.deleteEnabled = selected > 0;
     commands.selectAllEnabled = store.delistedCount > 0 && selected != store.delistedCount;
-    commands.combineEnabled =
-        selected == 1 && shareListItem &&
-        (selectedDelisted.front() != *shareListItem ||
-         nameOccursAgain(store, selectedDelisted.front()));
+    commands.combineEnabled = selected == 1 && shareListItem &&
+                              (selectedDelisted.front() != *shareListItem ||
+                               nameOccursAgain(store, selectedDelisted.front()));
     return commands;
 }
 

@@ -14,12 +14,15 @@ QList<ToolStep> demoHomeSteps(const QString& folder, const std::filesystem::path
     const QDir home(folder);
     QList<ToolStep> steps;
     if (!home.exists(QStringLiteral("market.db")))
-        steps.append({server, {"demo", "--db", "market.db"},
+        steps.append({server,
+                      {"demo", "--db", "market.db"},
                       QObject::tr("Making three years of a demo market\u2026")});
-    steps.append({server, {"export", "--db", "market.db", "--back", "5", "--out", "stockvane.dat"},
+    steps.append({server,
+                  {"export", "--db", "market.db", "--back", "5", "--out", "stockvane.dat"},
                   QObject::tr("Writing the prices file\u2026")});
     if (!home.exists(QStringLiteral("Demo.dat")))
-        steps.append({cli, {"demo-portfolio", "Demo.dat"}, QObject::tr("Writing a demo portfolio\u2026")});
+        steps.append(
+            {cli, {"demo-portfolio", "Demo.dat"}, QObject::tr("Writing a demo portfolio\u2026")});
     return steps;
 }
 
@@ -46,30 +49,32 @@ DemoHomeDialog::DemoHomeDialog(const QString& folder, const std::filesystem::pat
     layout->addWidget(progressBar);
     layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
     connect(cancelButton, &QPushButton::clicked, this, &DemoHomeDialog::reject);
-    connect(run_, &ToolRun::finished, this, [this](bool ok, const QString&, const QString& problem) {
-        if (ok) {
-            newMarket_ = false; // the first run made it whole
-            next();
-            return;
-        }
-        if (problem.isEmpty()) { // cancelled
-            removeUnfinishedMarket();
-            QDialog::reject();
-            return;
-        }
-        failed_ = true;
-        removeUnfinishedMarket();
-        statusLabel->setText(tr("The demo market could not be made: %1").arg(problem));
-        progressBar->setRange(0, 1);
-        progressBar->setValue(0);
-        cancelButton->setText(tr("&Close"));
-    });
+    connect(run_, &ToolRun::finished, this,
+            [this](bool ok, const QString&, const QString& problem) {
+                if (ok) {
+                    newMarket_ = false; // the first run made it whole
+                    next();
+                    return;
+                }
+                if (problem.isEmpty()) { // cancelled
+                    removeUnfinishedMarket();
+                    QDialog::reject();
+                    return;
+                }
+                failed_ = true;
+                removeUnfinishedMarket();
+                statusLabel->setText(tr("The demo market could not be made: %1").arg(problem));
+                progressBar->setRange(0, 1);
+                progressBar->setValue(0);
+                cancelButton->setText(tr("&Close"));
+            });
 }
 
 void DemoHomeDialog::begin() {
     if (!QDir().mkpath(folder_)) {
         failed_ = true;
-        statusLabel->setText(tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder_)));
+        statusLabel->setText(
+            tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder_)));
         cancelButton->setText(tr("&Close"));
         return;
     }

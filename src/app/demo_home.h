@@ -23,7 +23,7 @@ QList<ToolStep> demoHomeSteps(const QString& folder, const std::filesystem::path
 // Close; a cancelled run removes the market it had begun.
 class DemoHomeDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     DemoHomeDialog(const QString& folder, const std::filesystem::path& toolFolder,
                    QWidget* parent = nullptr);
 
@@ -34,10 +34,10 @@ public:
     // Starts the runs; the dialog ends with accept() or reject().
     void begin();
 
-protected:
+  protected:
     void reject() override;
 
-private:
+  private:
     void next();
     void removeUnfinishedMarket();
 

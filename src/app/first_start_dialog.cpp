@@ -38,13 +38,15 @@ FirstStartDialog::FirstStartDialog(const QString& folder, QWidget* parent) : QDi
 
     importButton = choiceButton(tr("&Import Price Files\u2026"), "importButton", Choice::Import);
     demoButton = choiceButton(tr("Create &Demo Market Here"), "demoButton", Choice::CreateDemo);
-    chooseFolderButton = choiceButton(tr("&Choose Folder\u2026"), "chooseFolderButton", Choice::ChooseFolder);
+    chooseFolderButton =
+        choiceButton(tr("&Choose Folder\u2026"), "chooseFolderButton", Choice::ChooseFolder);
     quitButton = choiceButton(tr("&Quit"), "quitButton", Choice::Quit);
     importButton->setDefault(true);
     importButton->setFocus();
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {importButton, demoButton, chooseFolderButton}) buttons->addWidget(button);
+    for (QPushButton* button : {importButton, demoButton, chooseFolderButton})
+        buttons->addWidget(button);
     buttons->addStretch();
     buttons->addWidget(quitButton);
     auto* layout = new QVBoxLayout(this);
@@ -54,7 +56,8 @@ FirstStartDialog::FirstStartDialog(const QString& folder, QWidget* parent) : QDi
     layout->addLayout(buttons);
 }
 
-QPushButton* FirstStartDialog::choiceButton(const QString& caption, const char* name, Choice choice) {
+QPushButton* FirstStartDialog::choiceButton(const QString& caption, const char* name,
+                                            Choice choice) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(true);

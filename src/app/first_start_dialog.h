@@ -10,7 +10,7 @@ namespace sv {
 // and the ways to go on. Escape or the close box count as Quit.
 class FirstStartDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     enum class Choice { Import, CreateDemo, ChooseFolder, Quit };
 
     explicit FirstStartDialog(const QString& folder, QWidget* parent = nullptr);
@@ -24,7 +24,7 @@ public:
     QPushButton* chooseFolderButton;
     QPushButton* quitButton;
 
-private:
+  private:
     QPushButton* choiceButton(const QString& caption, const char* name, Choice choice);
 
     Choice choice_ = Choice::Quit;

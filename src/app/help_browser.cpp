@@ -29,9 +29,8 @@ QString HelpBrowser::searchPage(const QString& query) {
                             "look the term up in the index."),
                          tr("Index"), tr("Contents"));
     } else {
-        const QString count = hits.size() == 1
-                                  ? tr("1 topic holds these words:")
-                                  : tr("%1 topics hold these words:").arg(hits.size());
+        const QString count = hits.size() == 1 ? tr("1 topic holds these words:")
+                                               : tr("%1 topics hold these words:").arg(hits.size());
         html += QStringLiteral("<p>%1</p><ul>").arg(count);
         for (const HelpSearchHit& hit : hits)
             html += QStringLiteral("<li><a href=\"%1\"><b>%2</b></a><br>%3</li>")
@@ -65,8 +64,7 @@ QUrl HelpBrowser::pageUrl(const QString& fileName) {
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     if (name.scheme() == SearchScheme && type == QTextDocument::HtmlResource)
-        return searchPage(QUrlQuery(name).queryItemValue(QStringLiteral("q"),
-                                                                QUrl::FullyDecoded));
+        return searchPage(QUrlQuery(name).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded));
     return QTextBrowser::loadResource(type, name);
 }
 

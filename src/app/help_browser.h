@@ -8,7 +8,7 @@ namespace sv {
 // and search pages made on request (searchUrl).
 class HelpBrowser final : public QTextBrowser {
     Q_OBJECT
-public:
+  public:
     explicit HelpBrowser(QWidget* parent = nullptr);
 
     // Returns the address of the page listing the topics that hold the query's words.

@@ -25,12 +25,12 @@ HelpViewer* helpViewerOf(QWidget* control) {
 
 // A pop-up topic reports a clicked link to the control it was shown over.
 class PopupLinkFilter final : public QObject {
-public:
+  public:
     explicit PopupLinkFilter(QWidget* control) : QObject(control), control_(control) {
         setObjectName(FilterName);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != control_ || event->type() != QEvent::WhatsThisClicked)
             return QObject::eventFilter(watched, event);
@@ -40,7 +40,7 @@ protected:
         return true;
     }
 
-private:
+  private:
     QWidget* control_;
 };
 

@@ -16,7 +16,9 @@
 #include <QWhatsThis>
 
 // Resources compiled into a static library are registered by hand.
-static void initHelpResources() { Q_INIT_RESOURCE(help); }
+static void initHelpResources() {
+    Q_INIT_RESOURCE(help);
+}
 
 namespace sv {
 
@@ -25,7 +27,9 @@ namespace {
 constexpr int WindowTopic = 40;
 constexpr int FallbackRange = 20;
 
-QString topicPath(int topic) { return QStringLiteral(":/help/%1.html").arg(topic); }
+QString topicPath(int topic) {
+    return QStringLiteral(":/help/%1.html").arg(topic);
+}
 
 // A control's number without a page of its own shows its group's page: the nearest
 // topic at or below it within twenty numbers, else the window's topic.
@@ -88,8 +92,8 @@ void HelpViewer::createToolBar(QHBoxLayout* bar) {
     forward_->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     forward_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     forward_->setEnabled(false);
-    contentsButton_ = toolButton(this, "helpShowContents", tr("Contents"),
-                                 tr("Show or hide the contents"));
+    contentsButton_ =
+        toolButton(this, "helpShowContents", tr("Contents"), tr("Show or hide the contents"));
     contentsButton_->setCheckable(true);
     contentsButton_->setChecked(true);
     index_ = toolButton(this, "helpIndex", tr("Index"), tr("The index of terms and controls"));
@@ -97,7 +101,8 @@ void HelpViewer::createToolBar(QHBoxLayout* bar) {
     search_->setObjectName(QStringLiteral("helpSearch"));
     search_->setPlaceholderText(tr("Search the help"));
     search_->setClearButtonEnabled(true);
-    search_->setToolTip(tr("Type words and press Enter to list the topics that hold them (Ctrl+F)"));
+    search_->setToolTip(
+        tr("Type words and press Enter to list the topics that hold them (Ctrl+F)"));
     for (QWidget* control : {static_cast<QWidget*>(back_), static_cast<QWidget*>(forward_),
                              static_cast<QWidget*>(contentsButton_), static_cast<QWidget*>(index_)})
         bar->addWidget(control);
@@ -123,7 +128,9 @@ void HelpViewer::createToolBar(QHBoxLayout* bar) {
     });
 }
 
-QUrl HelpViewer::startUrl() { return HelpBrowser::pageUrl(QStringLiteral("getting-started.html")); }
+QUrl HelpViewer::startUrl() {
+    return HelpBrowser::pageUrl(QStringLiteral("getting-started.html"));
+}
 
 QUrl HelpViewer::topicUrl(int topic) {
     return QUrl(QStringLiteral("qrc") + existingTopicPath(topic));
@@ -140,7 +147,9 @@ void HelpViewer::showContents() {
     showPage(startUrl());
 }
 
-void HelpViewer::showTopic(int topic) { showPage(topicUrl(topic)); }
+void HelpViewer::showTopic(int topic) {
+    showPage(topicUrl(topic));
+}
 
 void HelpViewer::showPage(const QUrl& page) {
     browser_->setSource(page.isRelative() ? HelpBrowser::pageUrl(QString()).resolved(page) : page);
@@ -160,8 +169,7 @@ void HelpViewer::search() {
 
 void HelpViewer::followPage() {
     const QString title = browser_->documentTitle();
-    setWindowTitle(title.isEmpty() ? tr("Stockvane Help")
-                                   : tr("Stockvane Help - %1").arg(title));
+    setWindowTitle(title.isEmpty() ? tr("Stockvane Help") : tr("Stockvane Help - %1").arg(title));
 }
 
 void HelpViewer::showPopupTopic(int topic, const QPoint& globalPosition, QWidget* over) {

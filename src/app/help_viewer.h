@@ -16,7 +16,7 @@ class HelpBrowser;
 // pop-up topics show in a small tip window whose links open their topic here.
 class HelpViewer final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit HelpViewer(QWidget* parent = nullptr);
 
     // Opens the guide at its first page, Getting started, with the contents beside it.
@@ -42,7 +42,7 @@ public:
     QToolButton* backButton() const { return back_; }
     QToolButton* forwardButton() const { return forward_; }
 
-private:
+  private:
     void createToolBar(QHBoxLayout* bar);
     void search();
     void followPage();

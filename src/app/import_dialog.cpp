@@ -23,8 +23,8 @@ ImportPickers fileDialogPickers() {
                     ImportDialog::tr("Price files (*.csv *.txt *.zip);;All files (*)"));
             },
             [](QWidget* parent) {
-                return QFileDialog::getExistingDirectory(parent, ImportDialog::tr("Folder of Price Files"),
-                                                         QDir::homePath());
+                return QFileDialog::getExistingDirectory(
+                    parent, ImportDialog::tr("Folder of Price Files"), QDir::homePath());
             }};
 }
 
@@ -42,9 +42,11 @@ ImportDialog::ImportDialog(const QString& folder, const std::filesystem::path& t
         progressBar->setValue(static_cast<int>(std::clamp<qint64>(done, 0, total)));
         statusLabel->setText(tr("Reading the price files: %1 of %2\u2026").arg(done).arg(total));
     });
-    connect(run_, &ToolRun::finished, this, [this](bool ok, const QString& output, const QString& problem) {
-        stage_ == Stage::Importing ? imported(ok, output, problem) : exported(ok, output, problem);
-    });
+    connect(run_, &ToolRun::finished, this,
+            [this](bool ok, const QString& output, const QString& problem) {
+                stage_ == Stage::Importing ? imported(ok, output, problem)
+                                           : exported(ok, output, problem);
+            });
     setStage(Stage::Choosing);
     showInto();
     addFilesButton->setFocus(); // the first thing to do
@@ -112,7 +114,8 @@ void ImportDialog::createControls() {
     layout->addLayout(endButtons);
     resize(560, 420);
 
-    connect(addFilesButton, &QPushButton::clicked, this, [this] { addPaths(pickers_.files(this)); });
+    connect(addFilesButton, &QPushButton::clicked, this,
+            [this] { addPaths(pickers_.files(this)); });
     connect(addFolderButton, &QPushButton::clicked, this, [this] {
         const QString folder = pickers_.folder(this);
         if (!folder.isEmpty()) addPaths({folder});
@@ -135,18 +138,20 @@ void ImportDialog::addPaths(const QStringList& paths) {
 
 // Says where the prices go: a new market, or the days after the last one of the market there.
 void ImportDialog::showInto() {
-    intoLabel->setText(hasLocalMarket(folder_.toStdString())
-                         ? tr("The days after the last day of market.db in %1 are added to it.")
-                               .arg(QDir::toNativeSeparators(folder_))
-                         : tr("A new market is made: market.db in %1.").arg(QDir::toNativeSeparators(folder_)));
+    intoLabel->setText(
+        hasLocalMarket(folder_.toStdString())
+            ? tr("The days after the last day of market.db in %1 are added to it.")
+                  .arg(QDir::toNativeSeparators(folder_))
+            : tr("A new market is made: market.db in %1.").arg(QDir::toNativeSeparators(folder_)));
 }
 
 void ImportDialog::setStage(Stage stage) {
     stage_ = stage;
     const bool choosing = stage == Stage::Choosing;
     const bool running = stage == Stage::Importing || stage == Stage::Exporting;
-    for (QWidget* control : {static_cast<QWidget*>(pathList), static_cast<QWidget*>(addFilesButton),
-                             static_cast<QWidget*>(addFolderButton), static_cast<QWidget*>(grpUnits)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(pathList), static_cast<QWidget*>(addFilesButton),
+          static_cast<QWidget*>(addFolderButton), static_cast<QWidget*>(grpUnits)})
         control->setEnabled(choosing);
     removeButton->setEnabled(choosing && pathList->count() > 0);
     importButton->setEnabled(choosing && pathList->count() > 0);
@@ -162,12 +167,16 @@ void ImportDialog::startImport() {
     newMarket_ = !hasLocalMarket(folder_.toStdString());
     report_.clear();
     reportPane->clear();
-    QStringList arguments{QStringLiteral("import"), QStringLiteral("--db"), QStringLiteral("market.db"),
+    QStringList arguments{QStringLiteral("import"),
+                          QStringLiteral("--db"),
+                          QStringLiteral("market.db"),
                           QStringLiteral("--units"),
-                          poundsRadio->isChecked() ? QStringLiteral("pounds") : QStringLiteral("pence"),
+                          poundsRadio->isChecked() ? QStringLiteral("pounds")
+                                                   : QStringLiteral("pence"),
                           QStringLiteral("--progress")};
     // Absolute paths only: a name cannot be taken for an option.
-    for (int i = 0; i < pathList->count(); ++i) arguments.append(pathList->item(i)->text());
+    for (int i = 0; i < pathList->count(); ++i)
+        arguments.append(pathList->item(i)->text());
     progressBar->setRange(0, 0);
     statusLabel->setText(tr("Looking for the price files\u2026"));
     setStage(Stage::Importing);
@@ -178,14 +187,16 @@ void ImportDialog::imported(bool ok, const QString& output, const QString& probl
     if (!ok) {
         // Nothing was changed; a market this import began is no market.
         if (newMarket_) removeMarketFiles(folder_);
-        backToChoosing(problem.isEmpty() ? tr("The import was cancelled. Nothing was changed.")
-                                         : tr("The import was refused: %1\nNothing was changed.").arg(problem));
+        backToChoosing(problem.isEmpty()
+                           ? tr("The import was cancelled. Nothing was changed.")
+                           : tr("The import was refused: %1\nNothing was changed.").arg(problem));
         return;
     }
     report_ = output;
     reportPane->setPlainText(report_);
     setLocalMarketChosen(true);
-    const bool writePrices = newMarket_ || !QFile::exists(QDir(folder_).filePath(QStringLiteral("stockvane.dat")));
+    const bool writePrices =
+        newMarket_ || !QFile::exists(QDir(folder_).filePath(QStringLiteral("stockvane.dat")));
     if (!writePrices) {
         statusLabel->setText(tr("Imported. Update now brings the new days into your prices file."));
         setStage(Stage::Done);
@@ -195,22 +206,23 @@ void ImportDialog::imported(bool ok, const QString& output, const QString& probl
     const QDir home(folder_);
     if (QFile::exists(home.filePath(QStringLiteral("stockvane.dat")))) {
         QFile::remove(home.filePath(QStringLiteral("stockvane.bak")));
-        QFile::copy(home.filePath(QStringLiteral("stockvane.dat")), home.filePath(QStringLiteral("stockvane.bak")));
+        QFile::copy(home.filePath(QStringLiteral("stockvane.dat")),
+                    home.filePath(QStringLiteral("stockvane.bak")));
     }
     progressBar->setRange(0, 0);
     statusLabel->setText(tr("Writing the prices file\u2026"));
     setStage(Stage::Exporting);
-    run_->start({server_,
-                 {"export", "--db", "market.db", "--back", "0", "--out", "stockvane.dat"},
-                 {}});
+    run_->start(
+        {server_, {"export", "--db", "market.db", "--back", "0", "--out", "stockvane.dat"}, {}});
 }
 
 void ImportDialog::exported(bool ok, const QString& output, const QString& problem) {
     if (!ok) {
-        statusLabel->setText(problem.isEmpty()
-                               ? tr("The market was imported; writing the prices file was cancelled.")
-                               : tr("The market was imported, but the prices file could not be written: %1")
-                                     .arg(problem));
+        statusLabel->setText(
+            problem.isEmpty()
+                ? tr("The market was imported; writing the prices file was cancelled.")
+                : tr("The market was imported, but the prices file could not be written: %1")
+                      .arg(problem));
         setStage(Stage::Done);
         return;
     }

@@ -31,7 +31,7 @@ ImportPickers fileDialogPickers();
 // changes nothing and leaves the dialog ready for another try.
 class ImportDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     ImportDialog(const QString& folder, const std::filesystem::path& toolFolder,
                  ImportPickers pickers, QWidget* parent = nullptr);
 
@@ -53,10 +53,10 @@ public:
     QPushButton* importButton;
     QPushButton* cancelButton;
 
-protected:
+  protected:
     void reject() override;
 
-private:
+  private:
     enum class Stage { Choosing, Importing, Exporting, Done };
 
     void createControls();

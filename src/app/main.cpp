@@ -1,8 +1,8 @@
 // Stockvane: the program entry.
 #include "main_window.h"
-#include "start_flow.h"
-#include "settings/stockvane_folder.h"
 #include "settings/settings_keys.h"
+#include "settings/stockvane_folder.h"
+#include "start_flow.h"
 #include "ui/hint_mode.h"
 #include "window_font.h"
 
@@ -36,7 +36,8 @@ QString startFolder(const QCommandLineParser& options) {
 // Runs the window on the folder, or greets a first start there; returns the next folder to
 // try, or nothing to end with `status`.
 std::optional<QString> runWindow(const QString& folder, int& status) {
-    if (!sv::hasPricesFiles(folder)) return sv::greetFirstStart(folder, {}, sv::fileDialogPickers(), status);
+    if (!sv::hasPricesFiles(folder))
+        return sv::greetFirstStart(folder, {}, sv::fileDialogPickers(), status);
     const std::filesystem::path path = folder.toStdString();
     sv::MainWindow window(sv::AppPaths{path, path}, sv::messageBoxPrompts());
     if (window.startedOk()) {
@@ -66,7 +67,8 @@ void setIdentity() {
 }
 
 void addOptions(QCommandLineParser& options) {
-    options.setApplicationDescription(QObject::tr("Share prices, lists, portfolios and backtests."));
+    options.setApplicationDescription(
+        QObject::tr("Share prices, lists, portfolios and backtests."));
     options.addHelpOption();
     options.addVersionOption();
     options.addOption({QStringLiteral("folder"),
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
     app.installEventFilter(new sv::TooltipBlocker(&app));
     int status = 0;
     std::optional<QString> folder = startFolder(options);
-    while (folder) folder = runWindow(*folder, status);
+    while (folder)
+        folder = runWindow(*folder, status);
     return status;
 }

@@ -10,9 +10,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QScreen>
 #include <QSettings>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -28,7 +28,9 @@ const char* const NoPricesText =
     "The Stockvane prices file is damaged or cannot be found. If you do not have a copy of the "
     "file, please reinstall the Stockvane software.";
 
-QSettings windowSettings() { return QSettings(settings_keys::Organization, settings_keys::Application); }
+QSettings windowSettings() {
+    return QSettings(settings_keys::Organization, settings_keys::Application);
+}
 
 } // namespace
 
@@ -91,11 +93,10 @@ void MainWindow::applySettings(const StoredSettings& stored) {
 // Tells where the prices file was looked for and lets the user pick another folder or make
 // a demo market there, rather than only ending.
 void MainWindow::askWhereThePricesAre() {
-    const QString text =
-        QString::fromLatin1(NoPricesText) + "\n\n" +
-        tr("Stockvane looked for stockvane.dat and stockvane.bak in %1.")
-            .arg(QString::fromStdString(paths_.dataFolder.string())) +
-        "\n" + QString::fromLatin1(document_->loadFailure()).trimmed();
+    const QString text = QString::fromLatin1(NoPricesText) + "\n\n" +
+                         tr("Stockvane looked for stockvane.dat and stockvane.bak in %1.")
+                             .arg(QString::fromStdString(paths_.dataFolder.string())) +
+                         "\n" + QString::fromLatin1(document_->loadFailure()).trimmed();
     const int choice = prompts_.askChoice(
         this, text, {tr("Choose Folder..."), tr("Create Demo Market Here"), tr("Quit")});
     startChoice_ = choice == 0   ? StartChoice::ChooseFolder
@@ -165,6 +166,5 @@ bool MainWindow::mayClose() {
     }
     return false;
 }
-
 
 } // namespace sv

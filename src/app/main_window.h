@@ -5,8 +5,8 @@
 #include "import_dialog.h"
 #include "ui/page_control.h"
 #include "ui/program_document.h"
-#include "update/ui/update_host.h"
 #include "ui/user_prompts.h"
+#include "update/ui/update_host.h"
 #include "window_settings.h"
 
 #include <QAction>
@@ -41,7 +41,7 @@ class PriceGrid;
 // of the document's mutators.
 class MainWindow final : public QWidget, public UpdateHost {
     Q_OBJECT
-public:
+  public:
     MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -86,7 +86,9 @@ public:
     QLabel* graphTitleLabel() const { return graphTitleLabel_; }
     PriceGrid* priceGrid() const { return priceGrid_; }
     GraphView* graph() const { return graph_; }
-    GraphLegend* legend() const { return legend_; } // monthsLabel, monthsSpin, showGridCheck, average1Label, average2Label
+    GraphLegend* legend() const {
+        return legend_;
+    } // monthsLabel, monthsSpin, showGridCheck, average1Label, average2Label
     QMenu* shareMenu() const { return shareMenu_; }
     QAction* addToPortfolioAction() const { return addToPortfolioAction_; }
     QAction* serverSettingsAction() const { return serverSettingsAction_; }
@@ -100,7 +102,7 @@ public:
     HighsLowsPage* highsLowsPage() const { return highsLowsPage_; }
     BacktestPage* backtestPage() const { return backtestPage_; }
 
-public slots:
+  public slots:
     void updatePrices();
     void onSaveClicked();
     void undoChanges();
@@ -117,13 +119,13 @@ public slots:
     void layOutWindow();
     void importPriceFiles();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void createFrame();
     void layOutShareColumn(int pagesExtra, int sharesExtra);
     void createPages();

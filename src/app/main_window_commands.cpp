@@ -25,16 +25,22 @@ void MainWindow::onHintToggled() {
         QApplication::restoreOverrideCursor();
 }
 
-void MainWindow::showHelpContents() { helpViewer_->showContents(); }
+void MainWindow::showHelpContents() {
+    helpViewer_->showContents();
+}
 
 void MainWindow::showHelpOfFocus() {
     QWidget* focus = QApplication::focusWidget();
     helpViewer_->showTopic(helpTopic(focus && focus->window() == this ? focus : this));
 }
 
-void MainWindow::onExitClicked() { close(); }
+void MainWindow::onExitClicked() {
+    close();
+}
 
-void MainWindow::onSaveClicked() { saveModified(); }
+void MainWindow::onSaveClicked() {
+    saveModified();
+}
 
 // Writes what is modified, the prices first; returns false (with the error shown) when
 // either could not be written, leaving Save enabled for what was not.
@@ -93,7 +99,7 @@ void MainWindow::populatePriceGrid() {
 
 void MainWindow::refreshGraph() {
     graph_->setModel(calculateGraph(chartSubjectOf(document_->state()), document_->state().averages,
-                                   legend_->months()));
+                                    legend_->months()));
 }
 
 } // namespace sv

@@ -9,9 +9,9 @@
 #include "chart/ui/graph_title_label.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
+#include "main_window.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "share_drag.h"
-#include "main_window.h"
 #include "ui/help_topic.h"
 #include "ui/hint_mode.h"
 #include "ui/list_choice.h"
@@ -66,7 +66,8 @@ void MainWindow::createFrame() {
     hintFont.setBold(true);
     hintFont.setPixelSize(13);
     hintButton_->setFont(hintFont);
-    hintButton_->setToolTip("When pressed down, enables you to click a control to display specific help");
+    hintButton_->setToolTip(
+        "When pressed down, enables you to click a control to display specific help");
     setHelpTopic(hintButton_, CommandsTopic);
     exitButton_ = commandButton(this, "exitButton", "&Exit", 304, "Closes Stockvane");
 
@@ -74,7 +75,8 @@ void MainWindow::createFrame() {
 
     scopeLabel_ = label(this, "Scope", 268, 58, "scopeLabel");
     scopeBox_ = place(new QComboBox(this), "scopeBox", 268, 73, 97, 21);
-    for (const char* item : scopeItemTexts()) scopeBox_->addItem(item);
+    for (const char* item : scopeItemTexts())
+        scopeBox_->addItem(item);
     scopeBox_->setToolTip("Select the type of shares you want to analyse");
     setHelpTopic(scopeBox_, ScopeTopic);
     thresholdLabel_ = label(this, "Threshold:", 268, 99, "thresholdLabel");
@@ -85,7 +87,8 @@ void MainWindow::createFrame() {
 
     searchLabel_ = label(this, "Search", 268, 126, "searchLabel");
     searchEdit_ = place(new QLineEdit(this), "searchEdit", 268, 140, 97, 21);
-    searchEdit_->setToolTip("Type a share name and press Enter to search for it in the Shares list box");
+    searchEdit_->setToolTip(
+        "Type a share name and press Enter to search for it in the Shares list box");
     setHelpTopic(searchEdit_, SearchTopic);
     shareListLabel_ = label(this, "Shares", 268, 168, "shareListLabel");
     shareList_ = place(new QListWidget(this), "shareList", 268, 184, 97, 313);
@@ -94,7 +97,9 @@ void MainWindow::createFrame() {
     showItemsWhole(shareList_);
     setHelpTopic(shareList_, SharesTopic);
 
-    setBuddies({{scopeLabel_, scopeBox_}, {thresholdLabel_, thresholdSpin_}, {searchLabel_, searchEdit_},
+    setBuddies({{scopeLabel_, scopeBox_},
+                {thresholdLabel_, thresholdSpin_},
+                {searchLabel_, searchEdit_},
                 {shareListLabel_, shareList_}});
 
     graphTitleLabel_ = makeGraphTitleLabel(this);
@@ -127,7 +132,8 @@ void MainWindow::createPages() {
     addPage(highsLowsPage_, "highsLowsPage", "Highs && Lows");
     addPage(backtestPage_, "backtestPage", "Backtest");
     const int topics[] = {180, 260, 340, 390, 430, 520};
-    for (int i = 0; i < pageTabs_->count(); ++i) setHelpTopic(pageTabs_->page(i), topics[i]);
+    for (int i = 0; i < pageTabs_->count(); ++i)
+        setHelpTopic(pageTabs_->page(i), topics[i]);
     delistedPage_->setPortfolioHook(portfolioPage_);
     pageTabs_->setCurrentIndex(3);
 }
@@ -150,7 +156,8 @@ void MainWindow::createShareMenu() {
     attachShareMenu(shareList_);
     for (const auto& lists : {averagesPage_->shareLists(), moversPage_->shareLists(),
                               delistedPage_->shareLists(), highsLowsPage_->shareLists()})
-        for (QListWidget* list : lists) attachShareMenu(list);
+        for (QListWidget* list : lists)
+            attachShareMenu(list);
 }
 
 void MainWindow::attachShareMenu(QListWidget* list) {
@@ -188,20 +195,20 @@ void MainWindow::connectHandlers() {
     helpButton_->installEventFilter(this);
 
     // A share dragged from the share list toward the portfolio grid.
-    new ShareDrag(shareList_, [this] {
-        return !hintButton_->isChecked() && pageTabs_->currentIndex() == 3;
-    });
+    new ShareDrag(shareList_,
+                  [this] { return !hintButton_->isChecked() && pageTabs_->currentIndex() == 3; });
 }
 
 // Hint mode: the frame's exceptions to the rules by kind (the pages set their own).
 void MainWindow::createHintMode() {
-    hintMode_ = new HintMode(this, [this] { return hintButton_->isChecked(); },
-                             [this](int topic, QWidget* control, bool full) {
-                                 if (full)
-                                     helpViewer_->showTopic(topic);
-                                 else
-                                     HelpViewer::showPopupTopic(topic, QCursor::pos(), control);
-                             });
+    hintMode_ = new HintMode(
+        this, [this] { return hintButton_->isChecked(); },
+        [this](int topic, QWidget* control, bool full) {
+            if (full)
+                helpViewer_->showTopic(topic);
+            else
+                HelpViewer::showPopupTopic(topic, QCursor::pos(), control);
+        });
     HintMode::setRule(hintButton_, HintMode::Press::Ignore);
     HintMode::setRule(helpButton_, HintMode::Press::Ignore);
     HintMode::setRule(priceGrid_, HintMode::Press::HelpAndAct);

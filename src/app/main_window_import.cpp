@@ -7,7 +7,9 @@
 
 namespace sv {
 
-void MainWindow::setImportPickers(ImportPickers pickers) { importPickers_ = std::move(pickers); }
+void MainWindow::setImportPickers(ImportPickers pickers) {
+    importPickers_ = std::move(pickers);
+}
 
 void MainWindow::importPriceFiles() {
     // A new market replaces the prices file: unsaved changes are saved first, or kept by
@@ -19,7 +21,8 @@ void MainWindow::importPriceFiles() {
     // A server already running serves the market as it was: the next update starts it anew.
     if (localServer_) localServer_->stop();
     if (dialog.pricesWritten() && !document_->loadAtStart())
-        prompts_.showError(this, "The required stockvane prices file is damaged or cannot be found.");
+        prompts_.showError(this,
+                           "The required stockvane prices file is damaged or cannot be found.");
 }
 
 } // namespace sv

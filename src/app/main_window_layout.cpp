@@ -33,7 +33,9 @@ constexpr int DesignWidth = 843;
 // pixels of margin: the room they leave for the tabs above the page.
 constexpr int PageFooter = 44;
 
-void setHeight(QWidget* widget, int height) { widget->resize(widget->width(), height); }
+void setHeight(QWidget* widget, int height) {
+    widget->resize(widget->width(), height);
+}
 
 // How the width beyond the design width is shared: the pages take three tenths, the scope and
 // share list column a tenth (at most 100 pixels, so that the wide pages still cover it), the
@@ -50,7 +52,9 @@ ExtraWidth shareExtraWidth(int windowWidth) {
 
 } // namespace
 
-void MainWindow::resizeEvent(QResizeEvent*) { layOutWindow(); }
+void MainWindow::resizeEvent(QResizeEvent*) {
+    layOutWindow();
+}
 
 // Lays the window out for its size. W and H are the window's size as the toolkit reports
 // it; each step uses the sizes set before it. Up to the design width the steps give the
@@ -69,7 +73,8 @@ void MainWindow::layOutWindow() {
     // at H - 52, the spin box three pixels higher.
     legend_->move(graphLeft + G / 2 - (wide ? 124 : 116), H - 55);
     priceGrid_->setGeometry(graph_->x(), priceGrid_->y(), G, priceGrid_->height());
-    graphTitleLabel_->setGeometry(graph_->x(), graphTitleLabel_->y(), G, graphTitleLabel_->height());
+    graphTitleLabel_->setGeometry(graph_->x(), graphTitleLabel_->y(), G,
+                                  graphTitleLabel_->height());
     setHeight(shareList_, P - 127);
     // The pages' rules leave room for one short row of tabs; when the tabs take more rows,
     // the pages follow the height they really have, so that their lowest controls stay in.
@@ -103,8 +108,10 @@ void MainWindow::layOutShareColumn(int pagesExtra, int sharesExtra) {
 
 void MainWindow::setPortfolioWide(bool wide) {
     // The wide pages cover the scope and share list column until they narrow again.
-    if (wide) pageTabs_->raise();
-    else pageTabs_->lower();
+    if (wide)
+        pageTabs_->raise();
+    else
+        pageTabs_->lower();
     portfolioPage_->setWide(wide);
     layOutWindow();
 }
@@ -131,17 +138,19 @@ void MainWindow::createKeys() {
     // In hint mode help and moving between pages still act; Save shows its button's topic.
     HintMode::setRule(key(QKeySequence::HelpContents, [this] { showHelpOfFocus(); }),
                       HintMode::Press::Ignore);
-    setHelpTopic(key(QKeySequence::Save, [this] {
-                     if (saveButton_->isEnabled()) onSaveClicked();
-                 }),
+    setHelpTopic(key(QKeySequence::Save,
+                     [this] {
+                         if (saveButton_->isEnabled()) onSaveClicked();
+                     }),
                  helpTopic(saveButton_));
     const auto step = [this](int by) {
         const int count = pageTabs_->count();
         pageTabs_->setCurrentIndex((pageTabs_->currentIndex() + by + count) % count);
     };
-    for (QShortcut* pages : {key(QKeySequence(Qt::CTRL | Qt::Key_Tab), [step] { step(1); }),
-                             key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [step] { step(-1); }),
-                             key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), [step] { step(-1); })})
+    for (QShortcut* pages :
+         {key(QKeySequence(Qt::CTRL | Qt::Key_Tab), [step] { step(1); }),
+          key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [step] { step(-1); }),
+          key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), [step] { step(-1); })})
         HintMode::setRule(pages, HintMode::Press::Ignore);
 }
 

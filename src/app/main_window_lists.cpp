@@ -5,13 +5,13 @@
 #include "analysis/name_order.h"
 #include "analysis/ui/averages_page.h"
 #include "analysis/ui/delisted_page.h"
-#include "ui/page_controls.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/price_grid.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "store/scope.h"
 #include "text/share_search.h"
 #include "ui/list_choice.h"
+#include "ui/page_controls.h"
 #include "ui/qt_text.h"
 
 #include <QApplication>
@@ -82,7 +82,8 @@ void MainWindow::findTypedShare() {
     searchEdit_->clear();
     std::vector<std::string> items;
     items.reserve(static_cast<std::size_t>(shareList_->count()));
-    for (int i = 0; i < shareList_->count(); ++i) items.push_back(toCp1252(shareList_->item(i)->text()));
+    for (int i = 0; i < shareList_->count(); ++i)
+        items.push_back(toCp1252(shareList_->item(i)->text()));
     const int found = findShareItem(typed, items);
     if (found < 0) return;
     {

@@ -7,17 +7,17 @@
 #include "analysis/ui/movers_page.h"
 #include "backtest/ui/backtest_page.h"
 #include "chart/ui/graph_legend.h"
+#include "companion_programs.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "portfolio/ui/portfolio_view.h"
 #include "store/packed.h"
 #include "ui/list_choice.h"
-#include "companion_programs.h"
 #include "update/ui/local_server.h"
 #include "update/ui/proxy_dialog.h"
 
-#include <QMenu>
 #include "update/ui/proxy_settings.h"
 #include "update/ui/update_progress_dialog.h"
+#include <QMenu>
 
 #include <QDate>
 #include <QMouseEvent>
@@ -63,7 +63,9 @@ LocalServer* MainWindow::localServer() {
     return localServer_;
 }
 
-void MainWindow::takeUpdatedStore(PriceStore&& store) { document_->replaceStore(std::move(store)); }
+void MainWindow::takeUpdatedStore(PriceStore&& store) {
+    document_->replaceStore(std::move(store));
+}
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == helpButton_ && event->type() == QEvent::MouseButtonPress) {
@@ -113,12 +115,14 @@ void MainWindow::createServerSettingsEntry() {
     auto* menu = new QMenu(helpButton_);
     menu->setObjectName(QStringLiteral("HelpMenu"));
     menu->addAction(tr("Contents"), this, &MainWindow::showHelpContents);
-    serverSettingsAction_ = menu->addAction(tr("Server settings\u2026"), this, &MainWindow::openProxyDialog);
+    serverSettingsAction_ =
+        menu->addAction(tr("Server settings\u2026"), this, &MainWindow::openProxyDialog);
     serverSettingsAction_->setObjectName(QStringLiteral("serverSettingsAction"));
     serverSettingsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     serverSettingsAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(serverSettingsAction_);
-    importPriceFilesAction_ = menu->addAction(tr("Import Price Files\u2026"), this, &MainWindow::importPriceFiles);
+    importPriceFilesAction_ =
+        menu->addAction(tr("Import Price Files\u2026"), this, &MainWindow::importPriceFiles);
     importPriceFilesAction_->setObjectName(QStringLiteral("importPriceFilesAction"));
     importPriceFilesAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
     importPriceFilesAction_->setShortcutContext(Qt::WindowShortcut);
@@ -129,9 +133,10 @@ void MainWindow::createServerSettingsEntry() {
 }
 
 void MainWindow::openProxyDialog() {
-    new ProxyDialog(defaultKeyFolder(),
-                  [this](QWidget* parent, const QString& text) { prompts_.showError(parent, text); },
-                  this, hasLocalMarket(paths_.dataFolder));
+    new ProxyDialog(
+        defaultKeyFolder(),
+        [this](QWidget* parent, const QString& text) { prompts_.showError(parent, text); }, this,
+        hasLocalMarket(paths_.dataFolder));
 }
 
 } // namespace sv

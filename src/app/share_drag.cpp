@@ -22,7 +22,8 @@ bool ShareDrag::eventFilter(QObject*, QEvent* event) {
         armed_ = false;
     } else if (event->type() == QEvent::MouseMove && armed_) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if ((mouse->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+        if ((mouse->position().toPoint() - pressedAt_).manhattanLength() <
+            QApplication::startDragDistance())
             return false;
         armed_ = false;
         if (!allowed_() || list_->currentRow() <= 0) return false;

@@ -15,13 +15,13 @@ namespace sv {
 // distance with the button held, and only while `allowed` says so; a plain click still
 // selects as usual.
 class ShareDrag final : public QObject {
-public:
+  public:
     ShareDrag(QListWidget* list, std::function<bool()> allowed);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QListWidget* list_;
     std::function<bool()> allowed_;
     QPoint pressedAt_;

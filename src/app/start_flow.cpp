@@ -11,11 +11,13 @@ namespace sv {
 
 bool hasPricesFiles(const QString& folder) {
     const QDir home(folder);
-    return home.exists(QStringLiteral("stockvane.dat")) || home.exists(QStringLiteral("stockvane.bak"));
+    return home.exists(QStringLiteral("stockvane.dat")) ||
+           home.exists(QStringLiteral("stockvane.bak"));
 }
 
 std::optional<QString> chooseFolder(const QString& from) {
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, QObject::tr("Stockvane Folder"), from);
+    const QString chosen =
+        QFileDialog::getExistingDirectory(nullptr, QObject::tr("Stockvane Folder"), from);
     if (chosen.isEmpty()) return std::nullopt;
     return chosen;
 }
@@ -26,7 +28,8 @@ void createDemoMarket(const QString& folder, const std::filesystem::path& toolFo
     dialog.exec();
 }
 
-std::optional<QString> greetFirstStart(const QString& folder, const std::filesystem::path& toolFolder,
+std::optional<QString> greetFirstStart(const QString& folder,
+                                       const std::filesystem::path& toolFolder,
                                        const ImportPickers& pickers, int& status) {
     FirstStartDialog greeting(folder);
     greeting.exec();
@@ -35,7 +38,8 @@ std::optional<QString> greetFirstStart(const QString& folder, const std::filesys
     case FirstStartDialog::Choice::Import: {
         if (!QDir().mkpath(folder)) {
             QMessageBox::critical(nullptr, QStringLiteral("Stockvane"),
-                                  QObject::tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)));
+                                  QObject::tr("The folder %1 could not be made.")
+                                      .arg(QDir::toNativeSeparators(folder)));
             return std::nullopt;
         }
         ImportDialog dialog(folder, toolFolder, pickers);

@@ -16,7 +16,8 @@ bool hasPricesFiles(const QString& folder);
 // choice. Returns the folder to open next (the same one once it holds a market, or after an
 // import or demo that did not finish, to greet again; another one chosen), or nothing to end
 // with `status`.
-std::optional<QString> greetFirstStart(const QString& folder, const std::filesystem::path& toolFolder,
+std::optional<QString> greetFirstStart(const QString& folder,
+                                       const std::filesystem::path& toolFolder,
                                        const ImportPickers& pickers, int& status);
 
 // Asks for another Stockvane folder; nothing when the user cancels.

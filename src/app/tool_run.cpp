@@ -28,9 +28,12 @@ void ToolRun::start(const ToolStep& step) {
     cancelled_ = false;
     if (!QFileInfo(step.program).isExecutable()) {
         // Reported once the caller is back in the event loop, like every other ending.
-        QMetaObject::invokeMethod(this, [this, program = step.program] {
-            emit finished(false, {}, tr("%1 was not found.").arg(program));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, program = step.program] {
+                emit finished(false, {}, tr("%1 was not found.").arg(program));
+            },
+            Qt::QueuedConnection);
         return;
     }
     process_.start(step.program, step.arguments);
@@ -65,7 +68,8 @@ void ToolRun::readErrorLines() {
 
 void ToolRun::end(int exitCode, QProcess::ExitStatus status) {
     readErrorLines();
-    if (!errorLine_.trimmed().isEmpty()) lastMessage_ = QString::fromLocal8Bit(errorLine_).trimmed();
+    if (!errorLine_.trimmed().isEmpty())
+        lastMessage_ = QString::fromLocal8Bit(errorLine_).trimmed();
     const QString output = QString::fromLocal8Bit(process_.readAllStandardOutput());
     if (cancelled_) {
         emit finished(false, output, {});

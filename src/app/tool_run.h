@@ -19,7 +19,7 @@ struct ToolStep {
 // with its standard output or the one-line message of a refusal.
 class ToolRun final : public QObject {
     Q_OBJECT
-public:
+  public:
     ToolRun(QString folder, QObject* parent = nullptr);
     ~ToolRun() override;
 
@@ -28,21 +28,21 @@ public:
     void cancel();
     bool running() const { return process_.state() != QProcess::NotRunning; }
 
-signals:
+  signals:
     void progress(qint64 done, qint64 total);
     // ok: the program ended with status 0; output: its standard output; problem: else
     // why it failed (empty when cancelled).
     void finished(bool ok, const QString& output, const QString& problem);
 
-private:
+  private:
     void readErrorLines();
     void end(int exitCode, QProcess::ExitStatus status);
 
     QString folder_;
     QProcess process_;
     QString programName_;
-    QByteArray errorLine_;  // the part of a line not yet complete
-    QString lastMessage_;   // the last line that was not a progress line
+    QByteArray errorLine_; // the part of a line not yet complete
+    QString lastMessage_;  // the last line that was not a progress line
     bool cancelled_ = false;
 };
 

@@ -5,7 +5,8 @@ namespace sv {
 namespace {
 
 std::optional<std::uint32_t> readValue(QSettings& settings, std::string_view key) {
-    const QVariant value = settings.value(QString::fromLatin1(key.data(), static_cast<int>(key.size())));
+    const QVariant value =
+        settings.value(QString::fromLatin1(key.data(), static_cast<int>(key.size())));
     if (!value.isValid()) return std::nullopt;
     bool ok = false;
     const qulonglong number = value.toULongLong(&ok);
@@ -26,7 +27,8 @@ StoredSettings readStoredSettings(QSettings& settings) {
     const auto flags = readValue(settings, FlagsSetting::key);
     const auto size = readValue(settings, WindowSizeSetting::key);
     if (defaults && flags && size)
-        stored.main = MainSettings{decodeDefaults(*defaults), decodeFlags(*flags), decodeWindowSize(*size)};
+        stored.main =
+            MainSettings{decodeDefaults(*defaults), decodeFlags(*flags), decodeWindowSize(*size)};
     // The optional colours value counts only beside all three: all or none.
     if (!stored.main) return stored;
     if (const auto colours = readValue(settings, ColoursSetting::key))
@@ -34,7 +36,8 @@ StoredSettings readStoredSettings(QSettings& settings) {
     return stored;
 }
 
-void writeStoredSettings(QSettings& settings, const MainSettings& main, const ColoursSetting& colours) {
+void writeStoredSettings(QSettings& settings, const MainSettings& main,
+                         const ColoursSetting& colours) {
     writeValue(settings, DefaultsSetting::key, encodeDefaults(main.defaults));
     writeValue(settings, WindowSizeSetting::key, encodeWindowSize(main.size));
     writeValue(settings, FlagsSetting::key, encodeFlags(main.flags));

@@ -26,6 +26,7 @@ struct StoredSettings {
 StoredSettings readStoredSettings(QSettings& settings);
 
 // Writes all four values as unsigned 32-bit numbers.
-void writeStoredSettings(QSettings& settings, const MainSettings& main, const ColoursSetting& colours);
+void writeStoredSettings(QSettings& settings, const MainSettings& main,
+                         const ColoursSetting& colours);
 
 } // namespace sv

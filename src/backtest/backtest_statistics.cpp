@@ -47,7 +47,8 @@ void followEquity(BacktestStatistics& s, const std::vector<Trade>& trades,
         s.equity.push_back(total);
         const float price = series[std::size_t(d)].price;
         s.buyAndHoldCurve.push_back(s.spreadBet ? double(price) - entry
-                                    : entry > 0 ? double(price) / entry : 1.0);
+                                    : entry > 0 ? double(price) / entry
+                                                : 1.0);
     }
 }
 
@@ -64,7 +65,8 @@ BacktestStatistics backtestStatistics(const BacktestResult& result,
     const double last = s.buyAndHoldCurve.back();
     s.buyAndHold = s.spreadBet ? last / settings.imr : last - 1;
     int held = 0;
-    for (const Trade& trade : result.trades) held += trade.exitDay - trade.entryDay;
+    for (const Trade& trade : result.trades)
+        held += trade.exitDay - trade.entryDay;
     if (s.days > 0) s.daysInMarket = double(held) / s.days;
     countRuns(s, result.trades);
     return s;

@@ -24,9 +24,9 @@ struct BacktestStatistics {
     // The largest fall of the capital from its highest point so far, as a fraction of that
     // point (shares), or of the winnings from their highest point, in pounds (spread bets).
     double maxDrawdown = 0;
-    double daysInMarket = 0; // the days held by settled trades as a fraction of `days`
-    int winningRuns = 0;     // unbroken runs of winning trades
-    int losingRuns = 0;      // unbroken runs of other trades
+    double daysInMarket = 0;   // the days held by settled trades as a fraction of `days`
+    int winningRuns = 0;       // unbroken runs of winning trades
+    int losingRuns = 0;        // unbroken runs of other trades
     int longestWinningRun = 0; // trades
     int longestLosingRun = 0;
     // One value per day from the start day to the last: the capital as a multiple of the

@@ -19,17 +19,20 @@ namespace {
 std::vector<int> firstRowsOf(const PriceStore& store, const std::vector<std::string>& names) {
     std::unordered_map<std::string_view, int> first;
     first.reserve(static_cast<std::size_t>(store.shareCount()));
-    for (int row = 0; row < store.shareCount(); ++row) first.try_emplace(slotOf(store, row), row);
+    for (int row = 0; row < store.shareCount(); ++row)
+        first.try_emplace(slotOf(store, row), row);
     std::vector<int> rows;
     rows.reserve(names.size());
-    for (const std::string& name : names) rows.push_back(first.at(name));
+    for (const std::string& name : names)
+        rows.push_back(first.at(name));
     return rows;
 }
 
 int threadsFor(const RankingOptions& options, std::size_t shares) {
-    const int cores = options.threads > 0
-                          ? options.threads
-                          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    const int cores =
+        options.threads > 0
+            ? options.threads
+            : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     return std::max(1, std::min(cores, static_cast<int>(shares)));
 }
 
@@ -70,7 +73,8 @@ MarketRanking rankAllShares(const PriceStore& store, const ScopeSettings& scope,
     };
     {
         std::vector<std::jthread> helpers;
-        for (int t = 1; t < threadsFor(options, names.size()); ++t) helpers.emplace_back(work);
+        for (int t = 1; t < threadsFor(options, names.size()); ++t)
+            helpers.emplace_back(work);
         work();
     }
     MarketRanking ranking;

@@ -12,7 +12,7 @@ namespace sv {
 // rule waits for both lines to move the same way, their own rises and falls. buy and sell are
 // the caller's buffers of plan.words words.
 class MaskSignals {
-public:
+  public:
     MaskSignals(const SearchPlan& plan, const SearchLine& fast, const SearchLine& slow,
                 int startDay, const BacktestSettings& settings, std::uint64_t* buy,
                 std::uint64_t* sell)
@@ -34,7 +34,7 @@ public:
     int nextBuy(int from) const { return nextDay(buy_, from, length_); }
     float price(int d) const { return price_[d]; }
 
-private:
+  private:
     int length_;
     const float* fast_;
     const float* slow_;

@@ -75,7 +75,9 @@ std::string scaledMoneyText(long double x, int shift) {
     return twoDecimals(fixedDigits(x, 2 + shift), shift);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool isWordChar(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';

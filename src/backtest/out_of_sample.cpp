@@ -134,17 +134,15 @@ OutOfSampleCheck checkOutOfSample(SeriesSource source, const MarketDates& dates,
     return check;
 }
 
-std::vector<std::string> outOfSampleReport(const OutOfSampleCheck& check,
-                                           const MarketDates& dates,
+std::vector<std::string> outOfSampleReport(const OutOfSampleCheck& check, const MarketDates& dates,
                                            const BacktestSettings& settings) {
     const SampleSplit& s = check.split;
     const auto dateOf = [&](int day) { return dateText(dates[std::size_t(day)]); };
     std::vector<std::string> lines = {
-        "Out-of-sample check: optimised on the first " +
-            daysText(s.inSampleDays(), "(") + dateOf(s.windowStart) + " - " +
-            dateOf(s.splitDay - 1) + "), traded on the last " +
-            daysText(s.outOfSampleDays(), "(") + dateOf(s.splitDay) + " - " +
-            dateOf(DayCount - 1) + ").",
+        "Out-of-sample check: optimised on the first " + daysText(s.inSampleDays(), "(") +
+            dateOf(s.windowStart) + " - " + dateOf(s.splitDay - 1) + "), traded on the last " +
+            daysText(s.outOfSampleDays(), "(") + dateOf(s.splitDay) + " - " + dateOf(DayCount - 1) +
+            ").",
         ""};
     if (!check.inSample.found()) {
         lines.push_back("No pair of averages made a profit in sample.");
@@ -182,8 +180,7 @@ std::optional<std::array<std::string, 3>> outOfSampleTableCells(const std::strin
 }
 
 std::vector<std::string> checkOutOfSampleReport(SeriesSource source, const MarketDates& dates,
-                                                const BacktestSettings& settings,
-                                                double holdout) {
+                                                const BacktestSettings& settings, double holdout) {
     PairSearcher searcher;
     return outOfSampleReport(checkOutOfSample(source, dates, settings, holdout, searcher), dates,
                              settings);

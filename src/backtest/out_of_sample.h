@@ -45,9 +45,9 @@ int fillOutOfSampleSeries(GraphModel& model, SeriesSource source, const AverageS
 
 struct OutOfSampleCheck {
     SampleSplit split;
-    BestPair inSample;            // the best pair of the days before the split
-    BacktestResult outOfSample;   // that pair traded after the split; none without a pair
-    int outOfSampleValue = 0;     // its value by the measure of the search
+    BestPair inSample;          // the best pair of the days before the split
+    BacktestResult outOfSample; // that pair traded after the split; none without a pair
+    int outOfSampleValue = 0;   // its value by the measure of the search
 };
 
 // Searches the days before the split for the best pair, then trades that pair after it,
@@ -60,8 +60,7 @@ OutOfSampleCheck checkOutOfSample(SeriesSource source, const MarketDates& dates,
 // Returns the check's lines for the results pane (Windows-1252), added after a report: the
 // days of each part, both results side by side, then the trades after the split and the
 // separator.
-std::vector<std::string> outOfSampleReport(const OutOfSampleCheck& check,
-                                           const MarketDates& dates,
+std::vector<std::string> outOfSampleReport(const OutOfSampleCheck& check, const MarketDates& dates,
                                            const BacktestSettings& settings);
 
 // The three cells (caption, in sample, out of sample) of a line that is a row of the report's
@@ -71,7 +70,6 @@ std::optional<std::array<std::string, 3>> outOfSampleTableCells(const std::strin
 
 // The check and its report in one step, as a page or the command-line tool shows it.
 std::vector<std::string> checkOutOfSampleReport(SeriesSource source, const MarketDates& dates,
-                                                const BacktestSettings& settings,
-                                                double holdout);
+                                                const BacktestSettings& settings, double holdout);
 
 } // namespace sv

@@ -13,7 +13,8 @@ namespace sv {
 namespace {
 
 void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(std::uint8_t(value >> shift));
 }
 
 // A chunk: its length, type and data, then the CRC of type and data.

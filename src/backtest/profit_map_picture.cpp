@@ -74,8 +74,8 @@ void MapPicture::setPixel(int x, int y, std::uint8_t grey) {
 }
 
 std::uint8_t greyLevel(int value, int lowest, int best) {
-    const long long level = (static_cast<long long>(value) - lowest) * 255 /
-                            (static_cast<long long>(best) - lowest);
+    const long long level =
+        (static_cast<long long>(value) - lowest) * 255 / (static_cast<long long>(best) - lowest);
     return static_cast<std::uint8_t>(level);
 }
 

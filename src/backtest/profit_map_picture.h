@@ -13,7 +13,7 @@ namespace sv {
 // rightwards), and each pair of lengths one grey pixel, white for the best value and black
 // for the lowest.
 class MapPicture {
-public:
+  public:
     static constexpr int Size = 241;
 
     MapPicture() : rgb_(std::size_t(Size) * Size * 3, 0xFF) {}
@@ -23,7 +23,7 @@ public:
     // Red, green, blue bytes of each pixel, the top row first.
     const std::vector<std::uint8_t>& rgb() const { return rgb_; }
 
-private:
+  private:
     std::vector<std::uint8_t> rgb_;
 };
 

@@ -11,8 +11,8 @@ std::string subjectText(const BacktestSettings& settings, const ReportSubject& s
         return std::to_string(subject.yahooDays) + "-day backtest with yahoo data from file " +
                subject.yahooFile;
     const bool average = subject.kind == ReportSubject::Kind::Scope;
-    const std::string name = average ? allAvgStr(subject.scope.scope)
-                                     : std::string(trimmedName(subject.shareName));
+    const std::string name =
+        average ? allAvgStr(subject.scope.scope) : std::string(trimmedName(subject.shareName));
     std::string text = std::to_string(settings.months) + "-month backtest for \"" + name + "\"";
     if (average && subject.scope.scope != ShareScope::AllShares)
         text += " (threshold of " + std::to_string(subject.scope.pennyThreshold) + "p)";

@@ -98,8 +98,7 @@ ProfitSearch findProfits(SeriesSource source, const BacktestSettings& settings,
     return searchPlan(storedSearchPlan(source, settings), settings, progress);
 }
 
-ProfitSearch findYahooProfits(std::span<const GraphPoint> series,
-                              const BacktestSettings& settings,
+ProfitSearch findYahooProfits(std::span<const GraphPoint> series, const BacktestSettings& settings,
                               const SearchProgress& progress) {
     refuseBadSettings(settings);
     return searchPlan(yahooSearchPlan(series, settings), settings, progress);

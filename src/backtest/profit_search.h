@@ -24,14 +24,14 @@ inline constexpr int ProfitMapSize = 224;
 // profit, or the profit per trade (the overall profit div the trades). Both halves hold it
 // ([a][b] = [b][a]); the diagonal, row 0 and pairs not tried read 0.
 class ProfitMap {
-public:
+  public:
     ProfitMap() : cells_(std::size_t(ProfitMapSize) * ProfitMapSize, 0) {}
 
     // Returns the cell, 0 outside the table.
     int at(int a, int b) const;
     void set(int a, int b, int value);
 
-private:
+  private:
     std::vector<int> cells_;
 };
 
@@ -73,8 +73,7 @@ ProfitSearch findProfits(SeriesSource source, const BacktestSettings& settings,
 
 // Searches a Yahoo series of N days: first lengths up to N - 1 and second lengths up to N,
 // within 198 and 199. A series of fewer than 2 days searches nothing.
-ProfitSearch findYahooProfits(std::span<const GraphPoint> series,
-                              const BacktestSettings& settings,
+ProfitSearch findYahooProfits(std::span<const GraphPoint> series, const BacktestSettings& settings,
                               const SearchProgress& progress = {});
 
 } // namespace sv

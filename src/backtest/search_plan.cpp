@@ -28,7 +28,7 @@ struct AverageKey {
 
 // Hands out one line per distinct average; the price is line 0.
 class LineIndex {
-public:
+  public:
     explicit LineIndex(int longest) : byLength_(std::size_t(longest + 1)) {}
 
     int lineOf(int n, int seedDay) {
@@ -42,7 +42,7 @@ public:
     }
     const std::vector<AverageKey>& keys() const { return keys_; }
 
-private:
+  private:
     std::vector<std::vector<std::pair<int, int>>> byLength_; // by n: (seed day, line)
     std::vector<AverageKey> keys_;
 };
@@ -67,7 +67,8 @@ void computeAverages(SearchPlan& plan, const std::vector<AverageKey>& keys,
                      const BacktestSettings& settings, bool quarterPence, PlanCores cores) {
     const bool simple = settings.averages.simpleAverages;
     const bool directions = settings.buyParallel || settings.sellParallel;
-    for (std::size_t i = 0; i < keys.size(); ++i) plan.lines.emplace_back(plan.words);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        plan.lines.emplace_back(plan.words);
     const float* price = plan.lines[0].days();
     const auto compute = [&](int i) {
         SearchLine& line = plan.lines[std::size_t(i + 1)];
@@ -82,7 +83,8 @@ void computeAverages(SearchPlan& plan, const std::vector<AverageKey>& keys,
     if (cores == PlanCores::Every)
         parallelRows(count, compute);
     else
-        for (int i = 0; i < count; ++i) compute(i);
+        for (int i = 0; i < count; ++i)
+            compute(i);
     if (directions) plan.lines[0].markDirections(plan.words);
 }
 
@@ -147,7 +149,8 @@ SearchPlan yahooSearchPlan(std::span<const GraphPoint> series, const BacktestSet
                               days < LongestSecond ? days : LongestSecond};
     SearchPlan plan = emptyPlan(bounds, days);
     float* price = plan.lines[0].days();
-    for (int d = 0; d < days; ++d) price[d] = series[std::size_t(d)].price;
+    for (int d = 0; d < days; ++d)
+        price[d] = series[std::size_t(d)].price;
     LineIndex index(std::max(bounds.maxSecond, 0));
     // Every average is seeded on its own n-th entry, whatever the other length; the rule
     // starts on the second length's entry, so a second length of N trades nothing.

@@ -22,7 +22,7 @@ struct SearchBounds {
 // float per day from day 0 on, with the days it rises or holds (value >= the day before) and
 // falls or holds in bit words. Only the days from its seed day on are meaningful.
 class SearchLine {
-public:
+  public:
     explicit SearchLine(int words);
 
     // Day 0 of the values; day -1 is readable too (0), so that every day can be set against
@@ -35,7 +35,7 @@ public:
     std::vector<std::uint64_t> rising;
     std::vector<std::uint64_t> falling;
 
-private:
+  private:
     std::vector<float> values_;
 };
 
@@ -46,8 +46,8 @@ struct SearchPlan {
     static constexpr int NoLine = -1;
 
     SearchBounds bounds;
-    int length = 0; // days of the series
-    int words = 0;  // bit words covering them
+    int length = 0;                // days of the series
+    int words = 0;                 // bit words covering them
     std::vector<SearchLine> lines; // lines[0] is the price
     // By second length b: the slow line and the day the rule starts on (length when nothing
     // can trade); by pair: the fast line.

@@ -10,8 +10,7 @@ namespace {
 class DaySignals {
   public:
     DaySignals(std::span<const GraphPoint> series, const BacktestSettings& settings)
-        : series_(series), settings_(settings),
-          priceIsFast_(settings.averages.averageDays1 <= 1) {}
+        : series_(series), settings_(settings), priceIsFast_(settings.averages.averageDays1 <= 1) {}
 
     int length() const { return static_cast<int>(series_.size()); }
     bool above(int d) const { return fast(d) > slow(d); }
@@ -19,16 +18,16 @@ class DaySignals {
 
     int nextSell(int from) const {
         for (int d = from; d < length(); ++d)
-            if (fast(d) < slow(d) && (!settings_.sellParallel ||
-                                      (fast(d) <= fast(d - 1) && slow(d) <= slow(d - 1))))
+            if (fast(d) < slow(d) &&
+                (!settings_.sellParallel || (fast(d) <= fast(d - 1) && slow(d) <= slow(d - 1))))
                 return d;
         return length();
     }
 
     int nextBuy(int from) const {
         for (int d = from; d < length(); ++d)
-            if (fast(d) > slow(d) && (!settings_.buyParallel ||
-                                      (fast(d) >= fast(d - 1) && slow(d) >= slow(d - 1))))
+            if (fast(d) > slow(d) &&
+                (!settings_.buyParallel || (fast(d) >= fast(d - 1) && slow(d) >= slow(d - 1))))
                 return d;
         return length();
     }
@@ -64,18 +63,17 @@ BacktestResult getResults(std::span<const GraphPoint> series, std::span<const Pa
     BacktestResult result;
     result.summary = walkCrossovers(DaySignals(series, settings), startDay, settings,
                                     TradeBook::Keep::Report, [&](Trade trade) {
-        trade.entryDate = dateOf(trade.entryDay);
-        trade.exitDate = dateOf(trade.exitDay);
-        result.trades.push_back(trade);
-    });
+                                        trade.entryDate = dateOf(trade.entryDay);
+                                        trade.exitDate = dateOf(trade.exitDay);
+                                        result.trades.push_back(trade);
+                                    });
     return result;
 }
 
 SimulationOutcome simulateProfit(std::span<const GraphPoint> series, int startDay,
                                  const BacktestSettings& settings) {
-    const TradeSummary summary =
-        walkCrossovers(DaySignals(series, settings), startDay, settings,
-                       TradeBook::Keep::ProfitOnly, [](const Trade&) {});
+    const TradeSummary summary = walkCrossovers(DaySignals(series, settings), startDay, settings,
+                                                TradeBook::Keep::ProfitOnly, [](const Trade&) {});
     return {summary.percent, summary.trades};
 }
 

@@ -8,7 +8,7 @@ namespace sv {
 // profit is evaluated in long double and rounded to float once; the total takes one double
 // operation per trade.
 class TradeBook final {
-public:
+  public:
     // What the totals are kept for: the whole report, or only the overall profit and the
     // number of trades (wins, biggest results and holding periods are then left at their
     // start values), which is all the search over every pair of lengths reads.
@@ -22,7 +22,7 @@ public:
     // Returns the totals with the overall profit in whole percent.
     TradeSummary finish();
 
-private:
+  private:
     float stake();
     void record(bool win, float result);
 

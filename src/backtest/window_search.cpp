@@ -134,10 +134,10 @@ BestPair PairSearcher::search(const SearchPlan& plan, const BacktestSettings& se
         // A pair that cannot take the best's place needs no trade book. Spread bets stake by
         // their winnings so far, so they always go through the book.
         if (!settings.spreadBet &&
-            !beats(highestValue(parallel ? shareGrowth(signals, start)
-                                         : sideGrowth(buy_.data(), sell_.data(), price, start,
-                                                      plan.length),
-                                perTrade),
+            !beats(highestValue(
+                       parallel ? shareGrowth(signals, start)
+                                : sideGrowth(buy_.data(), sell_.data(), price, start, plan.length),
+                       perTrade),
                    a, b, best))
             return;
         const TradeSummary summary = walkCrossovers(
@@ -150,7 +150,8 @@ BestPair PairSearcher::search(const SearchPlan& plan, const BacktestSettings& se
         const int aEnd = std::max(aTop - TileFirst, 0);
         for (int bTop = bounds.maxSecond; bTop > aEnd + 1; bTop -= TileSecond)
             for (int a = aTop; a > aEnd; --a)
-                for (int b = bTop; b > std::max(bTop - TileSecond, a); --b) tryPair(a, b);
+                for (int b = bTop; b > std::max(bTop - TileSecond, a); --b)
+                    tryPair(a, b);
     }
     return best;
 }

@@ -28,13 +28,13 @@ struct BestPair {
 // lengths go from the longest down and, for each, the second lengths from the longest down.
 // Keeps its signal buffers between calls; one searcher per thread.
 class PairSearcher final {
-public:
+  public:
     BestPair search(const SearchPlan& plan, const BacktestSettings& settings);
     BestPair search(SeriesSource source, const BacktestSettings& settings, int endDay = DayCount) {
         return search(storedSearchPlan(source, settings, endDay, PlanCores::Calling), settings);
     }
 
-private:
+  private:
     std::vector<std::uint64_t> buy_;
     std::vector<std::uint64_t> sell_;
 };

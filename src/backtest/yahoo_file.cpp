@@ -44,14 +44,15 @@ std::string dateField(const DataLine& line) {
     return std::string(line.text.substr(0, line.text.find(',')));
 }
 
-std::string lineError(const std::string& fileName, const DataLine& line,
-                      const std::string& error) {
+std::string lineError(const std::string& fileName, const DataLine& line, const std::string& error) {
     return "\"" + fileName + "\", line " + std::to_string(line.number) + ": " + error + ".";
 }
 
 // A day whose month name was not found (month 0) has no place in the order: it is left
 // where the file put it, as the older reader did.
-bool ordered(const Day& day) { return (day.key / 100) % 100 != 0; }
+bool ordered(const Day& day) {
+    return (day.key / 100) % 100 != 0;
+}
 
 // The older layout's years have two digits: each is taken in the century that puts it
 // nearest the year of the line before, so that a file running from 2000 back into 1999

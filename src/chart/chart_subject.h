@@ -14,11 +14,11 @@ using MarketDates = std::array<PackedDate, DayCount>;
 // category average, copied with the market dates so that views can keep it as long as they
 // need without holding on to the store.
 struct ChartSubject {
-    std::string name;           // a NameWidth slot, or the category-average name
+    std::string name; // a NameWidth slot, or the category-average name
     bool categoryAverage = false;
-    bool delisted = false;      // the share's row is one of the store's delisted rows
-    PriceRow prices{};          // the share's cells (shares only)
-    DailyAverage average{};     // the per-day values in pence (category average only)
+    bool delisted = false;  // the share's row is one of the store's delisted rows
+    PriceRow prices{};      // the share's cells (shares only)
+    DailyAverage average{}; // the per-day values in pence (category average only)
     MarketDates dates{};
 };
 

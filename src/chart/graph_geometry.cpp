@@ -6,8 +6,7 @@
 namespace sv {
 
 GraphGeometry::GraphGeometry(const GraphModel& model, int width, int height)
-    : width_(width), height_(height), windowStart_(model.windowStart),
-      graphLow_(model.graphLow),
+    : width_(width), height_(height), windowStart_(model.windowStart), graphLow_(model.graphLow),
       xs_(static_cast<float>(static_cast<long double>(width - GraphLeft - GraphRight) /
                              model.graphDays)),
       ys_(static_cast<float>(static_cast<long double>(height - GraphBottom - GraphTop) /
@@ -17,7 +16,8 @@ GraphGeometry::GraphGeometry(const GraphModel& model, int width, int height)
 // that round to even are the true halves.
 int GraphGeometry::x(int day) const {
     const int column =
-        GraphLeft + static_cast<int>(std::lrint(static_cast<long double>(day - windowStart_) * xs_));
+        GraphLeft +
+        static_cast<int>(std::lrint(static_cast<long double>(day - windowStart_) * xs_));
     // With less than half a pixel a day the last day would round into the right margin (at 36
     // months every box narrower than 433 pixels), past the end of the axis and of the tip.
     return day < DayCount ? std::min(column, lastPlotColumn()) : column;

@@ -21,7 +21,7 @@ using TextWidth = std::function<int(std::string_view)>;
 // Maps market days and pence to pixels of a graph box of the given size. The plot covers
 // x 48 .. width - 11 and y 10 .. baseLine.
 class GraphGeometry {
-public:
+  public:
     // The model must not be empty: its value range must be at least a quarter penny wide.
     GraphGeometry(const GraphModel& model, int width, int height);
 
@@ -37,7 +37,7 @@ public:
     // Returns the row of a value in pence: baseLine - round((v - graphLow) * ys), halves to even.
     int y(float value) const;
 
-private:
+  private:
     int width_;
     int height_;
     int windowStart_;

@@ -30,7 +30,9 @@ DrawnAverages drawnAverages(const AverageSettings& averages) {
     return averages.averageDays2 > 1 ? DrawnAverages::One : DrawnAverages::None;
 }
 
-int graphDaysFor(int months) { return std::clamp(months, 1, 36) * DayCount / 36; }
+int graphDaysFor(int months) {
+    return std::clamp(months, 1, 36) * DayCount / 36;
+}
 
 SeriesSource seriesSourceOf(const ChartSubject& subject) {
     return subject.categoryAverage ? SeriesSource::categoryAverage(subject.average)

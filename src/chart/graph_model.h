@@ -67,8 +67,7 @@ SeriesSource seriesSourceOf(const ChartSubject& subject);
 
 // Returns the graph of the subject over the given months (1..36) with its averages and value
 // range.
-GraphModel calculateGraph(const ChartSubject& subject, const AverageSettings& averages,
-                          int months);
+GraphModel calculateGraph(const ChartSubject& subject, const AverageSettings& averages, int months);
 
 // Computes the graph's days, window, series and averages of the source for the settings and
 // months into the model in place: all of calculateGraph but the dates and the value range,

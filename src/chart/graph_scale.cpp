@@ -20,7 +20,9 @@ constexpr std::array<float, 12> ValueSteps = {0.25f, 0.5f, 1,   2,   5,   10,
 // The most steps the value scale may show.
 constexpr float MostSteps = 13;
 
-int monthOf(const GraphModel& model, int day) { return unpackDate(model.dates[day]).month; }
+int monthOf(const GraphModel& model, int day) {
+    return unpackDate(model.dates[day]).month;
+}
 
 } // namespace
 
@@ -45,7 +47,8 @@ std::vector<MonthDivision> monthDivisions(const GraphModel& model, const GraphGe
         division.x = x;
         division.month = monthOf(model, i);
         int j = i + 1;
-        while (j < DayCount && monthOf(model, j) == division.month) ++j;
+        while (j < DayCount && monthOf(model, j) == division.month)
+            ++j;
         const int xn = geometry.x(j);
         division.label = std::string(monthName(division.month).substr(0, wholeNames ? 3 : 1));
         const int lx = (x + xn - textWidth(division.label)) / 2;
@@ -69,8 +72,8 @@ float valueStep(float graphLow, float graphHigh) {
 
 std::string valueText(float value) {
     char text[32];
-    const auto result =
-        std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, 15);
+    const auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                      std::chars_format::general, 15);
     return std::string(text, result.ptr);
 }
 

@@ -17,11 +17,11 @@ int labelMonthsFromText(std::string_view text);
 
 // A division line of the time axis with the label of the month that starts there.
 struct MonthDivision {
-    int x = 0;            // column of the division line
-    int month = 0;        // 1..12, from the market date of the division's first day
-    std::string label;    // the month name, or its first letter when the months are narrow
+    int x = 0;         // column of the division line
+    int month = 0;     // 1..12, from the market date of the division's first day
+    std::string label; // the month name, or its first letter when the months are narrow
     bool labelShown = false;
-    int labelX = 0;       // top-left corner of the label when shown
+    int labelX = 0; // top-left corner of the label when shown
     int labelY = 0;
 };
 

@@ -12,14 +12,18 @@ namespace {
 constexpr long MostWholePence = 0x3FFF;
 
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     return text;
 }
 
 // A point or a comma: users of either convention type prices here, and no price needs a
 // thousands separator (the largest is 16383.75 pence).
-bool isDecimalMark(char c) { return c == '.' || c == ','; }
+bool isDecimalMark(char c) {
+    return c == '.' || c == ',';
+}
 
 // Takes the leading decimal digits off the text; nothing when there are too many to count.
 std::optional<long long> takeDigits(std::string_view& text, int& count) {
@@ -43,7 +47,8 @@ int quarterSign(char c) {
 // Returns fraction * 4 for the fraction digits / 10^count, rounded half to even.
 long quartersOf(long long digits, int count) {
     long long scale = 1;
-    for (int i = 0; i < count; ++i) scale *= 10;
+    for (int i = 0; i < count; ++i)
+        scale *= 10;
     const long long fourfold = digits * 4;
     long quarters = static_cast<long>(fourfold / scale);
     const long long twiceRest = (fourfold % scale) * 2;

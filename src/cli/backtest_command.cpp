@@ -29,7 +29,8 @@ BacktestSettings settingsFrom(const Options& options) {
 std::vector<std::string> withStatistics(BacktestRun& run, const Options& options,
                                         const std::function<BacktestStatistics()>& statistics) {
     if (!options.flag("stats")) return std::move(run.lines);
-    for (std::string& line : statisticsLines(statistics())) run.lines.push_back(std::move(line));
+    for (std::string& line : statisticsLines(statistics()))
+        run.lines.push_back(std::move(line));
     run.lines.push_back(reportSeparator());
     return std::move(run.lines);
 }
@@ -41,9 +42,8 @@ std::vector<std::string> yahooRun(const Options& options, const BacktestSettings
     // The run fills the averages of the series it is given; the figures compute their own.
     GraphSeries series = options.flag("stats") ? read.data->yahooSeries : GraphSeries{};
     BacktestRun run = backtestYahoo(std::move(*read.data), settings);
-    return withStatistics(run, options, [&] {
-        return yahooRunStatistics(std::move(series), run.result, settings);
-    });
+    return withStatistics(
+        run, options, [&] { return yahooRunStatistics(std::move(series), run.result, settings); });
 }
 
 std::vector<std::string> shareRun(const Options& options, const BacktestSettings& settings,
@@ -80,7 +80,8 @@ std::vector<std::string> backtestCommand(const Options& options,
     std::optional<std::string> share;
     if (const auto name = options.value("share")) share = pickedShare(store, scope, *name);
     if (!share) {
-        if (options.flag("stats")) throw UsageError("--stats is for a run on one share or a Yahoo file");
+        if (options.flag("stats"))
+            throw UsageError("--stats is for a run on one share or a Yahoo file");
         return backtestAllShares(store, scope, settings, options.flag("details")).lines;
     }
     if (options.flag("details")) throw UsageError("--details is for a run over every share");

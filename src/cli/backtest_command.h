@@ -16,9 +16,9 @@ namespace sv::cli {
 CommandOptions backtestOptions();
 
 // Returns the report lines (Windows-1252); with --stats, on one share or a Yahoo file, the
-// run's statistics follow the report, closed by a separator. loadStore is called when the run needs the prices
-// file. Throws UsageError for options that do not fit together or that a run refuses, and
-// std::runtime_error when a Yahoo file cannot be read.
+// run's statistics follow the report, closed by a separator. loadStore is called when the run needs
+// the prices file. Throws UsageError for options that do not fit together or that a run refuses,
+// and std::runtime_error when a Yahoo file cannot be read.
 std::vector<std::string> backtestCommand(const Options& options,
                                          const std::function<const PriceStore&()>& loadStore);
 

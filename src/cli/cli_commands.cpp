@@ -1,12 +1,12 @@
 #include "cli_commands.h"
 
-#include "backtest_command.h"
-#include "optimise_command.h"
 #include "analysis/crossovers.h"
 #include "analysis/highs_lows.h"
 #include "analysis/movers.h"
 #include "analysis/name_order.h"
 #include "analysis/new_delisted.h"
+#include "backtest_command.h"
+#include "optimise_command.h"
 #include "portfolio/demo_portfolio.h"
 #include "portfolio/portfolio_export.h"
 #include "portfolio/portfolio_file.h"
@@ -153,12 +153,12 @@ std::vector<cmdline::CommandSpec> commandSpecs() {
     return {
         {"shares", "the share list, the category average first", listOptions({})},
         {"averages", "shares whose first average is above or below the second",
-         listOptions(joined(
-             {averageOptions(),
-              {{"crossing", "M", "crossed within the last M days, 1 to 99 (default 1)"},
-               {"no-crossing", "", "whether or not they crossed"},
-               {"rising", "", "Above: only shares whose two averages both rise"},
-               {"falling", "", "Below: only shares whose two averages both fall"}}}))},
+         listOptions(
+             joined({averageOptions(),
+                     {{"crossing", "M", "crossed within the last M days, 1 to 99 (default 1)"},
+                      {"no-crossing", "", "whether or not they crossed"},
+                      {"rising", "", "Above: only shares whose two averages both rise"},
+                      {"falling", "", "Below: only shares whose two averages both fall"}}}))},
         {"movers", "risers and fallers between two days",
          listOptions({{"from", "YYYY-MM-DD", "starting day (default the day before --to)"},
                       {"to", "YYYY-MM-DD", "finishing day (default today)"},
@@ -172,7 +172,8 @@ std::vector<cmdline::CommandSpec> commandSpecs() {
         {"delisted", "shares that seem to have left the market",
          joined({pricesFileOptions(), {formatOption()}})},
         {"portfolio", "the export lines and total of the portfolio file FILE",
-         joined({pricesFileOptions(), averageOptions(),
+         joined({pricesFileOptions(),
+                 averageOptions(),
                  {{"sort", "F", "sort by field F, 0 (name) to 9 (value now)"},
                   {"descending", "", "sort the other way, as Shift with the click"},
                   {"out", "CSV", "write the export file instead of printing its lines"}}}),
@@ -212,8 +213,7 @@ PortfolioReport portfolioReport(const Options& options, const std::filesystem::p
                          unreadableReason(error));
     PortfolioLoad load = parsePortfolio(bytes, store);
     // Impossible purchase dates show as "-", as the window shows them; other damage refuses.
-    if (load.damagedLayout)
-        throw UsageError("the portfolio file " + file.string() + " is damaged");
+    if (load.damagedLayout) throw UsageError("the portfolio file " + file.string() + " is damaged");
     hideImpossibleDates(load.grid);
     PortfolioReport report;
     report.total = updatePortfolioGrid(load.grid, store, settings);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dates/calendar_date.h"
 #include "cli_options.h"
 #include "cli_output.h"
+#include "dates/calendar_date.h"
 #include "store/price_store.h"
 
 #include <filesystem>
@@ -34,7 +34,8 @@ struct PortfolioReport {
 std::string portfolioFileArgument(const std::string& command, const Options& options);
 
 // Reads the portfolio file, values it with the averages of the options (--avg1, --avg2,
-// --exp) and sorts it by field --sort (0..9), --descending as Shift does in the window. Throws UsageError when the file cannot be read or is damaged.
+// --exp) and sorts it by field --sort (0..9), --descending as Shift does in the window. Throws
+// UsageError when the file cannot be read or is damaged.
 PortfolioReport portfolioReport(const Options& options, const std::filesystem::path& file,
                                 const PriceStore& store);
 

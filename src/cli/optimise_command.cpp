@@ -1,12 +1,12 @@
 #include "optimise_command.h"
 
 #include "analysis/new_delisted.h"
+#include "backtest/out_of_sample.h"
 #include "backtest/png_file.h"
 #include "backtest/profit_map_picture.h"
 #include "backtest/profit_report.h"
 #include "backtest/profit_search.h"
 #include "backtest/yahoo_file.h"
-#include "backtest/out_of_sample.h"
 #include "backtest_options.h"
 #include "optimise_all.h"
 #include "research_options.h"

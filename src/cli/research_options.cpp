@@ -8,7 +8,8 @@
 namespace sv::cli {
 
 OptionSpec holdoutOption() {
-    return {"holdout", "F", "also the out-of-sample check on the window's last fraction F, 0 < F < 1"};
+    return {"holdout", "F",
+            "also the out-of-sample check on the window's last fraction F, 0 < F < 1"};
 }
 
 std::optional<double> holdoutFrom(const Options& options) {

@@ -6,10 +6,9 @@
 namespace sv::cli {
 
 std::optional<std::filesystem::path> windowLastFolder() {
-    const QString folder =
-        QSettings(settings_keys::Organization, settings_keys::Application)
-            .value(settings_keys::Folder)
-            .toString();
+    const QString folder = QSettings(settings_keys::Organization, settings_keys::Application)
+                               .value(settings_keys::Folder)
+                               .toString();
     if (folder.isEmpty()) return std::nullopt;
     return std::filesystem::path(folder.toStdU16String());
 }

@@ -2,6 +2,8 @@
 
 namespace sv::cli {
 
-std::optional<std::filesystem::path> windowLastFolder() { return std::nullopt; }
+std::optional<std::filesystem::path> windowLastFolder() {
+    return std::nullopt;
+}
 
 } // namespace sv::cli

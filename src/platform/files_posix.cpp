@@ -9,7 +9,9 @@ namespace sv::platform {
 
 namespace {
 
-int lastError() { return errno != 0 ? errno : EIO; }
+int lastError() {
+    return errno != 0 ? errno : EIO;
+}
 
 // Retries a call that a signal interrupted.
 template <typename Call> auto retried(Call&& call) {
@@ -40,8 +42,7 @@ int createExclusive(const std::filesystem::path& path, unsigned mode, int& fd) {
 }
 
 int openForReading(const std::filesystem::path& path, Links links, int& fd) {
-    const int flags =
-        O_RDONLY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW | O_NONBLOCK : 0);
+    const int flags = O_RDONLY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW | O_NONBLOCK : 0);
     return openedOrError(retried([&] { return ::open(path.c_str(), flags); }), fd);
 }
 
@@ -85,9 +86,13 @@ int writeAll(int fd, const void* bytes, std::size_t size) {
     return 0;
 }
 
-int syncFile(int fd) { return retried([&] { return ::fsync(fd); }) == 0 ? 0 : lastError(); }
+int syncFile(int fd) {
+    return retried([&] { return ::fsync(fd); }) == 0 ? 0 : lastError();
+}
 
-int closeFile(int fd) { return ::close(fd) == 0 ? 0 : lastError(); }
+int closeFile(int fd) {
+    return ::close(fd) == 0 ? 0 : lastError();
+}
 
 int setMode(int fd, unsigned mode) {
     return ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? 0 : lastError();
@@ -138,6 +143,8 @@ int syncFolder(const std::filesystem::path& folder) {
     return error;
 }
 
-long processId() { return static_cast<long>(::getpid()); }
+long processId() {
+    return static_cast<long>(::getpid());
+}
 
 } // namespace sv::platform

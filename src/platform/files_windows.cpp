@@ -7,7 +7,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+// windows.h first: the other Windows headers need its types.
 #include <windows.h>
+
 #include <aclapi.h>
 
 #include <algorithm>
@@ -24,21 +26,25 @@ namespace sv::platform {
 
 namespace {
 
-int lastCrtError() { return errno != 0 ? errno : EIO; }
+int lastCrtError() {
+    return errno != 0 ? errno : EIO;
+}
 
 // The CRT takes at most INT_MAX bytes a call.
 unsigned chunk(std::size_t size) {
     return static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX));
 }
 
-HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+HANDLE handleOf(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
 
 // True when the file behind the handle belongs to the user this process runs as.
 bool ownedByProcessUser(HANDLE file) {
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                        nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                        nullptr, &descriptor) != ERROR_SUCCESS)
         return false;
     const std::unique_ptr<void, decltype(&LocalFree)> freed(descriptor, &LocalFree);
     HANDLE token = nullptr;
@@ -72,8 +78,8 @@ int openForReading(const std::filesystem::path& path, Links links, int& fd) {
     }
     // Opens the link itself rather than its target, then refuses it.
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return lastWindowsError();
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file, &info)) {
@@ -99,8 +105,8 @@ int openFileForReading(const std::filesystem::path& path, int& fd) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return EISDIR;
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return lastWindowsError();
     // A named pipe or a device (CON, COM1) could keep the reader waiting for ever.
     if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -140,13 +146,19 @@ int syncFile(int fd) {
     return FlushFileBuffers(file) ? 0 : lastWindowsError();
 }
 
-int closeFile(int fd) { return _close(fd) == 0 ? 0 : lastCrtError(); }
+int closeFile(int fd) {
+    return _close(fd) == 0 ? 0 : lastCrtError();
+}
 
 // Windows files have no permission bits: the access list inherited from the folder applies.
-int setMode(int, unsigned) { return 0; }
+int setMode(int, unsigned) {
+    return 0;
+}
 
 // Windows files have no permission bits: the access list inherited from the folder applies.
-int setPathMode(const std::filesystem::path&, unsigned) { return 0; }
+int setPathMode(const std::filesystem::path&, unsigned) {
+    return 0;
+}
 
 int modeOf(const std::filesystem::path& path, unsigned& mode) {
     struct _stat64 info {};
@@ -177,8 +189,7 @@ int hardLink(const std::filesystem::path& existing, const std::filesystem::path&
 }
 
 int renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return MoveFileExW(from.c_str(), to.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? 0
                : lastWindowsError();
 }
@@ -188,8 +199,12 @@ int removeFile(const std::filesystem::path& path) {
 }
 
 // Windows cannot flush a folder; MOVEFILE_WRITE_THROUGH already waited for each rename.
-int syncFolder(const std::filesystem::path&) { return 0; }
+int syncFolder(const std::filesystem::path&) {
+    return 0;
+}
 
-long processId() { return static_cast<long>(GetCurrentProcessId()); }
+long processId() {
+    return static_cast<long>(GetCurrentProcessId());
+}
 
 } // namespace sv::platform

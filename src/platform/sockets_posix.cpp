@@ -49,10 +49,12 @@ bool socketReady(SocketHandle socket, SocketEvent event, int milliseconds) {
 
 std::optional<std::vector<bool>> socketsReadable(const std::vector<SocketHandle>& sockets) {
     std::vector<pollfd> entries;
-    for (const SocketHandle socket : sockets) entries.push_back({socket, POLLIN, 0});
+    for (const SocketHandle socket : sockets)
+        entries.push_back({socket, POLLIN, 0});
     if (::poll(entries.data(), entries.size(), 0) < 0) return std::nullopt;
     std::vector<bool> readable;
-    for (const pollfd& entry : entries) readable.push_back(entry.revents != 0);
+    for (const pollfd& entry : entries)
+        readable.push_back(entry.revents != 0);
     return readable;
 }
 
@@ -89,9 +91,15 @@ void setReuseAddress(SocketHandle socket) {
     ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
-void listenWithLongestBacklog(SocketHandle socket) { ::listen(socket, SOMAXCONN); }
+void listenWithLongestBacklog(SocketHandle socket) {
+    ::listen(socket, SOMAXCONN);
+}
 
-SocketAddress peerAddress(SocketHandle socket) { return askAddress(socket, ::getpeername); }
-SocketAddress localAddress(SocketHandle socket) { return askAddress(socket, ::getsockname); }
+SocketAddress peerAddress(SocketHandle socket) {
+    return askAddress(socket, ::getpeername);
+}
+SocketAddress localAddress(SocketHandle socket) {
+    return askAddress(socket, ::getsockname);
+}
 
 } // namespace sv::platform

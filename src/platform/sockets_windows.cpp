@@ -31,7 +31,9 @@ template <typename Call> SocketAddress askAddress(SocketHandle socket, Call call
     return addressOf(address);
 }
 
-int chunk(std::size_t size) { return size > 0x40000000u ? 0x40000000 : static_cast<int>(size); }
+int chunk(std::size_t size) {
+    return size > 0x40000000u ? 0x40000000 : static_cast<int>(size);
+}
 
 } // namespace
 
@@ -49,7 +51,8 @@ std::optional<std::vector<bool>> socketsReadable(const std::vector<SocketHandle>
     if (WSAPoll(entries.data(), static_cast<ULONG>(entries.size()), 0) == SOCKET_ERROR)
         return std::nullopt;
     std::vector<bool> readable;
-    for (const WSAPOLLFD& entry : entries) readable.push_back(entry.revents != 0);
+    for (const WSAPOLLFD& entry : entries)
+        readable.push_back(entry.revents != 0);
     return readable;
 }
 
@@ -93,7 +96,11 @@ void listenWithLongestBacklog(SocketHandle socket) {
     ::listen(static_cast<SOCKET>(socket), SOMAXCONN);
 }
 
-SocketAddress peerAddress(SocketHandle socket) { return askAddress(socket, ::getpeername); }
-SocketAddress localAddress(SocketHandle socket) { return askAddress(socket, ::getsockname); }
+SocketAddress peerAddress(SocketHandle socket) {
+    return askAddress(socket, ::getpeername);
+}
+SocketAddress localAddress(SocketHandle socket) {
+    return askAddress(socket, ::getsockname);
+}
 
 } // namespace sv::platform

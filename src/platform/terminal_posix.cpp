@@ -4,7 +4,9 @@
 
 namespace sv::platform {
 
-bool isTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) != 0; }
+bool isTerminal(std::FILE* stream) {
+    return ::isatty(::fileno(stream)) != 0;
+}
 
 void useUtf8Console() {}
 

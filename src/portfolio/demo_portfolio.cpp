@@ -39,7 +39,8 @@ PortfolioGrid demoPortfolio(const PriceStore& store, int holdings, ShortDateForm
     for (int slice = 0; slice < slices; ++slice) {
         int share = store.delistedCount + slice * live / slices;
         const int end = store.delistedCount + (slice + 1) * live / slices;
-        while (share < end && !pricedThen(store.priceRows[static_cast<std::size_t>(share)])) ++share;
+        while (share < end && !pricedThen(store.priceRows[static_cast<std::size_t>(share)]))
+            ++share;
         if (share == end) continue;
         const PriceRow& prices = store.priceRows[static_cast<std::size_t>(share)];
         const int row = grid.appendHolding();
@@ -47,7 +48,8 @@ PortfolioGrid demoPortfolio(const PriceStore& store, int holdings, ShortDateForm
         grid.setField(row, PortfolioField::PricePaid, packedPriceText(prices[PurchaseDay]));
         grid.setField(row, PortfolioField::DateOfPurchase, date);
         const int pounds = 1000 + 250 * (row % 12);
-        grid.setField(row, PortfolioField::NoHeld, std::to_string(sharesFor(pounds, prices[PurchaseDay])));
+        grid.setField(row, PortfolioField::NoHeld,
+                      std::to_string(sharesFor(pounds, prices[PurchaseDay])));
     }
     return grid;
 }

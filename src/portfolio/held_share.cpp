@@ -19,7 +19,8 @@ std::optional<int> heldShareRow(const PriceStore& store, std::string_view name) 
 
 HeldShares::HeldShares(const PriceStore& store) {
     firstRow_.reserve(static_cast<std::size_t>(store.shareCount()));
-    for (int row = 0; row < store.shareCount(); ++row) firstRow_.try_emplace(slotOf(store, row), row);
+    for (int row = 0; row < store.shareCount(); ++row)
+        firstRow_.try_emplace(slotOf(store, row), row);
 }
 
 std::optional<int> HeldShares::rowOf(std::string_view name) const {

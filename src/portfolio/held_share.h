@@ -16,11 +16,11 @@ std::optional<int> heldShareRow(const PriceStore& store, std::string_view name);
 // The same lookup for many holdings at once: every slot is indexed once, so valuing a whole
 // portfolio does not search the store's names once per holding. Valid while the store is.
 class HeldShares {
-public:
+  public:
     explicit HeldShares(const PriceStore& store);
     std::optional<int> rowOf(std::string_view name) const;
 
-private:
+  private:
     std::unordered_map<std::string_view, int> firstRow_;
 };
 

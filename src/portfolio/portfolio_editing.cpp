@@ -15,7 +15,9 @@ namespace {
 // 16383 whole pence and three quarters: the most a PackedPrice holds.
 constexpr double LargestPrice = 16383.75;
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 // The typed text as a plain decimal number, with either decimal point.
 std::optional<double> decimalNumber(std::string_view typed, char decimalPoint) {
@@ -28,8 +30,8 @@ std::optional<double> decimalNumber(std::string_view typed, char decimalPoint) {
     text = text.substr(first, last - first + 1);
     if (!text.empty() && text.front() == '+') text.erase(0, 1);
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                              std::chars_format::fixed);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -59,7 +61,8 @@ CellCommit commitHeld(std::string_view typed) {
 CellCommit commitDate(std::string_view typed, ShortDateFormat format) {
     const std::optional<PackedDate> date = parseDateText(typed, format);
     if (!date)
-        return {false, {},
+        return {false,
+                {},
                 quoted(typed) + " is not a date between 1950 and 2077 in the short date form."};
     return {true, purchaseDateText(*date, format), {}};
 }

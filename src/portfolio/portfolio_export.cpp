@@ -28,7 +28,7 @@ std::vector<std::string> portfolioExportLines(const PortfolioGrid& grid) {
             if (column > 0) line += ',';
             const std::string& cell = grid.cell(column, row);
             line += row > 0 && (column == priceNow || column == pricePaid) ? exportPriceText(cell)
-                                                                          : cell;
+                                                                           : cell;
         }
         lines.push_back(std::move(line));
     }

@@ -72,7 +72,8 @@ PortfolioLoad parsePortfolio(const std::vector<unsigned char>& bytes, const Pric
 
 fs::path portfolioPath(const fs::path& folder, const std::string& name, bool fromDat) {
     const std::string_view extension = fromDat ? ".dat" : ".bak";
-    if (std::optional<fs::path> found = existingPortfolioFile(folder, name, extension)) return *found;
+    if (std::optional<fs::path> found = existingPortfolioFile(folder, name, extension))
+        return *found;
     // A portfolio whose file came with a capital extension gets a backup to match.
     if (!fromDat)
         if (const std::optional<fs::path> dat = existingPortfolioFile(folder, name, ".dat");

@@ -61,7 +61,9 @@ void PortfolioGrid::removeHolding(int row) {
 }
 
 void PortfolioGrid::moveHolding(int from, int to) {
-    const auto at = [this](int row) { return rows_.begin() + static_cast<std::ptrdiff_t>(checkedHolding(row)); };
+    const auto at = [this](int row) {
+        return rows_.begin() + static_cast<std::ptrdiff_t>(checkedHolding(row));
+    };
     if (from < to)
         std::rotate(at(from), at(from) + 1, at(to) + 1);
     else if (to < from)

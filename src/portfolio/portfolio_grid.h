@@ -17,7 +17,7 @@ using PortfolioRow = std::array<std::string, PortfolioFieldCount>;
 // always a permutation of 0..9 with the name in column 0. Cells of a field are reached
 // through the map; only the name is read from column 0 directly.
 class PortfolioGrid {
-public:
+  public:
     // An empty portfolio: titles, the empty last row and the identity column map.
     PortfolioGrid();
 
@@ -53,7 +53,7 @@ public:
     // Exchanges two holdings (1..n).
     void swapHoldings(int a, int b);
 
-private:
+  private:
     std::size_t checkedHolding(int row) const;
 
     std::vector<PortfolioRow> rows_;

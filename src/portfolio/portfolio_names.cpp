@@ -58,8 +58,8 @@ std::optional<std::filesystem::path> existingPortfolioFile(const std::filesystem
     if (std::filesystem::exists(exact, error)) return exact;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string file = entry.path().filename().string();
-        if (file.size() == name.size() + extension.size() && file.compare(0, name.size(), name) == 0 &&
-            hasExtension(file, extension))
+        if (file.size() == name.size() + extension.size() &&
+            file.compare(0, name.size(), name) == 0 && hasExtension(file, extension))
             return entry.path();
     }
     return std::nullopt;
@@ -70,13 +70,12 @@ std::string portfolioNameProblem(std::string_view name) {
         return "A portfolio name cannot be empty or begin or end with a space.";
     if (name == "." || name == "..") return "A portfolio name cannot be \".\" or \"..\".";
     for (const unsigned char c : name)
-        if (c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) !=
-                                         std::string_view::npos)
+        if (c < 0x20 || c == 0x7F ||
+            std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
             return "A portfolio name cannot contain any of the characters / \\ : * ? \" < > | "
                    "or control characters.";
     if (name.back() == '.') return "A portfolio name cannot end with a full stop.";
-    if (samePortfolioName(name, PricesFileStem))
-        return "This name belongs to the prices file.";
+    if (samePortfolioName(name, PricesFileStem)) return "This name belongs to the prices file.";
     return {};
 }
 

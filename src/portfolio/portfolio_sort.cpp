@@ -3,8 +3,8 @@
 #include "text/whole_number.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <optional>

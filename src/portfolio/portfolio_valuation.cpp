@@ -23,8 +23,8 @@ void blankComputedCells(PortfolioGrid& grid, int row) {
             grid.setField(row, static_cast<F>(f), "");
 }
 
-bool valueRow(PortfolioGrid& grid, int row, const PriceStore& store,
-              std::optional<int> share, const AverageSettings& settings) {
+bool valueRow(PortfolioGrid& grid, int row, const PriceStore& store, std::optional<int> share,
+              const AverageSettings& settings) {
     const std::optional<int> held = parseWholeNumber(grid.field(row, F::NoHeld), INT_MIN, INT_MAX);
     if (!share || !held) {
         // A share gone from the store is never valued with another's prices; blank counts 0.

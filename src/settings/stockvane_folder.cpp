@@ -4,7 +4,9 @@ namespace sv {
 
 namespace {
 
-bool given(const std::optional<std::filesystem::path>& path) { return path && !path->empty(); }
+bool given(const std::optional<std::filesystem::path>& path) {
+    return path && !path->empty();
+}
 
 } // namespace
 

@@ -9,15 +9,21 @@ int FileCalls::createExclusive(const std::filesystem::path& path, unsigned mode,
     return platform::createExclusive(path, mode, fd);
 }
 
-int FileCalls::setMode(int fd, unsigned mode) { return platform::setMode(fd, mode); }
+int FileCalls::setMode(int fd, unsigned mode) {
+    return platform::setMode(fd, mode);
+}
 
 int FileCalls::writeAll(int fd, const unsigned char* bytes, std::size_t size) {
     return platform::writeAll(fd, bytes, size);
 }
 
-int FileCalls::syncFile(int fd) { return platform::syncFile(fd); }
+int FileCalls::syncFile(int fd) {
+    return platform::syncFile(fd);
+}
 
-int FileCalls::closeFile(int fd) { return platform::closeFile(fd); }
+int FileCalls::closeFile(int fd) {
+    return platform::closeFile(fd);
+}
 
 int FileCalls::modeOf(const std::filesystem::path& path, unsigned& mode) {
     return platform::modeOf(path, mode);
@@ -35,7 +41,9 @@ int FileCalls::rename(const std::filesystem::path& from, const std::filesystem::
     return platform::renameReplacing(from, to);
 }
 
-int FileCalls::remove(const std::filesystem::path& path) { return platform::removeFile(path); }
+int FileCalls::remove(const std::filesystem::path& path) {
+    return platform::removeFile(path);
+}
 
 int FileCalls::syncFolder(const std::filesystem::path& folder) {
     return platform::syncFolder(folder);

@@ -22,7 +22,9 @@ inline float unpackPrice(PackedPrice cell) {
 PackedPrice packQuarters(long quarters);
 
 // Whole pence of a cell, quarter bits ignored; 0 for an empty cell.
-inline int wholePence(PackedPrice cell) { return cell & 0x3FFF; }
+inline int wholePence(PackedPrice cell) {
+    return cell & 0x3FFF;
+}
 
 struct DateParts {
     int day = 0;

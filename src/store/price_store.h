@@ -18,7 +18,7 @@ using PriceRow = std::array<PackedPrice, DayCount>;
 // delistedCount + k). Row i of priceRows and slot i of shareNames always describe the same
 // share.
 struct PriceStore {
-    std::string shareNames;            // shareCount() slots of NameWidth bytes, Windows-1252
+    std::string shareNames; // shareCount() slots of NameWidth bytes, Windows-1252
     // priceRows[row][day], day 0 the oldest. resize() leaves new rows uninitialised.
     std::vector<PriceRow, RowAllocator<PriceRow>> priceRows;
     std::array<PackedDate, DayCount> marketDates{}; // ascending, year base 2000

@@ -19,10 +19,13 @@ void putU16(std::vector<unsigned char>& out, unsigned value) {
     out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
 }
 
-unsigned getU16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+unsigned getU16(const unsigned char* p) {
+    return p[0] | (p[1] << 8);
+}
 
 template <typename Cells> void putCells(std::vector<unsigned char>& out, const Cells& cells) {
-    for (unsigned cell : cells) putU16(out, cell);
+    for (unsigned cell : cells)
+        putU16(out, cell);
 }
 
 // Turns cells read as raw little-endian bytes into host order; nothing to do on most hosts.
@@ -37,7 +40,9 @@ static_assert(sizeof(PriceRow) == 2 * DayCount, "rows are read as one block of c
 
 constexpr std::size_t HeaderSize = 4;
 
-std::string damaged(const std::string& what) { return "it is damaged: " + what; }
+std::string damaged(const std::string& what) {
+    return "it is damaged: " + what;
+}
 
 std::string bytesLong(std::uint64_t size) {
     return std::to_string(size) + (size == 1 ? " byte long" : " bytes long");
@@ -60,9 +65,9 @@ template <typename Read> PricesRead loadPrices(std::uint64_t size, Read&& read) 
     const unsigned delistedCount = getU16(header + 2);
     // The counts fix the length exactly: anything else is a damaged or foreign file.
     if (size != pricesFileSize(shareCount))
-        return {std::nullopt, damaged(bytesLong(size) + " where the " +
-                                      std::to_string(shareCount) + " shares it counts need " +
-                                      std::to_string(pricesFileSize(shareCount)))};
+        return {std::nullopt,
+                damaged(bytesLong(size) + " where the " + std::to_string(shareCount) +
+                        " shares it counts need " + std::to_string(pricesFileSize(shareCount)))};
     if (delistedCount > shareCount)
         return {std::nullopt, damaged("it counts " + std::to_string(delistedCount) +
                                       " delisted shares among " + std::to_string(shareCount))};
@@ -71,13 +76,13 @@ template <typename Read> PricesRead loadPrices(std::uint64_t size, Read&& read) 
     store.delistedCount = static_cast<int>(delistedCount);
     store.shareNames.resize(std::size_t{shareCount} * NameWidth);
     if (!read(store.shareNames.data(), store.shareNames.size())) return {std::nullopt, shortRead};
-    if (!read(store.marketDates.data(), sizeof store.marketDates))
-        return {std::nullopt, shortRead};
+    if (!read(store.marketDates.data(), sizeof store.marketDates)) return {std::nullopt, shortRead};
     fromLittleEndian(store.marketDates);
     store.priceRows.resize(shareCount);
     if (!read(store.priceRows.data(), shareCount * sizeof(PriceRow)))
         return {std::nullopt, shortRead};
-    for (PriceRow& row : store.priceRows) fromLittleEndian(row);
+    for (PriceRow& row : store.priceRows)
+        fromLittleEndian(row);
     return {std::move(store), {}};
 }
 
@@ -101,9 +106,8 @@ fs::path pricesPath(const fs::path& folder, bool useCurrent) {
 
 std::string pricesFileFault(const PriceStore& store) {
     if (store.shareCount() > MaxShareCount)
-        return "The prices hold " + std::to_string(store.shareCount()) +
-               " shares, more than the " + std::to_string(MaxShareCount) +
-               " a prices file can hold.";
+        return "The prices hold " + std::to_string(store.shareCount()) + " shares, more than the " +
+               std::to_string(MaxShareCount) + " a prices file can hold.";
     if (store.delistedCount < 0 || store.delistedCount > store.shareCount())
         return "The prices count " + std::to_string(store.delistedCount) +
                " delisted shares among " + std::to_string(store.shareCount()) + ".";
@@ -114,15 +118,15 @@ std::string pricesFileFault(const PriceStore& store) {
 }
 
 std::vector<unsigned char> serialisePrices(const PriceStore& store) {
-    if (std::string fault = pricesFileFault(store); !fault.empty())
-        throw std::runtime_error(fault);
+    if (std::string fault = pricesFileFault(store); !fault.empty()) throw std::runtime_error(fault);
     std::vector<unsigned char> out;
     out.reserve(pricesFileSize(static_cast<std::size_t>(store.shareCount())));
     putU16(out, static_cast<unsigned>(store.shareCount()));
     putU16(out, static_cast<unsigned>(store.delistedCount));
     out.insert(out.end(), store.shareNames.begin(), store.shareNames.end());
     putCells(out, store.marketDates);
-    for (const PriceRow& row : store.priceRows) putCells(out, row);
+    for (const PriceRow& row : store.priceRows)
+        putCells(out, row);
     return out;
 }
 

@@ -12,9 +12,13 @@ namespace {
 // aligned and rounded to whole large pages so that none of it falls back to small ones.
 constexpr std::size_t LargePage = std::size_t{2} << 20;
 
-bool isLarge(std::size_t bytes) { return bytes >= LargePage; }
+bool isLarge(std::size_t bytes) {
+    return bytes >= LargePage;
+}
 
-std::size_t wholeLargePages(std::size_t bytes) { return (bytes + LargePage - 1) & ~(LargePage - 1); }
+std::size_t wholeLargePages(std::size_t bytes) {
+    return (bytes + LargePage - 1) & ~(LargePage - 1);
+}
 
 // Asks for large pages; a hint the system may ignore (transparent huge pages set to
 // "never", other systems), when the block simply stays on small pages.
@@ -29,7 +33,7 @@ void adviseLargePages([[maybe_unused]] void* memory, [[maybe_unused]] std::size_
 void* allocateRowMemory(std::size_t bytes) {
     if (!isLarge(bytes)) return ::operator new(bytes);
     const std::size_t rounded = wholeLargePages(bytes);
-    void* memory = ::operator new(rounded, std::align_val_t{LargePage});
+    void* memory = ::operator new (rounded, std::align_val_t{LargePage});
     adviseLargePages(memory, rounded);
     return memory;
 }
@@ -38,7 +42,7 @@ void releaseRowMemory(void* memory, std::size_t bytes) noexcept {
     if (!isLarge(bytes))
         ::operator delete(memory, bytes);
     else
-        ::operator delete(memory, wholeLargePages(bytes), std::align_val_t{LargePage});
+        ::operator delete (memory, wholeLargePages(bytes), std::align_val_t{LargePage});
 }
 
 } // namespace sv

@@ -74,8 +74,7 @@ int writeTemporary(FileCalls& calls, const fs::path& path, const std::vector<uns
 // Gives the backup's name to the current target: a hard link, or a copy where links fail,
 // made under a temporary name and renamed into place, so the backup too is always whole.
 // Returns false when it could not; the older backup then stays.
-bool keepAsBackup(FileCalls& calls, const fs::path& target, const fs::path& backup,
-                  unsigned mode) {
+bool keepAsBackup(FileCalls& calls, const fs::path& target, const fs::path& backup, unsigned mode) {
     fs::path link;
     int error = EEXIST;
     for (int attempt = 0; attempt < NameAttempts && error == EEXIST; ++attempt) {
@@ -114,8 +113,7 @@ void writeSafely(const fs::path& target, const fs::path* backup,
         fail("Cannot replace", target, error);
     }
     if (const int error = calls.syncFolder(target.parent_path()); error != 0)
-        fail("Cannot make the save last: the folder cannot be synced after writing", target,
-             error);
+        fail("Cannot make the save last: the folder cannot be synced after writing", target, error);
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 namespace sv {
 
 const std::array<const char*, ShareScopeCount>& scopeItemTexts() {
-    static const std::array<const char*, ShareScopeCount> texts = {
-        "All shares", "Always a penny", "Now a penny", "Never a penny", "Was a penny",
-        "Not penny now"};
+    static const std::array<const char*, ShareScopeCount> texts = {"All shares",  "Always a penny",
+                                                                   "Now a penny", "Never a penny",
+                                                                   "Was a penny", "Not penny now"};
     return texts;
 }
 
@@ -58,11 +58,13 @@ DailyAverage averageOfRows(const PriceStore& store, const std::vector<int>& rows
     if (rows.empty()) return sum;
     for (const int row : rows) {
         const PriceRow& cells = store.priceRows[static_cast<std::size_t>(row)];
-        for (int d = 0; d < DayCount; ++d) sum[d] += unpackPrice(cells[d]);
+        for (int d = 0; d < DayCount; ++d)
+            sum[d] += unpackPrice(cells[d]);
     }
     // Divide as a float, as the sums are floats: the average is a 32-bit value throughout.
     const float divisor = static_cast<float>(rows.size());
-    for (float& value : sum) value /= divisor;
+    for (float& value : sum)
+        value /= divisor;
     return sum;
 }
 

@@ -7,7 +7,9 @@ namespace sv {
 // Each control that can show help carries its topic number as a dynamic property, so the
 // hint mode and the help viewer find it on any widget without a central table. A shortcut
 // or action may carry one too: the topic hint mode shows for its keys.
-inline void setHelpTopic(QObject* control, int topic) { control->setProperty("helpTopic", topic); }
+inline void setHelpTopic(QObject* control, int topic) {
+    control->setProperty("helpTopic", topic);
+}
 
 // Returns the control's topic, or that of the nearest parent that has one (0 for none).
 inline int helpTopic(const QWidget* widget) {

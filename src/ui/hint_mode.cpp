@@ -3,16 +3,16 @@
 #include "help_topic.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -66,7 +66,8 @@ HintMode::Press HintMode::ruleOf(QWidget* control) const {
 bool HintMode::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (delivering_) return false;
-    if (type == QEvent::Shortcut) return active_() && belongsToWindow(watched) && shortcutInHintMode(watched);
+    if (type == QEvent::Shortcut)
+        return active_() && belongsToWindow(watched) && shortcutInHintMode(watched);
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
         type != QEvent::MouseButtonRelease && type != QEvent::KeyPress &&
         type != QEvent::KeyRelease && type != QEvent::ContextMenu)
@@ -98,7 +99,8 @@ bool HintMode::pressInHintMode(QWidget* target, QEvent* event) {
     case Press::Ignore:
         return false;
     case Press::FullTopic: {
-        const QPoint at = control->mapFrom(target, static_cast<QMouseEvent*>(event)->position().toPoint());
+        const QPoint at =
+            control->mapFrom(target, static_cast<QMouseEvent*>(event)->position().toPoint());
         show(fullTopic_ ? fullTopic_(control, at) : helpTopic(control), control, true);
         return false;
     }
@@ -149,7 +151,8 @@ bool HintMode::belongsToWindow(QObject* object) const {
 // (a mnemonic that only moves the focus acts too, with the topic shown).
 bool HintMode::shortcutInHintMode(QObject* watched) {
     auto* target = qobject_cast<QWidget*>(watched);
-    if (auto* label = qobject_cast<QLabel*>(target); label && label->buddy()) target = label->buddy();
+    if (auto* label = qobject_cast<QLabel*>(target); label && label->buddy())
+        target = label->buddy();
     if (!target) {
         const QVariant rule = watched->property("hintPress");
         if (rule.isValid() && static_cast<Press>(rule.toInt()) == Press::Ignore) return false;
@@ -190,7 +193,8 @@ bool isActivationKey(const QKeyEvent* event, const QWidget* control) {
         return true;
     default:
         return qobject_cast<const QAbstractButton*>(control) ||
-               (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+               (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) !=
+                   0;
     }
 }
 

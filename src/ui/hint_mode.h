@@ -32,7 +32,7 @@ namespace sv {
 // the control's rule lets it act.
 class HintMode final : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class Press { Ignore, HelpOnly, HelpAndState, HelpAndAct, FullTopic };
     // Shows a topic: as a pop-up over the control, or (full) in the help window.
     using ShowTopic = std::function<void(int topic, QWidget* control, bool full)>;
@@ -46,14 +46,14 @@ public:
     using FullTopic = std::function<int(QWidget* control, QPoint at)>;
     void setFullTopic(FullTopic topic) { fullTopic_ = std::move(topic); }
 
-signals:
+  signals:
     // A topic was shown for the control (full: in the help window).
     void helpShown(int topic, QWidget* control, bool full);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void show(int topic, QWidget* control, bool full);
     QWidget* controlFor(QWidget* target) const;
     Press ruleOf(QWidget* control) const;
@@ -76,10 +76,10 @@ private:
 // Swallows every tooltip of the application: the controls keep their hint texts, but the
 // program shows them only through its hint mode.
 class TooltipBlocker final : public QObject {
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

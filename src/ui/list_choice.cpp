@@ -14,7 +14,7 @@ namespace {
 // item in separate steps (a drag selects first, then moves the current item): the handler
 // must see where both ended. Changes outside such an event (Select All) call it at once.
 class ListChoiceWatcher final : public QObject {
-public:
+  public:
     ListChoiceWatcher(QListWidget* list, std::function<void()> handler)
         : QObject(list), list_(list), handler_(std::move(handler)) {
         setObjectName(QStringLiteral("listChoiceWatcher"));
@@ -30,7 +30,7 @@ public:
 
     int muted = 0;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (delivering_ || !isUserChoice(watched, event->type())) return false;
         delivering_ = true;
@@ -41,7 +41,7 @@ protected:
         return true;
     }
 
-private:
+  private:
     bool isUserChoice(QObject* watched, QEvent::Type type) const {
         if (watched == list_) return type == QEvent::KeyPress;
         return type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||

@@ -21,13 +21,13 @@ void showItemsWhole(QListWidget* list);
 
 // While it lives, selections made in the list are the program's own and call no handler.
 class ProgramSelection final {
-public:
+  public:
     explicit ProgramSelection(QListWidget* list);
     ~ProgramSelection();
     ProgramSelection(const ProgramSelection&) = delete;
     ProgramSelection& operator=(const ProgramSelection&) = delete;
 
-private:
+  private:
     QObject* watcher_;
 };
 

@@ -12,7 +12,7 @@ namespace sv {
 // The tab rows of a PageControl: lays tabs out left to right, wrapping to a new row when
 // the next tab would pass the right edge, and paints them with the style's tab shapes.
 class PageTabs final : public QWidget {
-public:
+  public:
     explicit PageTabs(PageControl* owner) : QWidget(owner), owner_(owner) {
         setMouseTracking(true);
         setAttribute(Qt::WA_Hover);
@@ -44,7 +44,7 @@ public:
         return (row + 1) * rowHeight;
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
         for (int i = 0; i < rects_.size(); ++i) {
@@ -95,14 +95,14 @@ protected:
         update();
     }
 
-public:
+  public:
     int tabAt(QPoint point) const {
         for (int i = 0; i < rects_.size(); ++i)
             if (rects_[i].contains(point)) return i;
         return -1;
     }
 
-private:
+  private:
     PageControl* owner_;
     QList<QRect> rects_;
     int hovered_ = -1;
@@ -127,17 +127,25 @@ int PageControl::addPage(QWidget* page, const QString& caption) {
     return index;
 }
 
-void PageControl::setCurrentIndex(int index) { stack_->setCurrentIndex(index); }
+void PageControl::setCurrentIndex(int index) {
+    stack_->setCurrentIndex(index);
+}
 
-QWidget* PageControl::tabArea() const { return tabs_; }
+QWidget* PageControl::tabArea() const {
+    return tabs_;
+}
 
-int PageControl::tabAt(QPoint point) const { return tabs_->tabAt(point); }
+int PageControl::tabAt(QPoint point) const {
+    return tabs_->tabAt(point);
+}
 
 int PageControl::pageHeight() const {
     return height() - tabs_->layoutFor(width()) + 1;
 }
 
-void PageControl::resizeEvent(QResizeEvent*) { layoutPages(); }
+void PageControl::resizeEvent(QResizeEvent*) {
+    layoutPages();
+}
 
 void PageControl::layoutPages() {
     const int tabHeight = tabs_->layoutFor(width());

@@ -12,7 +12,7 @@ class PageTabs;
 // Captions use '&&' for a literal ampersand, as Qt's mnemonics do.
 class PageControl final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PageControl(QWidget* parent = nullptr);
 
     int addPage(QWidget* page, const QString& caption);
@@ -28,13 +28,13 @@ public:
     // The page whose tab is at the point of the tab area, or -1.
     int tabAt(QPoint point) const;
 
-signals:
+  signals:
     void currentChanged(int index);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void layoutPages();
 
     PageTabs* tabs_;

@@ -1,7 +1,7 @@
 #include "page_controls.h"
 
-#include "text/whole_number.h"
 #include "program_document.h"
+#include "text/whole_number.h"
 
 #include <QLineEdit>
 

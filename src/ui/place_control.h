@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QString>
 
+#include <QWidget>
 #include <initializer_list>
 #include <utility>
-#include <QWidget>
 
 namespace sv {
 
@@ -22,7 +22,8 @@ Control* place(Control* control, const char* name, int left, int top, int width,
 // Makes each label the buddy of the field it names, so that screen readers name the field
 // by its label.
 inline void setBuddies(std::initializer_list<std::pair<QLabel*, QWidget*>> pairs) {
-    for (const auto& [label, field] : pairs) label->setBuddy(field);
+    for (const auto& [label, field] : pairs)
+        label->setBuddy(field);
 }
 
 } // namespace sv

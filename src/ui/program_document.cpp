@@ -67,7 +67,8 @@ void ProgramDocument::replaceStore(PriceStore store) {
 
 void ProgramDocument::deleteDelisted(const std::vector<std::string>& nameSlots,
                                      PortfolioHook& portfolio) {
-    for (const std::string& slot : nameSlots) sv::deleteDelisted(state_.store, slot, portfolio);
+    for (const std::string& slot : nameSlots)
+        sv::deleteDelisted(state_.store, slot, portfolio);
     setPricesModified(true);
     refresh();
 }

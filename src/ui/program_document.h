@@ -16,7 +16,7 @@ namespace sv {
 // changed, and the window, pages, graph and strip subscribe and refresh themselves.
 class ProgramDocument final : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit ProgramDocument(std::filesystem::path dataFolder, QObject* parent = nullptr);
 
     const ProgramState& state() const { return state_; }
@@ -72,7 +72,7 @@ public:
     void selectCategoryAverage();
     void setPortfolioModified(bool modified);
 
-signals:
+  signals:
     // The prices or the rows changed: every list, the category average, strip and graph.
     // rowsReplaced is false when only prices of existing rows were edited (a correction, a
     // combine that keeps both shares), so views may keep their place.
@@ -84,7 +84,7 @@ signals:
     void selectionChanged(bool followUp);
     void modifiedChanged();
 
-private:
+  private:
     // Loads one saved version, noting why in loadFailure_ when it cannot.
     bool loadVersion(bool current);
 

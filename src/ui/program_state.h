@@ -15,11 +15,11 @@ struct ProgramState {
     PriceStore store;
     ScopeSettings scope;
     AverageSettings averages;
-    std::vector<int> rowsInScope;     // store rows in scope, in row order
-    DailyAverage categoryAverage{};   // mean price of rowsInScope per day
-    std::string selectedShareName; // a NameWidth slot, or the category-average name
-    int selectedShare = 0;         // store row of selectedShareName (0 when in no slot)
-    bool pricesModified = false; // the store differs from what stockvane.dat holds
+    std::vector<int> rowsInScope;   // store rows in scope, in row order
+    DailyAverage categoryAverage{}; // mean price of rowsInScope per day
+    std::string selectedShareName;  // a NameWidth slot, or the category-average name
+    int selectedShare = 0;          // store row of selectedShareName (0 when in no slot)
+    bool pricesModified = false;    // the store differs from what stockvane.dat holds
     bool portfolioModified = false;
 };
 

@@ -10,17 +10,19 @@ namespace sv {
 namespace {
 
 class MessageBoxPrompts final : public UserPrompts {
-public:
+  public:
     void showError(QWidget* parent, const QString& text) override {
-        QMessageBox::critical(parent, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+        QMessageBox::critical(parent, QApplication::applicationDisplayName(), text,
+                              QMessageBox::Ok);
     }
     void showMessage(QWidget* parent, const QString& text) override {
         QMessageBox::information(parent, QApplication::applicationDisplayName(), text,
                                  QMessageBox::Ok);
     }
     Answer askYesNoCancel(QWidget* parent, const QString& text) override {
-        const auto button = QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
-                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const auto button =
+            QMessageBox::question(parent, QApplication::applicationDisplayName(), text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (button == QMessageBox::Yes) return Answer::Yes;
         if (button == QMessageBox::No) return Answer::No;
         return Answer::Cancel;
@@ -36,7 +38,8 @@ public:
         QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
                         QMessageBox::NoButton, parent);
         QList<QAbstractButton*> added;
-        for (const QString& caption : buttons) added.append(box.addButton(caption, QMessageBox::AcceptRole));
+        for (const QString& caption : buttons)
+            added.append(box.addButton(caption, QMessageBox::AcceptRole));
         box.exec();
         return static_cast<int>(added.indexOf(box.clickedButton()));
     }

@@ -12,7 +12,7 @@ namespace sv {
 
 // The message boxes of the window and its pages behind one seam, so tests can answer them.
 class UserPrompts {
-public:
+  public:
     enum class Answer { Yes, No, Cancel };
     virtual ~UserPrompts() = default;
     // A modal error box with an OK button.

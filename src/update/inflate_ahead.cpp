@@ -63,7 +63,8 @@ InflatedBlock InflateAhead::take(std::size_t k) {
         return inflateDayBlock(answer_.days[k].block);
     }
     // The helper is on day k: rather than wait, take on the days after it.
-    while (!ready_[k] && heldBytes_ < HeldBytesLimit && inflateNext(lock)) {}
+    while (!ready_[k] && heldBytes_ < HeldBytesLimit && inflateNext(lock)) {
+    }
     changed_.wait(lock, [&] { return ready_[k].has_value(); });
     Ready ready = std::move(*ready_[k]);
     ready_[k].reset();

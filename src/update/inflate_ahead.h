@@ -16,10 +16,11 @@ namespace sv {
 // most of a merge's time, so where the machine has a second core a helper thread inflates
 // the days ahead of the reader; the reader inflates a day itself when the helper has not
 // started it, and while the helper is on the day it needs it inflates the days after, so a
-// helper the system leaves waiting delays it by one day at most. The threads hold at most about 32 MiB unpacked and not yet taken, so that an answer of blocks that
-// unpack to 16 MiB each never has many of them unpacked at once.
+// helper the system leaves waiting delays it by one day at most. The threads hold at most about 32
+// MiB unpacked and not yet taken, so that an answer of blocks that unpack to 16 MiB each never has
+// many of them unpacked at once.
 class InflateAhead {
-public:
+  public:
     explicit InflateAhead(const PriceAnswer& answer);
     ~InflateAhead(); // stops and joins the helper
 
@@ -29,7 +30,7 @@ public:
     // Returns day k's block inflated; days are taken in ascending order, each once.
     InflatedBlock take(std::size_t k);
 
-private:
+  private:
     void inflateAhead();
     // Inflates the first day neither thread has started into ready_, with the lock released
     // meanwhile; false when every day is started.
@@ -45,8 +46,8 @@ private:
         std::exception_ptr thrown;
     };
     std::vector<std::optional<Ready>> ready_; // inflated ahead of the reader, until taken
-    std::size_t nextDay_ = 0;   // the first day neither thread has started
-    std::size_t heldBytes_ = 0; // unpacked bytes in ready_
+    std::size_t nextDay_ = 0;                 // the first day neither thread has started
+    std::size_t heldBytes_ = 0;               // unpacked bytes in ready_
     bool stopping_ = false;
     std::jthread helper_;
 };

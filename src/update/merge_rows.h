@@ -13,7 +13,7 @@ namespace sv {
 // and the changes are made to a list of their places; finish() then puts each row in its
 // final place once. Names and the delisted count are changed in the store as they go.
 class MergeRows {
-public:
+  public:
     // `newShares`: how many shares the merge may append at most, so that appending never
     // moves the rows.
     MergeRows(PriceStore& store, int newShares);
@@ -37,7 +37,7 @@ public:
     // Leaves the store's rows in their final order, without the dropped ones.
     void finish();
 
-private:
+  private:
     PriceStore& store_;
     std::size_t stored_; // rows of the store when the merge began
     // Rows appended since, apart so that the store's block of rows is never moved for them.

@@ -70,8 +70,8 @@ KeyRead readKey(const std::filesystem::path& keyFile, Key& key, std::string& err
             error = "The key file " + keyFile.string() + " does not exist.";
             return KeyRead::Missing;
         }
-        error = refusal(keyFile, openError == ELOOP ? "it is a symbolic link"
-                                                    : std::strerror(openError));
+        error = refusal(keyFile,
+                        openError == ELOOP ? "it is a symbolic link" : std::strerror(openError));
         return KeyRead::Refused;
     }
     error = untrusted(fd, keyFile, key.bytes.size());

@@ -3,8 +3,8 @@
 #include "analysis/average_steps.h"
 #include "analysis/exponential_lanes.h"
 #include "analysis/exponential_vectors.h"
-#include "support/analysis_fixture.h"
 #include "store/packed.h"
+#include "support/analysis_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ std::vector<double> closesOf(const std::string& file) {
     while (std::getline(in, line)) {
         std::stringstream fields(line);
         std::string field;
-        for (int f = 0; f < 5 && std::getline(fields, field, ','); ++f) {}
+        for (int f = 0; f < 5 && std::getline(fields, field, ','); ++f) {
+        }
         closes.push_back(std::atof(field.c_str()));
     }
     return closes;
@@ -38,9 +39,9 @@ std::vector<double> closesOf(const std::string& file) {
 // share listed late.
 PriceStore realPriceStore() {
     std::vector<testing::NamedRow> rows;
-    for (const char* file : {"yhoo-current-1996-2014.csv", "nvda-current-1999-2014.csv",
-                             "orcl-legacy-iso-2000.csv", "lloy-l-current-2019-2020.csv",
-                             "msft-legacy-dmonyy-2003.csv"}) {
+    for (const char* file :
+         {"yhoo-current-1996-2014.csv", "nvda-current-1999-2014.csv", "orcl-legacy-iso-2000.csv",
+          "lloy-l-current-2019-2020.csv", "msft-legacy-dmonyy-2003.csv"}) {
         const std::vector<double> closes = closesOf(file);
         EXPECT_GT(closes.size(), 60u) << file;
         const int size = static_cast<int>(closes.size());
@@ -49,9 +50,8 @@ PriceStore realPriceStore() {
                 PriceRow row{};
                 const int days = std::min(end, DayCount);
                 for (int k = 0; k < days; ++k)
-                    row[static_cast<size_t>(DayCount - days + k)] =
-                        testing::cellOf(std::round(closes[static_cast<size_t>(end - days + k)] *
-                                                   scale * 4) / 4);
+                    row[static_cast<size_t>(DayCount - days + k)] = testing::cellOf(
+                        std::round(closes[static_cast<size_t>(end - days + k)] * scale * 4) / 4);
                 rows.push_back({std::string(file).substr(0, 4) + std::to_string(end), row});
             }
         }
@@ -84,8 +84,14 @@ void expectUnitsAgree(const PriceStore& store) {
     std::vector<int> rows(static_cast<size_t>(store.shareCount()));
     for (int i = 0; i < store.shareCount(); ++i)
         rows[static_cast<size_t>(i)] = i;
-    for (const auto& [n1, n2] : {std::pair{1, 20}, {2, 3}, {5, 40}, {12, 26}, {28, 87},
-                                 {50, 200}, {150, 499}, {400, 499}}) {
+    for (const auto& [n1, n2] : {std::pair{1, 20},
+                                 {2, 3},
+                                 {5, 40},
+                                 {12, 26},
+                                 {28, 87},
+                                 {50, 200},
+                                 {150, 499},
+                                 {400, 499}}) {
         const SmoothingFactors f = smoothingFactors(n1, n2);
         setExponentialUnit(ExponentialUnit::Plain);
         const auto plain = lastExponentialAveragesOf(store, rows, n1, n2, f);
@@ -146,8 +152,7 @@ TEST(ChainLanes, StepsNearAFloatMidpointTakeTheLongDoubleStep) {
             ASSERT_EQ(steps::recurrence(c.average, steps::extendedPrice(row, Last), alpha),
                       c.expected);
             const double x = c.quarters / 4.0;
-            ASSERT_NE(static_cast<float>(c.average + (x - c.average) * double(alpha)),
-                      c.expected)
+            ASSERT_NE(static_cast<float>(c.average + (x - c.average) * double(alpha)), c.expected)
                 << "not a case where double arithmetic differs";
             lanes.rows[k] = &row;
             lanes.averages[k] = c.average;

@@ -1,6 +1,6 @@
-#include "store/packed.h"
 #include "analysis/exponential_lanes.h"
 #include "analysis/moving_averages.h"
+#include "store/packed.h"
 #include "support/analysis_fixture.h"
 
 #include <gtest/gtest.h>

@@ -162,7 +162,8 @@ namespace {
 TEST(DelistedCommands, FollowTheSelectedDelistedSharesAndTheSelectedShare) {
     // ACME is delisted and live again; OLDCO only delisted; LIVE only live.
     PriceStore store;
-    for (const char* name : {"ACME", "OLDCO", "LIVE", "ACME"}) store.appendShare(name);
+    for (const char* name : {"ACME", "OLDCO", "LIVE", "ACME"})
+        store.appendShare(name);
     store.delistedCount = 2;
     const std::string acme = nameSlot("ACME"), oldco = nameSlot("OLDCO"), live = nameSlot("LIVE");
     struct Case {

@@ -1,8 +1,8 @@
 // Runs over a store: one share over the graph window of the settings' months, and every share
 // in scope with details, progress and cancelling.
-#include "support/analysis_fixture.h"
 #include "backtest/all_shares_run.h"
 #include "backtest/backtest_run.h"
+#include "support/analysis_fixture.h"
 #include "support/backtest_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The results pane's texts: the settings line, the trade report and the all-shares summary.
 #include "backtest/backtest_report.h"
-#include "support/backtest_fixture.h"
 #include "store/packed.h"
+#include "support/backtest_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -29,10 +29,9 @@ TEST(BacktestStatistics, OneLosingTradeOverASeriesThatEndsWhereItBegan) {
     EXPECT_DOUBLE_EQ(s.equity[4], double(0.9f));
     EXPECT_DOUBLE_EQ(s.buyAndHoldCurve[3], 120.0 / 90.0);
     EXPECT_EQ(statisticsLines(s),
-              (std::vector<std::string>{"Buy and hold: 0.00%", "Maximum drawdown: 10.00%",
-                                        "Days in the market: 75.00%",
-                                        "Winning runs: 0 (longest 0 trades)",
-                                        "Losing runs: 1 (longest 1 trade)"}));
+              (std::vector<std::string>{
+                  "Buy and hold: 0.00%", "Maximum drawdown: 10.00%", "Days in the market: 75.00%",
+                  "Winning runs: 0 (longest 0 trades)", "Losing runs: 1 (longest 1 trade)"}));
 }
 
 // Trades laid by hand over a flat 12-day series: entered on odd days, settled a day later.
@@ -61,8 +60,14 @@ TEST(BacktestStatistics, StreaksAndTheDeepestFallFromAPeak) {
     };
     const Case cases[] = {
         // Capital 1, 1.2, 1.08, 0.864, 0.8208, 0.90288: from the peak 1.2 down to 0.8208.
-        {"shares", false, {1.2f, 0.9f, 0.8f, 0.95f, 1.1f}, (1.2 - 1.2 * 0.9 * 0.8 * 0.95) / 1.2,
-         2, 1, 1, 3},
+        {"shares",
+         false,
+         {1.2f, 0.9f, 0.8f, 0.95f, 1.1f},
+         (1.2 - 1.2 * 0.9 * 0.8 * 0.95) / 1.2,
+         2,
+         1,
+         1,
+         3},
         // Winnings 40, 10, -10, 0, 5: from £40 down to -£10. A trade that breaks even loses.
         {"spread bets", true, {40, -30, -20, 10, 0}, 50, 2, 2, 1, 2},
         {"a ratio of 1 loses", false, {1.0f, 1.0f}, 0, 0, 1, 0, 2},
@@ -85,7 +90,8 @@ TEST(BacktestStatistics, StreaksAndTheDeepestFallFromAPeak) {
 TEST(BacktestStatistics, ASeriesThatNeverTradesHoldsOnlyTheMarketsMove) {
     // The price rises from 100 to 125 and never crosses its slow line.
     GraphSeries series;
-    for (int d = 0; d <= 25; ++d) series.push_back({float(100 + d), 200, 0});
+    for (int d = 0; d <= 25; ++d)
+        series.push_back({float(100 + d), 200, 0});
     BacktestSettings settings;
     const BacktestResult result = getResults(series, {}, 5, settings);
     ASSERT_EQ(result.summary.trades, 0);

@@ -1,11 +1,11 @@
 // The market-wide optimisation and the search held to the first part of the window, against
 // the search of one share (findProfits) and against the pairs simulated one by one.
-#include "support/analysis_fixture.h"
 #include "backtest/market_ranking.h"
 #include "backtest/profit_search.h"
 #include "backtest/search_plan.h"
 #include "backtest/simulator.h"
 #include "backtest/window_search.h"
+#include "support/analysis_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,18 +56,15 @@ void PrintTo(const SettingsCase& c, std::ostream* out) {
 
 const SettingsCase settingsCases[] = {
     {"overall profit", with([](BacktestSettings&) {})},
-    {"profit per trade, 20 months",
-     with([](BacktestSettings& s) {
+    {"profit per trade, 20 months", with([](BacktestSettings& s) {
          s.type = BacktestType::OptimiseAverageProfit;
          s.months = 20;
      })},
-    {"exponential, both parallel",
-     with([](BacktestSettings& s) {
+    {"exponential, both parallel", with([](BacktestSettings& s) {
          s.averages.simpleAverages = false;
          s.buyParallel = s.sellParallel = true;
      })},
-    {"spread bets long and short, 30 months",
-     with([](BacktestSettings& s) {
+    {"spread bets long and short, 30 months", with([](BacktestSettings& s) {
          s.spreadBet = true;
          s.months = 30;
      })},
@@ -140,7 +137,8 @@ TEST_P(RankingBySettings, ASearchEndingEarlyTradesNoDayAfterItsEnd) {
 PriceRow flatLevelsRow() {
     const int levels[] = {400, 480, 440, 520, 360, 420, 460};
     PriceRow row{};
-    for (int d = 0; d < DayCount; ++d) row[std::size_t(d)] = packQuarters(levels[(d / 45) % 7]);
+    for (int d = 0; d < DayCount; ++d)
+        row[std::size_t(d)] = packQuarters(levels[(d / 45) % 7]);
     return row;
 }
 
@@ -163,7 +161,8 @@ TEST(PairSearcher, TiedPairsGoToTheFirstInTheMapsOrder) {
     plan.bounds = {198, 199, 199, 199};
     plan.length = DayCount;
     plan.words = (DayCount + 63) / 64;
-    for (int line = 0; line < 3; ++line) plan.lines.emplace_back(plan.words);
+    for (int line = 0; line < 3; ++line)
+        plan.lines.emplace_back(plan.words);
     for (int d = 0; d < DayCount; ++d) {
         plan.lines[0].days()[d] = d < 200 ? 100.0f : 200.0f;
         plan.lines[1].days()[d] = 0.5f;
@@ -176,9 +175,8 @@ TEST(PairSearcher, TiedPairsGoToTheFirstInTheMapsOrder) {
         plan.fastLine[std::size_t(a * 200 + b)] = 2;
     for (const BacktestType type :
          {BacktestType::OptimiseOverallProfit, BacktestType::OptimiseAverageProfit}) {
-        const BestPair best = PairSearcher().search(plan, with([&](BacktestSettings& s) {
-            s.type = type;
-        }));
+        const BestPair best =
+            PairSearcher().search(plan, with([&](BacktestSettings& s) { s.type = type; }));
         EXPECT_EQ(best.first, 10);
         EXPECT_EQ(best.second, 191);
         EXPECT_EQ(best.value, 100);
@@ -190,14 +188,13 @@ TEST(MarketRanking, StopsWhenTheProgressSaysSoAndKeepsWhatWasFinished) {
     const PriceStore store = walkMarket();
     const BacktestSettings settings = with([](BacktestSettings&) {});
     std::vector<std::string> asked;
-    const MarketRanking ranking = rankAllShares(
-        store, {}, settings, {.holdout = {}, .threads = 1},
-        [&](int done, int count, const std::string& name) {
-            EXPECT_EQ(count, 5);
-            EXPECT_EQ(done, static_cast<int>(asked.size()));
-            asked.push_back(name);
-            return asked.size() < 3;
-        });
+    const MarketRanking ranking = rankAllShares(store, {}, settings, {.holdout = {}, .threads = 1},
+                                                [&](int done, int count, const std::string& name) {
+                                                    EXPECT_EQ(count, 5);
+                                                    EXPECT_EQ(done, static_cast<int>(asked.size()));
+                                                    asked.push_back(name);
+                                                    return asked.size() < 3;
+                                                });
     EXPECT_TRUE(ranking.cancelled);
     ASSERT_EQ(ranking.shares.size(), 2u);
     EXPECT_EQ(ranking.shares[1].name, nameSlot("BIRCH"));

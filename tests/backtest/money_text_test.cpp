@@ -59,7 +59,10 @@ TEST(MoneyText, WindowReportTakesTheLocalesSeparatorForItsFiguresOnly) {
     } cases[] = {
         {"Total profit: 12.50%", "Total profit: 12,50%"},
         {"Total winnings: \xA3-1234568.00", "Total winnings: \xA3-1234568,00"},
-        {"7/3/05 - 9/3/05: 1.00 (\xA3" "2.50/pt)", "7/3/05 - 9/3/05: 1,00 (\xA3" "2,50/pt)"},
+        {"7/3/05 - 9/3/05: 1.00 (\xA3"
+         "2.50/pt)",
+         "7/3/05 - 9/3/05: 1,00 (\xA3"
+         "2,50/pt)"},
         {"Biggest win: 0.12.", "Biggest win: 0,12."},
         {"Number of trades: 3", "Number of trades: 3"},
         {"best 12.345 v1.50 1.50x 1.2.50", "best 12.345 v1.50 1.50x 1.2.50"},

@@ -1,8 +1,8 @@
 // The out-of-sample check: a search held to the window's first part, its best pair traded on
 // the days after the split as a graph window opening there.
-#include "support/analysis_fixture.h"
 #include "backtest/out_of_sample.h"
 #include "backtest/profit_search.h"
+#include "support/analysis_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,8 @@ TEST(OutOfSample, TheBestPairInSampleCanLoseOnTheDaysKeptOut) {
     const PriceRow row = turningShare();
     const MarketDates dates = testing::storeOf({}).marketDates;
     PairSearcher searcher;
-    const OutOfSampleCheck check =
-        checkOutOfSample(SeriesSource::share(row), dates, overallProfit(), DefaultHoldout, searcher);
+    const OutOfSampleCheck check = checkOutOfSample(SeriesSource::share(row), dates,
+                                                    overallProfit(), DefaultHoldout, searcher);
     EXPECT_EQ(check.split.splitDay, 500);
     ASSERT_TRUE(check.inSample.found());
     EXPECT_GT(check.inSample.value, 0);
@@ -68,7 +68,8 @@ TEST(OutOfSample, TheBestPairInSampleCanLoseOnTheDaysKeptOut) {
     // The search saw nothing after the split: the same share with the later days changed
     // finds the same pair.
     PriceRow other = row;
-    for (int d = 500; d < DayCount; ++d) other[std::size_t(d)] = testing::cellOf(300);
+    for (int d = 500; d < DayCount; ++d)
+        other[std::size_t(d)] = testing::cellOf(300);
     const BestPair again = PairSearcher().search(SeriesSource::share(other), overallProfit(), 500);
     EXPECT_EQ(again.first, check.inSample.first);
     EXPECT_EQ(again.second, check.inSample.second);
@@ -113,9 +114,9 @@ TEST(OutOfSample, ReportPutsBothResultsSideBySideBeforeTheTrades) {
     EXPECT_EQ(lines.back(), std::string(67, '-'));
 
     // A flat share has no profitable pair: the check says so and trades nothing.
-    const OutOfSampleCheck flat = checkOutOfSample(
-        SeriesSource::share(testing::stepRow(100, 100, 0)), store.marketDates, settings, 0.5,
-        searcher);
+    const OutOfSampleCheck flat =
+        checkOutOfSample(SeriesSource::share(testing::stepRow(100, 100, 0)), store.marketDates,
+                         settings, 0.5, searcher);
     EXPECT_FALSE(flat.inSample.found());
     const std::vector<std::string> none = outOfSampleReport(flat, store.marketDates, settings);
     EXPECT_EQ(none[2], "No pair of averages made a profit in sample.");
@@ -124,9 +125,8 @@ TEST(OutOfSample, ReportPutsBothResultsSideBySideBeforeTheTrades) {
 TEST(OutOfSample, TheTableRowsOfTheReportSplitIntoTheirCells) {
     const PriceStore store = testing::storeOf({});
     PairSearcher searcher;
-    const OutOfSampleCheck check = checkOutOfSample(SeriesSource::share(turningShare()),
-                                                    store.marketDates, overallProfit(), 0.5,
-                                                    searcher);
+    const OutOfSampleCheck check = checkOutOfSample(
+        SeriesSource::share(turningShare()), store.marketDates, overallProfit(), 0.5, searcher);
     std::vector<std::array<std::string, 3>> rows;
     for (const std::string& line : outOfSampleReport(check, store.marketDates, overallProfit()))
         if (const auto cells = outOfSampleTableCells(line)) rows.push_back(*cells);

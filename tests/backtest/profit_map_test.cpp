@@ -20,8 +20,8 @@ TEST(SearchValue, IsTheProfitOrItsShareOfEachTradeTowardsZero) {
         SimulationOutcome outcome;
         bool perTrade;
         int value;
-    } cases[] = {{{20, 7}, true, 2},   {{-20, 7}, true, -2}, {{20, 7}, false, 20},
-                 {{6, 7}, true, 0},    {{0, 0}, true, 0},    {{-13, 1}, true, -13}};
+    } cases[] = {{{20, 7}, true, 2}, {{-20, 7}, true, -2}, {{20, 7}, false, 20},
+                 {{6, 7}, true, 0},  {{0, 0}, true, 0},    {{-13, 1}, true, -13}};
     for (const auto& c : cases)
         EXPECT_EQ(searchValue(c.outcome, c.perTrade), c.value)
             << c.outcome.percent << "/" << c.outcome.trades;
@@ -50,21 +50,29 @@ TEST(ProfitSearchReport, SaysWhatWasSearchedAndTheBestPair) {
         ReportSubject subject;
         Lines lines;
     } cases[] = {
-        {foundAt(57, 12, false), {}, shareReportSubject("ACME     "),
+        {foundAt(57, 12, false),
+         {},
+         shareReportSubject("ACME     "),
          {"Created \"absolute overall profit\" graph of 36-month backtest for \"ACME\", using "
           "simple averages.",
           "", "Maximum overall profit of 57% with 12 trades, using averages (3, 45)", separator}},
-        {foundAt(2, 1, true), twoConditions, scopeReportSubject({ShareScope::NowPenny, 40}),
+        {foundAt(2, 1, true),
+         twoConditions,
+         scopeReportSubject({ShareScope::NowPenny, 40}),
          {"Created \"average profit per trade\" graph of 12-month backtest for \"NowPennyAvg\" "
           "(threshold of 40p), using exp. averages, buying only when both averages rising, "
           "selling only when both averages falling.",
           "", "Maximum average profit per trade of 2% with 1 trade, using averages (3, 45)",
           separator}},
-        {ProfitSearch{}, {}, scopeReportSubject({ShareScope::AllShares, 40}),
+        {ProfitSearch{},
+         {},
+         scopeReportSubject({ShareScope::AllShares, 40}),
          {"Created \"absolute overall profit\" graph of 36-month backtest for \"AllShareAvg\", "
           "using simple averages.",
           "", "Insufficient historical prices to find best.", separator}},
-        {ProfitSearch{}, {}, yahooReportSubject(1, "one.csv"),
+        {ProfitSearch{},
+         {},
+         yahooReportSubject(1, "one.csv"),
          {"Created \"absolute overall profit\" graph of 1-day backtest with yahoo data from file "
           "one.csv, using simple averages.",
           "", "Insufficient historical prices to find best.", separator}},
@@ -97,7 +105,8 @@ TEST(ProfitMapPicture, AllZerosDrawTheFrameAndScalesOnly) {
     const MapPicture picture = drawProfitMap(storedSearch());
     int inked = 0;
     for (int y = 4; y <= 202; ++y)
-        for (int x = 26; x <= 224; ++x) inked += !black(picture, x, y) ? 0 : 1;
+        for (int x = 26; x <= 224; ++x)
+            inked += !black(picture, x, y) ? 0 : 1;
     EXPECT_EQ(inked, 0) << "nothing inside the frame";
     for (int i = 3; i <= 203; ++i) {
         EXPECT_TRUE(black(picture, 25, i) && black(picture, 225, i)) << i;
@@ -109,9 +118,11 @@ TEST(ProfitMapPicture, AllZerosDrawTheFrameAndScalesOnly) {
     // The numbers stand left of the ticks and below them.
     int leftInk = 0, bottomInk = 0;
     for (int y = 0; y < MapPicture::Size; ++y)
-        for (int x = 0; x < 20; ++x) leftInk += black(picture, x, y);
+        for (int x = 0; x < 20; ++x)
+            leftInk += black(picture, x, y);
     for (int y = 209; y < 217; ++y)
-        for (int x = 0; x < MapPicture::Size; ++x) bottomInk += black(picture, x, y);
+        for (int x = 0; x < MapPicture::Size; ++x)
+            bottomInk += black(picture, x, y);
     EXPECT_GT(leftInk, 0);
     EXPECT_GT(bottomInk, 0);
 }
@@ -163,7 +174,8 @@ std::uint32_t bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) 
 
 TEST(PngFile, HoldsThePictureRowByRow) {
     std::vector<std::uint8_t> rgb(3 * 2 * 3);
-    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = std::uint8_t(i * 13);
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = std::uint8_t(i * 13);
     const std::vector<std::uint8_t> png = encodePng(3, 2, rgb);
     ASSERT_GT(png.size(), 8u + 25 + 12 + 12);
     EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8),

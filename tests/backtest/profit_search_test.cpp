@@ -28,7 +28,8 @@ struct Pair {
 // The search as the lengths are set one pair after the other: both halves of the table, the
 // best pair and the lowest value.
 struct SlowSearch {
-    std::vector<std::vector<Pair>> pairs = std::vector<std::vector<Pair>>(200, std::vector<Pair>(201));
+    std::vector<std::vector<Pair>> pairs =
+        std::vector<std::vector<Pair>>(200, std::vector<Pair>(201));
     int best = 0, lowest = 0, bestFirst = 0, bestSecond = 0, bestTrades = 0;
 
     void take(int a, int b, SimulationOutcome outcome, bool perTrade) {
@@ -152,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shares, StoredSearch,
     ::testing::Values(
         StoredCase{"SimpleOverall", [] { return walk(1); }, with([](BacktestSettings&) {})},
-        StoredCase{"ExponentialPerTrade", [] { return walk(2); },
-                   with([](BacktestSettings& s) {
+        StoredCase{"ExponentialPerTrade", [] { return walk(2); }, with([](BacktestSettings& s) {
                        exponential(s);
                        s.type = BacktestType::OptimiseAverageProfit;
                    })},
@@ -167,8 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                        exponential(s);
                        s.buyParallel = true;
                    })},
-        StoredCase{"SpreadBetsLongAndShort", [] { return walk(5); },
-                   with([](BacktestSettings& s) {
+        StoredCase{"SpreadBetsLongAndShort", [] { return walk(5); }, with([](BacktestSettings& s) {
                        s = spreadBets(TradeDirection::LongAndShort, 20, 3);
                        s.type = BacktestType::OptimiseOverallProfit;
                    })},
@@ -196,8 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
                    })},
         StoredCase{"DelistedBeforeTheWindow", [] { return walk(14, 0, 0, 300); },
                    with([](BacktestSettings& s) { s.months = 6; })},
-        StoredCase{"NeverPriced", [] { return walk(15, DayCount); }, with([](BacktestSettings&) {})},
-        StoredCase{"CategoryAverage", scopeAverage, with([](BacktestSettings& s) { s.months = 18; })},
+        StoredCase{"NeverPriced", [] { return walk(15, DayCount); },
+                   with([](BacktestSettings&) {})},
+        StoredCase{"CategoryAverage", scopeAverage,
+                   with([](BacktestSettings& s) { s.months = 18; })},
         StoredCase{"CategoryAverageExponentialShortBets", scopeAverage,
                    with([](BacktestSettings& s) {
                        s = spreadBets(TradeDirection::ShortOnly);
@@ -256,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                       s.type = BacktestType::OptimiseAverageProfit;
                       exponential(s);
                   })},
-        YahooCase{"MsftShorterThanTheLengths", [] { return yahooFile("msft-legacy-dmonyy-2003.csv"); },
+        YahooCase{"MsftShorterThanTheLengths",
+                  [] { return yahooFile("msft-legacy-dmonyy-2003.csv"); },
                   with([](BacktestSettings& s) { s.buyParallel = s.sellParallel = true; })},
         YahooCase{"LloyParallel", [] { return yahooFile("lloy-l-current-2019-2020.csv"); },
                   with([](BacktestSettings& s) {

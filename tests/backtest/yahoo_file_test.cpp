@@ -101,16 +101,25 @@ TEST(YahooFile, PutsTheDaysInDateOrder) {
         const char* firstDate;
     } cases[] = {
         {"ISO days shuffled are sorted",
-         "2020-04-14,1,2,3,6,9\n2020-04-09,1,2,3,5,9\n2020-04-13,1,2,3,7,9\n", {5, 7, 6},
+         "2020-04-14,1,2,3,6,9\n2020-04-09,1,2,3,5,9\n2020-04-13,1,2,3,7,9\n",
+         {5, 7, 6},
          "9/4/20"},
-        {"ISO across the century", "2000-01-03,1,2,3,2,9\n1999-12-31,1,2,3,1,9\n", {1, 2},
+        {"ISO across the century",
+         "2000-01-03,1,2,3,2,9\n1999-12-31,1,2,3,1,9\n",
+         {1, 2},
          "31/12/99"},
-        {"older layout across the century", "3-Jan-00,1,2,3,2,9\n31-Dec-99,1,2,3,1,9\n", {1, 2},
+        {"older layout across the century",
+         "3-Jan-00,1,2,3,2,9\n31-Dec-99,1,2,3,1,9\n",
+         {1, 2},
          "31/12/99"},
         {"older layout, a month not found stays where it is",
-         "9-Mar-05,1,2,3,3,9\n7-Mrz-05,1,2,3,2,9\n8-Mar-05,1,2,3,1,9\n", {1, 2, 3}, "8/3/05"},
-        {"lines ending in CR alone", "9-Mar-05,1,2,3,3,9\r8-Mar-05,1,2,3,2,9\r7-Mar-05,1,2,3,1\r",
-         {1, 2, 3}, "7/3/05"},
+         "9-Mar-05,1,2,3,3,9\n7-Mrz-05,1,2,3,2,9\n8-Mar-05,1,2,3,1,9\n",
+         {1, 2, 3},
+         "8/3/05"},
+        {"lines ending in CR alone",
+         "9-Mar-05,1,2,3,3,9\r8-Mar-05,1,2,3,2,9\r7-Mar-05,1,2,3,1\r",
+         {1, 2, 3},
+         "7/3/05"},
         {"ISO, CR alone", "2020-04-09,1,2,3,5,9\r2020-04-14,1,2,3,6,9\r", {5, 6}, "9/4/20"},
     };
     for (const auto& c : cases) {
@@ -127,7 +136,8 @@ TEST(YahooFile, PutsTheDaysInDateOrder) {
 // A file out of order, with a date twice or a price below 0 would give a wrong report; it is
 // refused with its line named, and a UTF-16 file with a message free of NUL bytes.
 TEST(YahooFile, RefusesDaysOutOfOrderDatesTwiceNegativePricesAndUtf16) {
-    const std::string legacyHint = ", but a file with dates like 7-Mar-05 lists the newest day first.";
+    const std::string legacyHint =
+        ", but a file with dates like 7-Mar-05 lists the newest day first.";
     const struct {
         std::string bytes;
         std::string error;
@@ -150,7 +160,8 @@ TEST(YahooFile, RefusesDaysOutOfOrderDatesTwiceNegativePricesAndUtf16) {
         EXPECT_EQ(read.error, c.error) << c.bytes;
     }
     std::string utf16 = "\xFF\xFE";
-    for (const char c : std::string(Heading) + "2020-04-09,1,2,3,5,9\n") utf16 += {c, '\0'};
+    for (const char c : std::string(Heading) + "2020-04-09,1,2,3,5,9\n")
+        utf16 += {c, '\0'};
     const YahooRead read = readYahooData(utf16, "test.csv");
     EXPECT_FALSE(read.data);
     EXPECT_EQ(read.error, "The file \"test.csv\" holds NUL bytes, as a UTF-16 file does: it must "

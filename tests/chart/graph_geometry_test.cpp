@@ -32,8 +32,10 @@ TEST(GraphGeometry, TheWindowSpansThePlotBetweenTheMargins) {
 
 TEST(GraphGeometry, TheLastDayStaysInThePlot) {
     // Below half a pixel a day the last day rounds to width - 10, the first margin column.
-    struct Case { int months, width, lastColumn; } cases[] = {
-        {36, 334, 323}, {36, 432, 421}, {36, 433, 422}, {36, 441, 430}, {12, 441, 429}, {1, 441, 412}};
+    struct Case {
+        int months, width, lastColumn;
+    } cases[] = {{36, 334, 323}, {36, 432, 421}, {36, 433, 422},
+                 {36, 441, 430}, {12, 441, 429}, {1, 441, 412}};
     for (const Case& c : cases) {
         const GraphModel model = modelOf(c.months, 10, 20);
         const GraphGeometry g(model, c.width, 369);
@@ -46,7 +48,9 @@ TEST(GraphGeometry, TheLastDayStaysInThePlot) {
 TEST(GraphGeometry, HalfPixelsRoundToEven) {
     // 375 pixels for 750 days and 342 pixels for 684 pence: half a pixel a day and a penny.
     const GraphGeometry g(modelOf(36, 0, 684), 433, 369);
-    struct Case { int step, offset; } cases[] = {{1, 0}, {2, 1}, {3, 2}, {5, 2}, {7, 4}, {9, 4}};
+    struct Case {
+        int step, offset;
+    } cases[] = {{1, 0}, {2, 1}, {3, 2}, {5, 2}, {7, 4}, {9, 4}};
     for (const Case& c : cases) {
         EXPECT_EQ(g.x(c.step), 48 + c.offset) << c.step;
         EXPECT_EQ(g.y(static_cast<float>(c.step)), g.baseLine() - c.offset) << c.step;
@@ -55,7 +59,8 @@ TEST(GraphGeometry, HalfPixelsRoundToEven) {
 
 TEST(LinePoints, StartOnePixelRightOfTheFirstDay) {
     GraphModel model = modelOf(1, 0, 27);
-    for (int d = 0; d < DayCount; ++d) model.graphSeries[d] = {static_cast<float>(d % 20), 0, 5};
+    for (int d = 0; d < DayCount; ++d)
+        model.graphSeries[d] = {static_cast<float>(d % 20), 0, 5};
     const GraphGeometry g(model, 441, 369);
     const auto points = linePoints(model, g, {GraphSlot::Price, 740});
     ASSERT_EQ(points.size(), 10u);

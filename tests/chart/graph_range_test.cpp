@@ -11,16 +11,20 @@ using testing::pence;
 using testing::shareOf;
 
 TEST(ValueRange, RoundsOutToQuarterPence) {
-    struct Case { float low, high, graphLow, graphHigh; } cases[] = {
+    struct Case {
+        float low, high, graphLow, graphHigh;
+    } cases[] = {
         {100.0f, 123.5f, 99.75f, 123.75f},
         {100.1f, 123.6f, 99.75f, 123.75f},
-        {100.125f, 123.75f, 99.75f, 124.0f},  // an eighth rounds to the even quarter count
+        {100.125f, 123.75f, 99.75f, 124.0f}, // an eighth rounds to the even quarter count
         {100.375f, 123.74f, 100.25f, 123.75f},
-        {7.0f, 7.0f, 6.75f, 7.25f},            // a flat series still gets a band
+        {7.0f, 7.0f, 6.75f, 7.25f}, // a flat series still gets a band
     };
     for (const Case& c : cases) {
         // The extremes lie inside the window, far from its ends.
-        const auto values = [&](int d) { return d == 600 ? c.low : d == 650 ? c.high : (c.low + c.high) / 2; };
+        const auto values = [&](int d) {
+            return d == 600 ? c.low : d == 650 ? c.high : (c.low + c.high) / 2;
+        };
         const GraphModel model = calculateGraph(averageOf(values), {1, 1, true}, 12);
         EXPECT_EQ(model.graphLow, c.graphLow) << c.low;
         EXPECT_EQ(model.graphHigh, c.graphHigh) << c.high;

@@ -7,7 +7,9 @@ namespace sv {
 namespace {
 
 // Six pixels a character, so that label positions can be worked out by hand.
-int sixPixels(std::string_view text) { return 6 * static_cast<int>(text.size()); }
+int sixPixels(std::string_view text) {
+    return 6 * static_cast<int>(text.size());
+}
 
 GraphModel modelOf(int months, float low, float high, const MarketDates& dates) {
     GraphModel model;
@@ -21,17 +23,24 @@ GraphModel modelOf(int months, float low, float high, const MarketDates& dates) 
 }
 
 TEST(ValueStep, TakesTheFirstStepWithAtMostThirteenIntervals) {
-    struct Case { float range, step; } cases[] = {
-        {0.25f, 0.25f}, {3, 0.25f}, {3.25f, 0.25f}, {3.5f, 0.5f}, {10, 1}, {13, 1},
-        {13.5f, 2}, {26.25f, 5}, {6500, 500}, {13000, 1000}, {20000, 1000},
+    struct Case {
+        float range, step;
+    } cases[] = {
+        {0.25f, 0.25f}, {3, 0.25f},  {3.25f, 0.25f}, {3.5f, 0.5f},  {10, 1},       {13, 1},
+        {13.5f, 2},     {26.25f, 5}, {6500, 500},    {13000, 1000}, {20000, 1000},
     };
-    for (const Case& c : cases) EXPECT_EQ(valueStep(40, 40 + c.range), c.step) << c.range;
+    for (const Case& c : cases)
+        EXPECT_EQ(valueStep(40, 40 + c.range), c.step) << c.range;
 }
 
 TEST(ValueText, WritesTheShortestGeneralForm) {
-    struct Case { float value; const char* text; } cases[] = {
-        {0.25f, "0.25"}, {7.5f, "7.5"}, {120, "120"}, {16000, "16000"}, {-0.25f, "-0.25"}, {0, "0"}};
-    for (const Case& c : cases) EXPECT_EQ(valueText(c.value), c.text);
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{0.25f, "0.25"},  {7.5f, "7.5"},     {120, "120"},
+                 {16000, "16000"}, {-0.25f, "-0.25"}, {0, "0"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(valueText(c.value), c.text);
 }
 
 TEST(ValueTicks, RunFromTheFirstStepInsideTheRange) {
@@ -48,8 +57,11 @@ TEST(ValueTicks, RunFromTheFirstStepInsideTheRange) {
 }
 
 TEST(ValueTicks, CoverRangesAroundZeroAndOnTheirEnds) {
-    struct Case { float low, high; std::vector<float> values; } cases[] = {
-        {-0.25f, 0.25f, {-0.25f, 0, 0.25f}},   // an empty category: every value 0
+    struct Case {
+        float low, high;
+        std::vector<float> values;
+    } cases[] = {
+        {-0.25f, 0.25f, {-0.25f, 0, 0.25f}},                  // an empty category: every value 0
         {-0.25f, 3.5f, {0, 0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f}}, // step 0.5 starts at 0, not -0
         {2, 4, {2, 2.25f, 2.5f, 2.75f, 3, 3.25f, 3.5f, 3.75f, 4}},
     };
@@ -88,11 +100,15 @@ TEST(MonthDivisions, StandAtTheWindowStartAndAtEachNewMonth) {
 
 TEST(MonthDivisions, LabelWithOneLetterWhenMonthsAreNarrow) {
     const auto dates = testing::weekdaysFrom(std::chrono::year{2004} / 1 / 2);
-    struct Case { int width, months; const char* label; } cases[] = {
+    struct Case {
+        int width, months;
+        const char* label;
+    } cases[] = {
         {441, 36, "M"}, {441, 12, "Mar"}, {441, 15, "Mar"}, {441, 16, "M"}, {420, 15, "M"}};
     for (const Case& c : cases) {
         const GraphModel model = modelOf(c.months, 1, 2, dates);
-        const auto divisions = monthDivisions(model, GraphGeometry(model, c.width, 369), c.months, sixPixels);
+        const auto divisions =
+            monthDivisions(model, GraphGeometry(model, c.width, 369), c.months, sixPixels);
         bool found = false;
         for (const MonthDivision& division : divisions) {
             if (division.month != 3) continue;
@@ -108,15 +124,20 @@ TEST(MonthDivisions, EveryMonthOfThreeYearsHasItsLine) {
     const GraphModel model = modelOf(36, 1, 2, dates);
     const auto divisions = monthDivisions(model, GraphGeometry(model, 441, 369), 36, sixPixels);
     int changes = 0;
-    for (int d = 1; d < DayCount; ++d) changes += unpackDate(dates[d]).month != unpackDate(dates[d - 1]).month;
+    for (int d = 1; d < DayCount; ++d)
+        changes += unpackDate(dates[d]).month != unpackDate(dates[d - 1]).month;
     EXPECT_EQ(divisions.size(), static_cast<std::size_t>(changes + 1));
-    for (std::size_t i = 1; i < divisions.size(); ++i) EXPECT_GT(divisions[i].x, divisions[i - 1].x);
+    for (std::size_t i = 1; i < divisions.size(); ++i)
+        EXPECT_GT(divisions[i].x, divisions[i - 1].x);
 }
 
 TEST(LabelMonthsFromText, FallsBackToTwelve) {
-    struct Case { const char* text; int months; } cases[] = {
-        {"36", 36}, {"1", 1}, {"40", 40}, {"", 12}, {"abc", 12}, {"0", 12}, {"-3", 12}};
-    for (const Case& c : cases) EXPECT_EQ(labelMonthsFromText(c.text), c.months) << c.text;
+    struct Case {
+        const char* text;
+        int months;
+    } cases[] = {{"36", 36}, {"1", 1}, {"40", 40}, {"", 12}, {"abc", 12}, {"0", 12}, {"-3", 12}};
+    for (const Case& c : cases)
+        EXPECT_EQ(labelMonthsFromText(c.text), c.months) << c.text;
 }
 
 } // namespace

@@ -12,10 +12,12 @@ using testing::shareOf;
 
 TEST(TipDay, NoTipOutsideThePlotOrOnTheEdgeRows) {
     const GraphModel model = calculateGraph(shareOf([](int) { return pence(5); }), {}, 36);
-    struct Case { int x, y; bool shown; } cases[] = {
-        {47, 100, false}, {48, 100, true},  {430, 100, true}, {431, 100, false},
-        {200, 0, false},  {200, 1, true},   {200, 366, true}, {200, 367, false},
-        {-5, -5, false},  {600, 100, false},
+    struct Case {
+        int x, y;
+        bool shown;
+    } cases[] = {
+        {47, 100, false}, {48, 100, true},  {430, 100, true},  {431, 100, false}, {200, 0, false},
+        {200, 1, true},   {200, 366, true}, {200, 367, false}, {-5, -5, false},   {600, 100, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tipDay(model, c.x, c.y, 441, 369).has_value(), c.shown) << c.x << "," << c.y;
@@ -24,9 +26,13 @@ TEST(TipDay, NoTipOutsideThePlotOrOnTheEdgeRows) {
 TEST(TipDay, RoundsThePointerToTheNearestDayHalvesToEven) {
     // A plot 40 pixels wide for a 20-day month: two pixels a day.
     const GraphModel model = calculateGraph(shareOf([](int) { return pence(5); }), {}, 1);
-    struct Case { int x; std::optional<int> day; } cases[] = {
-        {48, 730}, {49, 730}, {50, 731}, {51, 732}, {53, 732}, {85, 748}, {86, 749}, {87, 749}};
-    for (const Case& c : cases) EXPECT_EQ(tipDay(model, c.x, 50, 98, 369), c.day) << c.x;
+    struct Case {
+        int x;
+        std::optional<int> day;
+    } cases[] = {{48, 730}, {49, 730}, {50, 731}, {51, 732},
+                 {53, 732}, {85, 748}, {86, 749}, {87, 749}};
+    for (const Case& c : cases)
+        EXPECT_EQ(tipDay(model, c.x, 50, 98, 369), c.day) << c.x;
     EXPECT_EQ(tipDay(model, 48, 50, 58, 369), std::nullopt); // no plot at all
 }
 
@@ -37,8 +43,10 @@ TEST(TipDay, ThePlotsLastColumnReachesTheLastDay) {
         const GraphModel model = calculateGraph(shareOf([](int) { return pence(5); }), {}, months);
         for (int width : {334, 441, 600, 1200}) {
             const int lastColumn = GraphGeometry(model, width, 369).x(DayCount - 1);
-            EXPECT_EQ(tipDay(model, width - 11, 100, width, 369), DayCount - 1) << months << " " << width;
-            EXPECT_EQ(tipDay(model, lastColumn, 100, width, 369), DayCount - 1) << months << " " << width;
+            EXPECT_EQ(tipDay(model, width - 11, 100, width, 369), DayCount - 1)
+                << months << " " << width;
+            EXPECT_EQ(tipDay(model, lastColumn, 100, width, 369), DayCount - 1)
+                << months << " " << width;
         }
     }
 }
@@ -53,7 +61,8 @@ TEST(TipText, ReadsDateAndPrice) {
 }
 
 TEST(TipPlace, PutsTheTipBelowAndLeftOfThePointer) {
-    EXPECT_EQ(tipPlace(100, 50, 376, 96, 90, 17), (TipPlace{376 + 100 - 90 + 15, 96 + 50 - 17 + 38}));
+    EXPECT_EQ(tipPlace(100, 50, 376, 96, 90, 17),
+              (TipPlace{376 + 100 - 90 + 15, 96 + 50 - 17 + 38}));
 }
 
 } // namespace

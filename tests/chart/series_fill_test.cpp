@@ -35,7 +35,8 @@ float referenceAverage(const GraphModel& model, int n, int day) {
                       ? model.graphStart
                       : model.firstSeriesDay + n - 1;
     float sum = 0;
-    for (int d = e - n + 1; d <= e; ++d) sum = static_cast<float>(Extended(sum) + s[d].price);
+    for (int d = e - n + 1; d <= e; ++d)
+        sum = static_cast<float>(Extended(sum) + s[d].price);
     float value = static_cast<float>(Extended(sum) / n);
     const float alpha = static_cast<float>(2.0L / (n + 1));
     for (int d = e + 1; d <= day; ++d) {
@@ -74,10 +75,14 @@ TEST(FillGraphSeries, GivesTheFreshGraphsSeriesOverWhateverTheBufferHeld) {
         {"exponential, listed late", wildShare(3, 520), {7, 60, false}, 12},
         {"one month, equal lengths", wildShare(4, 0), {9, 9, true}, 1},
         {"never priced", shareOf([](int) { return PackedPrice{0}; }), {2, 5, true}, 36},
-        {"category average", averageOf([](int d) { return 10.1f + float(d % 17) / 3; }),
-         {4, 30, true}, 24},
-        {"category average, exponential", averageOf([](int d) { return 0.3f + float(d % 7); }),
-         {4, 30, false}, 6},
+        {"category average",
+         averageOf([](int d) { return 10.1f + float(d % 17) / 3; }),
+         {4, 30, true},
+         24},
+        {"category average, exponential",
+         averageOf([](int d) { return 0.3f + float(d % 7); }),
+         {4, 30, false},
+         6},
     };
     GraphModel reused;
     for (const auto& c : cases) {

@@ -1,11 +1,11 @@
 // The backtest command run as a program: its text is the results pane's, byte for byte in
 // UTF-8, and its mistakes are refused before anything is printed.
-#include "support/analysis_fixture.h"
 #include "backtest/all_shares_run.h"
-#include "support/backtest_fixture.h"
 #include "backtest/backtest_run.h"
 #include "cli_run.h"
 #include "store/prices_file.h"
+#include "support/analysis_fixture.h"
+#include "support/backtest_fixture.h"
 #include "support/temp_folder.h"
 #include "text/cp1252.h"
 

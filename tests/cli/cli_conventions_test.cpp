@@ -1,8 +1,8 @@
 // The command-line conventions of stockvane-cli: help and version, --name=value, the exit
 // status of an output that cannot be written, and where the prices file is looked for.
-#include "support/analysis_fixture.h"
 #include "cli_run.h"
 #include "store/prices_file.h"
+#include "support/analysis_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,8 @@ TEST(CliConventions, HelpListsOnlyTheFormatsACommandWrites) {
             << help.out;
     }
     const CliResult backtest = runCli(folder, "backtest --help");
-    EXPECT_NE(backtest.out.find("numbers use '.' in every locale"), std::string::npos) << backtest.out;
+    EXPECT_NE(backtest.out.find("numbers use '.' in every locale"), std::string::npos)
+        << backtest.out;
 }
 
 TEST(CliConventions, TakesAnOptionsValueAfterAnEqualsSign) {

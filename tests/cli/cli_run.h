@@ -44,8 +44,8 @@ inline CliResult runCli(const TempFolder& folder, const std::string& arguments,
 // -1 when it was killed.
 inline int runCliWithoutRoomToWrite(const TempFolder& folder, const std::string& arguments) {
     const std::string at = "'" + folder.path().string() + "'";
-    const std::string command = "cd " + at + " && ulimit -f 0 && env -u STOCKVANE_HOME HOME=" +
-                                at + "/home XDG_CONFIG_HOME=" + at +
+    const std::string command = "cd " + at + " && ulimit -f 0 && env -u STOCKVANE_HOME HOME=" + at +
+                                "/home XDG_CONFIG_HOME=" + at +
                                 "/config " SV_BIN_DIR "/stockvane-cli " + arguments +
                                 " >/dev/null 2>&1";
     const int status = std::system(command.c_str());

@@ -1,12 +1,11 @@
 // The command-line tool run as a program over a small prices file in a temporary folder.
-#include "support/analysis_fixture.h"
+#include "cli_run.h"
 #include "dates/calendar_date.h"
 #include "store/prices_file.h"
-#include "cli_run.h"
+#include "support/analysis_fixture.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
-
 
 namespace sv {
 namespace {

@@ -1,13 +1,13 @@
 // The optimise command run as a program: the search's report and every pair's value as the
 // core finds them, the map as a PNG file, and its refusals before anything is printed.
-#include "support/analysis_fixture.h"
-#include "support/backtest_fixture.h"
 #include "backtest/png_file.h"
 #include "backtest/profit_map_picture.h"
 #include "backtest/profit_report.h"
 #include "backtest/yahoo_file.h"
 #include "cli_run.h"
 #include "store/prices_file.h"
+#include "support/analysis_fixture.h"
+#include "support/backtest_fixture.h"
 #include "text/cp1252.h"
 
 #include <gtest/gtest.h>
@@ -81,8 +81,8 @@ TEST_F(OptimiseCliTest, PrintsTheReportAndEveryPairAsTheCoreFindsThem) {
     } cases[] = {
         {"optimise --share ZIG --measure overall", zig,
          measured(BacktestType::OptimiseOverallProfit), shareReportSubject("ZIG      ")},
-        {"optimise --share zig --measure avg --exp --months 12 --buy-parallel --sell-parallel",
-         zig, yearOfRisesAndFalls, shareReportSubject("ZIG      ")},
+        {"optimise --share zig --measure avg --exp --months 12 --buy-parallel --sell-parallel", zig,
+         yearOfRisesAndFalls, shareReportSubject("ZIG      ")},
         {"optimise --share ZIG --measure overall --spread --imr 100 --maxbet 3 --direction short",
          zig, shortBets, shareReportSubject("ZIG      ")},
         {"optimise --share NowPennyAvg --scope 2 --threshold 50 --measure avg",
@@ -96,7 +96,8 @@ TEST_F(OptimiseCliTest, PrintsTheReportAndEveryPairAsTheCoreFindsThem) {
             << c.arguments;
         EXPECT_EQ(lineCount(result.out), 4 + 19'701) << c.arguments;
     }
-    const std::string penny = runCli(folder, "optimise --share NowPennyAvg --scope 2 --measure avg").out;
+    const std::string penny =
+        runCli(folder, "optimise --share NowPennyAvg --scope 2 --measure avg").out;
     EXPECT_EQ(penny.rfind("Created \"average profit per trade\" graph of 36-month backtest for "
                           "\"NowPennyAvg\" (threshold of 50p), using simple averages.\n",
                           0),
@@ -138,8 +139,8 @@ TEST_F(OptimiseCliTest, WritesTheMapAsAPngFile) {
     // A map over an earlier picture is written whole beside it: a full disk leaves the
     // earlier one as it was.
     const std::string earlier = testing::readText(folder / "map.png");
-    EXPECT_NE(testing::runCliWithoutRoomToWrite(
-                  folder, "optimise --share ZIG --measure avg --map map.png"),
+    EXPECT_NE(testing::runCliWithoutRoomToWrite(folder,
+                                                "optimise --share ZIG --measure avg --map map.png"),
               0);
     EXPECT_EQ(testing::readText(folder / "map.png"), earlier);
 }

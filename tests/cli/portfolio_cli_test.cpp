@@ -1,8 +1,8 @@
 // The portfolio command run as a program over portfolio files of every layout, written byte
 // by byte into a temporary folder next to a small prices file.
-#include "support/analysis_fixture.h"
-#include "store/prices_file.h"
 #include "cli_run.h"
+#include "store/prices_file.h"
+#include "support/analysis_fixture.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -103,9 +103,8 @@ class PortfolioCli : public ::testing::Test {
   protected:
     void SetUp() override {
         // ABC rose from 12.5p to 13.75p on the last day, XYZ fell from 100p to 99p.
-        savePricesFile(folder.path(),
-                       testing::storeOf({{"ABC", rowEndingWith({12.5, 13.75}, 12.5)},
-                                         {"XYZ", rowEndingWith({100, 99}, 100)}}));
+        savePricesFile(folder.path(), testing::storeOf({{"ABC", rowEndingWith({12.5, 13.75}, 12.5)},
+                                                        {"XYZ", rowEndingWith({100, 99}, 100)}}));
         writeBytes(folder / "current.dat", currentFile(identity));
         writeBytes(folder / "moved.dat", currentFile(heldThird));
         writeBytes(folder / "short.dat", shortHeaderFile());
@@ -122,10 +121,9 @@ TEST_F(PortfolioCli, PrintsTheExportLinesAndTheTotalOfEveryLayout) {
         std::string output;
     } cases[] = {
         {"portfolio current.dat",
-         std::string(titles) +
-             "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,5/3/2004,1000,125,138\n"
-             "XYZ      ,-1% (-1p),-18,-,99,120,-,50,60,50\n"
-             "Total value: \u00A3188 (2% profit)\n"},
+         std::string(titles) + "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,5/3/2004,1000,125,138\n"
+                               "XYZ      ,-1% (-1p),-18,-,99,120,-,50,60,50\n"
+                               "Total value: \u00A3188 (2% profit)\n"},
         {"portfolio moved.dat",
          "Name of Share,Change on Day,No. Held,Av Pos,Price Now,Price Paid,Date of Purchase,"
          "Total %Ch,Value Paid \u00A3,Value Now \u00A3\n"
@@ -133,16 +131,14 @@ TEST_F(PortfolioCli, PrintsTheExportLinesAndTheTotalOfEveryLayout) {
          "XYZ      ,-1% (-1p),50,-,99,120,-,-18,60,50\n"
          "Total value: \u00A3188 (2% profit)\n"},
         // The older layouts hold no number held, so the holdings are worth nothing.
-        {"portfolio short.dat",
-         std::string(titles) +
-             "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,5/3/2004,0,0,0\n"
-             "XYZ      ,-1% (-1p),-18,-,99,120,-,0,0,0\n"
-             "Total value: \u00A30 (0% profit)\n"},
-        {"portfolio old.dat",
-         std::string(titles) +
-             "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,-,0,0,0\n"
-             "XYZ      ,-1% (-1p),-18,-,99,120,-,0,0,0\n"
-             "Total value: \u00A30 (0% profit)\n"},
+        {"portfolio short.dat", std::string(titles) +
+                                    "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,5/3/2004,0,0,0\n"
+                                    "XYZ      ,-1% (-1p),-18,-,99,120,-,0,0,0\n"
+                                    "Total value: \u00A30 (0% profit)\n"},
+        {"portfolio old.dat", std::string(titles) +
+                                  "ABC      ,+10% (+1\u00BCp),+10,+,13.75,12.5,-,0,0,0\n"
+                                  "XYZ      ,-1% (-1p),-18,-,99,120,-,0,0,0\n"
+                                  "Total value: \u00A30 (0% profit)\n"},
         // Averages that are not a shorter and a longer one have no position.
         {"portfolio --avg1 30 --avg2 30 --exp current.dat",
          std::string(titles) +
@@ -162,10 +158,10 @@ TEST_F(PortfolioCli, PrintsTheExportLinesAndTheTotalOfEveryLayout) {
 TEST_F(PortfolioCli, ShowsAStoredDateThatIsNoCalendarDayAsNoDate) {
     const std::uint16_t year2004 = (2004 - 1950) * 512;
     writeBytes(folder / "odd.dat", currentFile(identity, {{"ABC", 12, 0 + 3 * 32 + year2004, 1},
-                                                         {"ABC", 12, 5 + 13 * 32 + year2004, 1},
-                                                         {"ABC", 12, 31 + 4 * 32 + year2004, 1},
-                                                         {"ABC", 12, 5 + 0 * 32 + year2004, 1},
-                                                         {"ABC", 12, 29 + 2 * 32 + year2004, 1}}));
+                                                          {"ABC", 12, 5 + 13 * 32 + year2004, 1},
+                                                          {"ABC", 12, 31 + 4 * 32 + year2004, 1},
+                                                          {"ABC", 12, 5 + 0 * 32 + year2004, 1},
+                                                          {"ABC", 12, 29 + 2 * 32 + year2004, 1}}));
     const Result result = runCli(folder, "portfolio odd.dat");
     EXPECT_EQ(result.status, 0) << result.err;
     std::vector<std::string> dates;
@@ -175,7 +171,8 @@ TEST_F(PortfolioCli, ShowsAStoredDateThatIsNoCalendarDayAsNoDate) {
     while (std::getline(lines, line) && line.rfind("ABC", 0) == 0) {
         std::istringstream fields(line);
         std::string field;
-        for (int f = 0; f <= 6; ++f) std::getline(fields, field, ','); // Date of Purchase
+        for (int f = 0; f <= 6; ++f)
+            std::getline(fields, field, ','); // Date of Purchase
         dates.push_back(field);
     }
     EXPECT_EQ(dates, (std::vector<std::string>{"-", "-", "-", "-", "29/2/2004"})) << result.out;
@@ -302,8 +299,8 @@ TEST_F(PortfolioCli, RefusesBadOptionsAndUnreadableOrDamagedFilesWithOneLineAndS
         EXPECT_EQ(result.out, "") << c.arguments;
         EXPECT_EQ(result.err.rfind("stockvane-cli: ", 0), 0u) << c.arguments << ": " << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c.arguments;
-        EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.arguments << ": "
-                                                                  << result.err;
+        EXPECT_NE(result.err.find(c.mentions), std::string::npos)
+            << c.arguments << ": " << result.err;
     }
 }
 

@@ -1,8 +1,6 @@
 // The research tools run as a program: optimise --all prints the ranking the core finds,
 // --holdout adds the out-of-sample check, backtest --stats adds a run's figures, and options
 // that do not fit together are refused before anything is printed.
-#include "support/analysis_fixture.h"
-#include "support/backtest_fixture.h"
 #include "backtest/backtest_report.h"
 #include "backtest/backtest_run.h"
 #include "backtest/backtest_statistics.h"
@@ -12,6 +10,8 @@
 #include "backtest/profit_search.h"
 #include "cli_run.h"
 #include "store/prices_file.h"
+#include "support/analysis_fixture.h"
+#include "support/backtest_fixture.h"
 #include "text/cp1252.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +73,21 @@ TEST_F(ResearchCliTest, OptimiseAllPrintsTheRankingOfTheCore) {
         std::optional<double> holdout;
         std::size_t shares;
     } cases[] = {
-        {"optimise --all --measure overall", {}, measured(BacktestType::OptimiseOverallProfit),
-         std::nullopt, 4},
+        {"optimise --all --measure overall",
+         {},
+         measured(BacktestType::OptimiseOverallProfit),
+         std::nullopt,
+         4},
         {"optimise --all --measure avg --exp --months 12 --scope 2 --threshold 50",
-         {ShareScope::NowPenny, 50}, yearPerTrade, std::nullopt, 2},
-        {"optimise --all --measure overall --holdout 0.25", {},
-         measured(BacktestType::OptimiseOverallProfit), 0.25, 4},
+         {ShareScope::NowPenny, 50},
+         yearPerTrade,
+         std::nullopt,
+         2},
+        {"optimise --all --measure overall --holdout 0.25",
+         {},
+         measured(BacktestType::OptimiseOverallProfit),
+         0.25,
+         4},
     };
     for (const auto& c : cases) {
         const CliResult result = runCli(folder, c.arguments);
@@ -123,9 +132,10 @@ TEST_F(ResearchCliTest, HoldoutAddsTheCheckBetweenTheReportAndThePairs) {
         const std::string withCheck = report + printed(check);
         EXPECT_EQ(result.out.substr(0, withCheck.size()), withCheck) << c.arguments;
         // The pairs follow untouched: the run without the check ends with the same text.
-        const std::string pairs = runCli(folder, std::string(c.arguments).substr(
-                                                     0, std::string(c.arguments).find(" --holdout")))
-                                      .out.substr(report.size());
+        const std::string pairs =
+            runCli(folder,
+                   std::string(c.arguments).substr(0, std::string(c.arguments).find(" --holdout")))
+                .out.substr(report.size());
         EXPECT_EQ(result.out.substr(withCheck.size()), pairs) << c.arguments;
         EXPECT_EQ(pairs.rfind("1 2 ", 0), 0u) << c.arguments;
     }
@@ -137,7 +147,8 @@ TEST_F(ResearchCliTest, StatsFollowTheReportOfOneShareOrAYahooFile) {
     const ChartSubject zig = shareSubject(store, 0);
     const auto expected = [](const BacktestRun& run, const BacktestStatistics& statistics) {
         std::vector<std::string> lines = run.lines;
-        for (const std::string& line : statisticsLines(statistics)) lines.push_back(line);
+        for (const std::string& line : statisticsLines(statistics))
+            lines.push_back(line);
         lines.push_back(reportSeparator());
         return printed(lines);
     };

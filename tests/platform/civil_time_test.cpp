@@ -40,8 +40,10 @@ class TimeZone {
         ::tzset();
     }
     ~TimeZone() {
-        if (old_) ::setenv("TZ", old_->c_str(), 1);
-        else ::unsetenv("TZ");
+        if (old_)
+            ::setenv("TZ", old_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
     TimeZone(const TimeZone&) = delete;
@@ -62,13 +64,19 @@ struct Moment {
 
 const Moment Moments[] = {
     {"the epoch", 0, {1970, 1, 1, 0, 0, 0, 4, 0}, {1970, 1, 1, 0, 0, 0, 4, 0}},
-    {"the last second of 1999", 946684799, {1999, 12, 31, 23, 59, 59, 5, 364},
+    {"the last second of 1999",
+     946684799,
+     {1999, 12, 31, 23, 59, 59, 5, 364},
      {1999, 12, 31, 23, 59, 59, 5, 364}},
     {"a leap day", 951782400, {2000, 2, 29, 0, 0, 0, 2, 59}, {2000, 2, 29, 0, 0, 0, 2, 59}},
-    {"a winter evening", 1705361400, {2024, 1, 15, 23, 30, 0, 1, 14},
+    {"a winter evening",
+     1705361400,
+     {2024, 1, 15, 23, 30, 0, 1, 14},
      {2024, 1, 15, 23, 30, 0, 1, 14}},
     // Summer time puts London on the next day already.
-    {"a summer evening", 1719876600, {2024, 7, 1, 23, 30, 0, 1, 182},
+    {"a summer evening",
+     1719876600,
+     {2024, 7, 1, 23, 30, 0, 1, 182},
      {2024, 7, 2, 0, 30, 0, 2, 183}},
 };
 

@@ -38,7 +38,8 @@ struct TakenName {
 
 TEST(PlatformFiles, CreateExclusiveRefusesEveryTakenName) {
     const TakenName cases[] = {
-        {"a file", [](const TempFolder&, const fs::path& name) { sv::testing::writeBytes(name, {'x'}); }},
+        {"a file",
+         [](const TempFolder&, const fs::path& name) { sv::testing::writeBytes(name, {'x'}); }},
         {"a symlink to a file",
          [](const TempFolder& folder, const fs::path& name) {
              sv::testing::writeBytes(folder / "target", {'x'});

@@ -17,7 +17,7 @@ using namespace sv::platform;
 // A listening socket on 127.0.0.1 with a free port, one client connected to it and the
 // accepted end; closes what is still open.
 class LoopbackPair : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};

@@ -14,7 +14,7 @@ namespace {
 
 // Sets or clears $HOME for one test and puts it back.
 class HomeVariable {
-public:
+  public:
     explicit HomeVariable(const char* value) {
         if (const char* old = std::getenv("HOME")) saved_ = old;
         if (value)
@@ -29,7 +29,7 @@ public:
             ::unsetenv("HOME");
     }
 
-private:
+  private:
     std::optional<std::string> saved_;
 };
 

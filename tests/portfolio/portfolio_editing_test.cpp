@@ -71,7 +71,8 @@ PortfolioGrid holdings(F field, const std::vector<const char*>& texts) {
 
 std::vector<std::string> column(const PortfolioGrid& grid, F field) {
     std::vector<std::string> texts;
-    for (int row = 1; row <= grid.holdingCount(); ++row) texts.push_back(grid.field(row, field));
+    for (int row = 1; row <= grid.holdingCount(); ++row)
+        texts.push_back(grid.field(row, field));
     return texts;
 }
 
@@ -83,13 +84,21 @@ TEST(PortfolioEditing, SortKeysFollowEachFieldsOrder) {
     } cases[] = {
         {F::PricePaid, {"200", "10\xBD", "-", "15"}, {"-", "15", "200", "10\xBD"}},
         {F::AvPos, {"+", "n/a", "-", "+"}, {"n/a", "-", "+", "+"}},
-        {F::NameOfShare, {"beta     ", "ALPHA    ", "Gamma    "}, {"ALPHA    ", "beta     ", "Gamma    "}},
-        {F::ChangeOnDay, {"+5% (+3p)", "", "-1% (-1p)", "0% (+0p)"}, {"", "-1% (-1p)", "0% (+0p)", "+5% (+3p)"}},
+        {F::NameOfShare,
+         {"beta     ", "ALPHA    ", "Gamma    "},
+         {"ALPHA    ", "beta     ", "Gamma    "}},
+        {F::ChangeOnDay,
+         {"+5% (+3p)", "", "-1% (-1p)", "0% (+0p)"},
+         {"", "-1% (-1p)", "0% (+0p)", "+5% (+3p)"}},
         {F::TotalChange, {"+10", "-12", "0", "+9"}, {"-12", "0", "+9", "+10"}},
-        {F::DateOfPurchase, {"5/3/2004", "-", "1/12/1999", "29/2/2004"}, {"-", "1/12/1999", "29/2/2004", "5/3/2004"}},
+        {F::DateOfPurchase,
+         {"5/3/2004", "-", "1/12/1999", "29/2/2004"},
+         {"-", "1/12/1999", "29/2/2004", "5/3/2004"}},
         {F::ValueNow, {"100", "", "20", "3"}, {"", "3", "20", "100"}},
         // Pound amounts beyond 32 bits still sort as the numbers they are.
-        {F::ValuePaid, {"3000000000", "2147483647", "-5000000000", "9"}, {"-5000000000", "9", "2147483647", "3000000000"}},
+        {F::ValuePaid,
+         {"3000000000", "2147483647", "-5000000000", "9"},
+         {"-5000000000", "9", "2147483647", "3000000000"}},
         {F::ValueNow, {"", "4294967296", "100"}, {"", "100", "4294967296"}},
     };
     for (const auto& c : cases) {
@@ -98,17 +107,21 @@ TEST(PortfolioEditing, SortKeysFollowEachFieldsOrder) {
         sortPortfolio(grid, c.field, false, {});
         EXPECT_EQ(column(grid, c.field), c.ascending);
         sortPortfolio(grid, c.field, true, {});
-        EXPECT_EQ(column(grid, c.field), std::vector<std::string>(c.ascending.rbegin(), c.ascending.rend()));
-        for (const std::string& cell : grid.row(grid.lastRow())) EXPECT_EQ(cell, "");
+        EXPECT_EQ(column(grid, c.field),
+                  std::vector<std::string>(c.ascending.rbegin(), c.ascending.rend()));
+        for (const std::string& cell : grid.row(grid.lastRow()))
+            EXPECT_EQ(cell, "");
     }
 }
 
 TEST(PortfolioEditing, EqualKeysKeepTheirOrderAscendingAndTakeTheLastFirstDescending) {
     PortfolioGrid grid = holdings(F::AvPos, {"-", "+", "+"});
     sortPortfolio(grid, F::AvPos, false, {});
-    EXPECT_EQ(column(grid, F::NameOfShare), (std::vector<std::string>{"S0       ", "S1       ", "S2       "}));
+    EXPECT_EQ(column(grid, F::NameOfShare),
+              (std::vector<std::string>{"S0       ", "S1       ", "S2       "}));
     sortPortfolio(grid, F::AvPos, true, {});
-    EXPECT_EQ(column(grid, F::NameOfShare), (std::vector<std::string>{"S2       ", "S1       ", "S0       "}));
+    EXPECT_EQ(column(grid, F::NameOfShare),
+              (std::vector<std::string>{"S2       ", "S1       ", "S0       "}));
 }
 
 TEST(PortfolioEditing, ColumnMovesKeepAPermutationThatCarriesTheCells) {
@@ -141,7 +154,8 @@ TEST(PortfolioEditing, RowMovesKeepTheEmptyRowLastAndThePendingEditOnItsHolding)
         EXPECT_EQ(movePortfolioRow(grid, c.from, c.to, c.edit), c.editAfter);
         EXPECT_EQ(column(grid, F::NameOfShare), c.order);
         EXPECT_EQ(grid.rowCount(), 6);
-        for (const std::string& cell : grid.row(grid.lastRow())) EXPECT_EQ(cell, "");
+        for (const std::string& cell : grid.row(grid.lastRow()))
+            EXPECT_EQ(cell, "");
     }
 }
 

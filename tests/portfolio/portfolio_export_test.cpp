@@ -15,9 +15,9 @@ TEST(PortfolioExport, PricesArePlainPenceWithAPoint) {
         const char* cell;
         const char* text;
     } cases[] = {
-        {"12\xBD", "12.5"}, {"12\xBC", "12.25"}, {"13\xBE", "13.75"}, {"100", "100"},
-        {"\xBD", "0.5"},    {"-", "0"},          {"", "0"},           {"16383\xBE", "16383.75"},
-        {"10000", "10000"},
+        {"12\xBD", "12.5"}, {"12\xBC", "12.25"},       {"13\xBE", "13.75"},
+        {"100", "100"},     {"\xBD", "0.5"},           {"-", "0"},
+        {"", "0"},          {"16383\xBE", "16383.75"}, {"10000", "10000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(exportPriceText(c.cell), c.text) << c.cell;
@@ -30,10 +30,11 @@ PortfolioGrid movedGrid() {
     grid.setPortfolioColumn({0, 1, 7, 3, 4, 5, 6, 2, 8, 9});
     const int row = grid.appendHolding();
     const std::pair<F, const char*> cells[] = {
-        {F::NameOfShare, "ABC      "}, {F::ChangeOnDay, "+10% (+1\xBCp)"}, {F::TotalChange, "+10"},
-        {F::AvPos, "+"},                {F::PriceNow, "13\xBE"},             {F::PricePaid, "12\xBD"},
-        {F::DateOfPurchase, "5/3/2004"}, {F::NoHeld, "1000"},               {F::ValuePaid, "125"},
-        {F::ValueNow, "138"},
+        {F::NameOfShare, "ABC      "},   {F::ChangeOnDay, "+10% (+1\xBCp)"},
+        {F::TotalChange, "+10"},         {F::AvPos, "+"},
+        {F::PriceNow, "13\xBE"},         {F::PricePaid, "12\xBD"},
+        {F::DateOfPurchase, "5/3/2004"}, {F::NoHeld, "1000"},
+        {F::ValuePaid, "125"},           {F::ValueNow, "138"},
     };
     for (const auto& [field, text] : cells)
         grid.setField(row, field, text);

@@ -247,12 +247,13 @@ TEST(PortfolioFile, DamagedFilesKeepWhatIsWholeAndAValidGrid) {
 }
 
 TEST(PortfolioFile, ImpossibleStoredDatesShowAsNoDateCountAsDamageAndSaveAgain) {
-    constexpr unsigned DayZero = 0 + 3 * 32 + 54 * 512;     // 0/3/2004
-    constexpr unsigned Month13 = 5 + 13 * 32 + 54 * 512;    // 5/13/2004
-    constexpr unsigned Feb30 = 30 + 2 * 32 + 54 * 512;      // 30/2/2004
-    const Bytes file = join({identityHeader, currentRecord("ABC", 5, DayZero, 1),
-                             currentRecord("XYZ", 6, LeapDay2004, 2), currentRecord("ABC", 7, Month13, 3),
-                             currentRecord("XYZ", 8, Feb30, 4)});
+    constexpr unsigned DayZero = 0 + 3 * 32 + 54 * 512;  // 0/3/2004
+    constexpr unsigned Month13 = 5 + 13 * 32 + 54 * 512; // 5/13/2004
+    constexpr unsigned Feb30 = 30 + 2 * 32 + 54 * 512;   // 30/2/2004
+    const Bytes file =
+        join({identityHeader, currentRecord("ABC", 5, DayZero, 1),
+              currentRecord("XYZ", 6, LeapDay2004, 2), currentRecord("ABC", 7, Month13, 3),
+              currentRecord("XYZ", 8, Feb30, 4)});
     const PortfolioLoad load = parsePortfolio(file, store);
     EXPECT_TRUE(load.damaged);
     EXPECT_EQ(load.impossibleDates, 3);
@@ -291,7 +292,8 @@ TEST(PortfolioFile, AnExtensionInCapitalsIsTheSamePortfolioForEveryStep) {
 
 TEST(PortfolioFile, TheListIsSortedByNameWithoutRegardToCase) {
     TempFolder folder;
-    for (const char* file : {"income.dat", "Zeta.dat", "Alpha.DAT", "beta.dat", "Alpha.dat", "notes.txt"})
+    for (const char* file :
+         {"income.dat", "Zeta.dat", "Alpha.DAT", "beta.dat", "Alpha.dat", "notes.txt"})
         writeBytes(folder / file, identityHeader);
     EXPECT_EQ(portfolioNames(folder.path()),
               (std::vector<std::string>{"Alpha", "beta", "income", "Zeta"}));

@@ -31,7 +31,8 @@ TEST(PortfolioHoldings, AddedHoldingsTakeTheLatestPriceAndRemovingKeepsTheEmptyR
     grid.removeHolding(1);
     EXPECT_EQ(firstHoldingOf(grid, "BETA     "), 2) << "the second holding of the share stays";
     EXPECT_EQ(grid.rowCount(), 5);
-    for (const std::string& cell : grid.row(grid.lastRow())) EXPECT_EQ(cell, "");
+    for (const std::string& cell : grid.row(grid.lastRow()))
+        EXPECT_EQ(cell, "");
     EXPECT_THROW(grid.removeHolding(grid.lastRow()), std::out_of_range);
 }
 
@@ -47,9 +48,11 @@ TEST(PortfolioNames, RefusesNamesThatCannotNameItsOwnFiles) {
 
 TEST(DemoPortfolio, ADozenPricedLiveSharesBoughtAYearAgo) {
     std::vector<std::string> names;
-    for (int i = 0; i < 40; ++i) names.push_back("S" + std::to_string(i));
+    for (int i = 0; i < 40; ++i)
+        names.push_back("S" + std::to_string(i));
     PriceStore store = testing::makeStore(names, 4);
-    for (int i = 0; i < 40; ++i) store.priceRows[static_cast<std::size_t>(i)].fill(static_cast<PackedPrice>(10 + 37 * i));
+    for (int i = 0; i < 40; ++i)
+        store.priceRows[static_cast<std::size_t>(i)].fill(static_cast<PackedPrice>(10 + 37 * i));
     store.priceRows[4].fill(0); // the first live share was never priced
     store.marketDates[DayCount - 251] = packDate(20, 3, 21);
     const PortfolioGrid grid = demoPortfolio(store, 12, {});

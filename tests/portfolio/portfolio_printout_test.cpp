@@ -1,5 +1,5 @@
-#include "portfolio/portfolio_printout.h"
 #include "portfolio/portfolio_moves.h"
+#include "portfolio/portfolio_printout.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ PortfolioGrid holdingsNamed(std::initializer_list<const char*> names) {
 
 TEST(PortfolioPrintout, TitleHeadingsAndCellsStandWhereThePrintedPageWantsThem) {
     const PortfolioGrid grid = holdingsNamed({"ABC      "});
-    const std::vector<PrintedText> out = portfolioPrintout(grid, "Portfolio \"P\" on 1/2/2026", fixedMetrics(2000));
+    const std::vector<PrintedText> out =
+        portfolioPrintout(grid, "Portfolio \"P\" on 1/2/2026", fixedMetrics(2000));
     ASSERT_EQ(out.size(), 1u + 10 + 10);
     EXPECT_EQ(out[0].x, (1000 - 25 * 14) / 2);
     EXPECT_EQ(out[0].y, 100);
@@ -65,7 +66,8 @@ TEST(PortfolioPrintout, ALongPortfolioGoesOnWithHeadingsAndNeverEndsOnAnEmptyPag
     EXPECT_EQ(headingsOnPage1, 10);
     EXPECT_EQ(out.back().page, 1);
 
-    const std::vector<PrintedText> empty = portfolioPrintout(PortfolioGrid{}, "T", fixedMetrics(500));
+    const std::vector<PrintedText> empty =
+        portfolioPrintout(PortfolioGrid{}, "T", fixedMetrics(500));
     EXPECT_EQ(empty.size(), 11u) << "the title and the headings";
 }
 
@@ -78,9 +80,12 @@ TEST(PortfolioPrintout, TheTotalLineStandsALineUnderTheHoldingsOrHeadsTheNextPag
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pageHeight);
         const std::vector<PrintedText> out =
-            portfolioPrintout(holdingsNamed({"A", "B"}), "T", fixedMetrics(c.pageHeight), "Total value: \xA3" "7");
+            portfolioPrintout(holdingsNamed({"A", "B"}), "T", fixedMetrics(c.pageHeight),
+                              "Total value: \xA3"
+                              "7");
         const PrintedText& total = out.back();
-        EXPECT_EQ(total.text, "Total value: \xA3" "7");
+        EXPECT_EQ(total.text, "Total value: \xA3"
+                              "7");
         EXPECT_EQ(total.page, c.page);
         EXPECT_EQ(total.x, 50);
         EXPECT_EQ(total.y, c.y);

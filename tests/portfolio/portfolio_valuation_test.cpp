@@ -1,7 +1,7 @@
 #include "portfolio/portfolio_valuation.h"
 
-#include "support/store_fixture.h"
 #include "store/packed.h"
+#include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +70,8 @@ TEST_F(Valuation, ReadsQuarterPricesAndRoundsPoundsToEven) {
     setLastPrices(store, 0, {12.5, 12.75});
     const int row = hold("AAA", "12\xBD", "250");
     updatePortfolioColumns(grid, row, store, settings);
-    EXPECT_EQ(cell(row, F::ValuePaid), "31");  // 31.25
-    EXPECT_EQ(cell(row, F::ValueNow), "32");   // 31.875
+    EXPECT_EQ(cell(row, F::ValuePaid), "31"); // 31.25
+    EXPECT_EQ(cell(row, F::ValueNow), "32");  // 31.875
     EXPECT_EQ(cell(row, F::PriceNow), "12\xBE");
     EXPECT_EQ(cell(row, F::ChangeOnDay), "+2% (+\xBCp)");
 }
@@ -112,7 +112,7 @@ TEST_F(Valuation, AveragePositionFollowsTheSettings) {
         {{5, 5, true}, "n/a", "n/a", "n/a"},
         {{5, 5, false}, "n/a", "n/a", "n/a"},
         {{3, 5, false}, "+", "-", "+"}, // too young for exponential averages: 0 and 0
-        {{1, 2, true}, "-", "+", "+"}, // equal averages count as below
+        {{1, 2, true}, "-", "+", "+"},  // equal averages count as below
     };
     for (const auto& c : cases) {
         updatePortfolioGrid(grid, store, c.settings);
@@ -129,7 +129,8 @@ TEST_F(Valuation, AShareGoneFromTheStoreIsNeverValuedWithAnothersPrices) {
     grid.setField(gone, F::ValueNow, "999");
     grid.setField(gone, F::ChangeOnDay, "+1% (+1p)");
 
-    EXPECT_EQ(updatePortfolioGrid(grid, store, settings), "Total value: \xA3" "1000 (0% profit)");
+    EXPECT_EQ(updatePortfolioGrid(grid, store, settings), "Total value: \xA3"
+                                                          "1000 (0% profit)");
     EXPECT_TRUE(updatePortfolioColumns(grid, held, store, settings));
     EXPECT_FALSE(updatePortfolioColumns(grid, gone, store, settings));
     for (F f : {F::ChangeOnDay, F::TotalChange, F::AvPos, F::PriceNow, F::ValuePaid, F::ValueNow})
@@ -143,21 +144,24 @@ TEST_F(Valuation, ANumberHeldThatIsNotWholeCountsAsNothingAndSparesTheOtherRows)
     setLastPrices(store, 0, {90, 90});
     const int good = hold("AAA", "100", "1000");
     const int bad = hold("BBB", "100", "1.5");
-    EXPECT_EQ(updatePortfolioGrid(grid, store, settings), "Total value: \xA3" "900 (10% loss)");
+    EXPECT_EQ(updatePortfolioGrid(grid, store, settings), "Total value: \xA3"
+                                                          "900 (10% loss)");
     EXPECT_EQ(cell(good, F::ValueNow), "900");
     EXPECT_EQ(cell(bad, F::ValueNow), "");
     EXPECT_EQ(cell(bad, F::NoHeld), "1.5");
 }
 
 TEST_F(Valuation, TotalSumsEveryHoldingAndAnEmptyPortfolioIsNothing) {
-    EXPECT_EQ(updatePortfolioGrid(grid, store, settings), "Total value: \xA3" "0 (0% profit)");
+    EXPECT_EQ(updatePortfolioGrid(grid, store, settings), "Total value: \xA3"
+                                                          "0 (0% profit)");
 
     setLastPrices(store, 0, {100, 110});
     setLastPrices(store, 1, {50, 40});
     hold("AAA", "100", "500");
     hold("BBB", "50", "1000");
     // Now 550 + 400 against 500 + 500 paid.
-    EXPECT_EQ(updatePortfolioGrid(grid, store, settings), "Total value: \xA3" "950 (5% loss)");
+    EXPECT_EQ(updatePortfolioGrid(grid, store, settings), "Total value: \xA3"
+                                                          "950 (5% loss)");
 }
 
 } // namespace

@@ -16,13 +16,10 @@ TEST(WholePounds, RoundsHalvesToTheEvenPound) {
         float pence;
         std::int64_t pounds;
     } cases[] = {
-        {1000, 100.0f, 1000},
-        {1000, 110.0f, 1100},
-        {250, 12.5f, 31}, // 31.25
-        {125, 10.0f, 12}, // 12.5
-        {135, 10.0f, 14}, // 13.5
-        {1000, 0.0f, 0},
-        {-30, 15.0f, -4}, // -4.5
+        {1000, 100.0f, 1000}, {1000, 110.0f, 1100}, {250, 12.5f, 31}, // 31.25
+        {125, 10.0f, 12},                                             // 12.5
+        {135, 10.0f, 14},                                             // 13.5
+        {1000, 0.0f, 0},      {-30, 15.0f, -4},                       // -4.5
     };
     for (const auto& c : cases)
         EXPECT_EQ(wholePounds(c.held, c.pence), c.pounds) << c.held << " at " << c.pence;
@@ -34,8 +31,8 @@ TEST(TotalChangeText, SignsOnlyGainsAndReadsNothingPaidAsNoChange) {
         float last;
         const char* text;
     } cases[] = {
-        {100.0f, 110.0f, "+10"}, {100.0f, 100.0f, "0"},   {100.0f, 88.0f, "-12"},
-        {100.0f, 0.0f, "-100"},  {0.0f, 110.0f, "0"},     {8.0f, 8.5f, "+6"}, // 106.25
+        {100.0f, 110.0f, "+10"}, {100.0f, 100.0f, "0"}, {100.0f, 88.0f, "-12"},
+        {100.0f, 0.0f, "-100"},  {0.0f, 110.0f, "0"},   {8.0f, 8.5f, "+6"}, // 106.25
         {8.0f, 8.75f, "+9"},     {200.0f, 201.0f, "0"}, // 100.5 goes to the even 100
     };
     for (const auto& c : cases)
@@ -72,15 +69,31 @@ TEST(PortfolioTotalText, ShowsValueNowAndTheWholeProfitOrLoss) {
         std::int64_t paidSum;
         const char* caption;
     } cases[] = {
-        {0, 0, "Total value: \xA3" "0 (0% profit)"},
-        {1100, 1000, "Total value: \xA3" "1100 (10% profit)"},
-        {450, 500, "Total value: \xA3" "450 (10% loss)"},
-        {900, 1000, "Total value: \xA3" "900 (10% loss)"},
-        {500, 0, "Total value: \xA3" "500 (0% profit)"},
-        {1005, 1000, "Total value: \xA3" "1005 (0% profit)"}, // 100.5 goes to the even 100
-        {1015, 1000, "Total value: \xA3" "1015 (2% profit)"}, // 101.5 goes to the even 102
+        {0, 0,
+         "Total value: \xA3"
+         "0 (0% profit)"},
+        {1100, 1000,
+         "Total value: \xA3"
+         "1100 (10% profit)"},
+        {450, 500,
+         "Total value: \xA3"
+         "450 (10% loss)"},
+        {900, 1000,
+         "Total value: \xA3"
+         "900 (10% loss)"},
+        {500, 0,
+         "Total value: \xA3"
+         "500 (0% profit)"},
+        {1005, 1000,
+         "Total value: \xA3"
+         "1005 (0% profit)"}, // 100.5 goes to the even 100
+        {1015, 1000,
+         "Total value: \xA3"
+         "1015 (2% profit)"}, // 101.5 goes to the even 102
         // nowSum * 100 is past 32 bits.
-        {30000000, 20000000, "Total value: \xA3" "30000000 (50% profit)"},
+        {30000000, 20000000,
+         "Total value: \xA3"
+         "30000000 (50% profit)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(portfolioTotalText(c.nowSum, c.paidSum), c.caption) << c.nowSum;

@@ -177,7 +177,8 @@ TEST_F(SmallMarket, CachedAnswersGoOutWhileALongOneIsMade) {
     ASSERT_EQ(cache.answer(march(3))->dayCount, 1);
 
     auto longOne = std::async(std::launch::async, [&] { return cache.answer(march(2)); });
-    while (made < 2) std::this_thread::yield();
+    while (made < 2)
+        std::this_thread::yield();
     auto cached = std::async(std::launch::async, [&] { return cache.answer(march(3)); });
     EXPECT_EQ(cached.wait_for(std::chrono::seconds(2)), std::future_status::ready)
         << "a cached answer waited for another to be made";

@@ -21,7 +21,7 @@ std::string tagOf(const std::vector<unsigned char>& bytes) {
 }
 
 class ByteExact : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         folder = new TempFolder;
         testing::writeDemoMarket(*folder / "market.db");
@@ -60,10 +60,8 @@ TEST_F(ByteExact, AnswersKeepTheirBytes) {
         std::size_t day;
         const char* tag;
     } cases[] = {
-        {0, R"("5ef3-42e73f4521fb73e0")"},
-        {500, R"("5f07-1793fb64744058ca")"},
-        {627, R"("5fab-ae13d82b5e8d6518")"},
-        {874, R"("278-37c6f45fc9cf99d2")"},
+        {0, R"("5ef3-42e73f4521fb73e0")"},   {500, R"("5f07-1793fb64744058ca")"},
+        {627, R"("5fab-ae13d82b5e8d6518")"}, {874, R"("278-37c6f45fc9cf99d2")"},
         {879, R"("1-af63bd4c8601b7df")"},
     };
     for (const auto& c : cases)

@@ -30,7 +30,8 @@ TEST(Calendar, MarketDaysSkipWeekendsAndHolidays) {
         {{2026, 5, 11}, true, "second Monday of May"},
         {{2026, 8, 31}, false, "last Monday of August"},
     };
-    for (const auto& c : cases) EXPECT_EQ(isMarketDay(c.date), c.open) << c.why;
+    for (const auto& c : cases)
+        EXPECT_EQ(isMarketDay(c.date), c.open) << c.why;
 }
 
 TEST(Calendar, ParsesOnlyRealIsoDates) {

@@ -22,9 +22,10 @@ inline std::size_t databaseDumpHash(const std::filesystem::path& path) {
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return false;
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-                dump.append(bytes ? bytes : "", static_cast<std::size_t>(
-                                                    sqlite3_column_bytes(statement, column)));
+                const auto* bytes =
+                    static_cast<const char*>(sqlite3_column_blob(statement, column));
+                dump.append(bytes ? bytes : "",
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
                 dump += '\x1F';
             }
             dump += '\x1E';

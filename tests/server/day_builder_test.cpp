@@ -9,14 +9,15 @@ namespace {
 
 // A market recorded day by day from hand-written quotes, read back as the client sees it.
 class BuilderTest : public ::testing::Test {
-protected:
+  protected:
     sv::testing::TempFolder folder;
     MarketDb db{folder / "market.db", true};
     MarketBuilder builder{db};
     int nextDay = 1;
 
     void day(std::vector<NamedCell> listed, std::vector<NamedCell> corrections = {}) {
-        const std::string error = builder.addDay({{2026, 3, nextDay++}, std::move(listed), std::move(corrections)});
+        const std::string error =
+            builder.addDay({{2026, 3, nextDay++}, std::move(listed), std::move(corrections)});
         ASSERT_EQ(error, "");
     }
     std::string live() const {
@@ -36,7 +37,8 @@ TEST_F(BuilderTest, LeaversAreNumberedAsTheClientsSwapsFindThem) {
     day({{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}});
     day({{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}});
     // B and D leave: each is swapped to the front of the live rows, which moves A behind C.
-    const BuiltDay built = buildDayContent(builder.state(), {{2026, 3, 3}, {{"A", 6}, {"C", 7}, {"E", 8}}, {}});
+    const BuiltDay built =
+        buildDayContent(builder.state(), {{2026, 3, 3}, {{"A", 6}, {"C", 7}, {"E", 8}}, {}});
     ASSERT_EQ(built.error, "");
     EXPECT_EQ(built.content.leavers, (std::vector<std::uint16_t>{1, 3}));
     EXPECT_EQ(built.content.prices, (std::vector<PackedPrice>{7, 6, 8}));

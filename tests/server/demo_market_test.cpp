@@ -15,7 +15,7 @@ namespace {
 
 // One small demo market shared by the tests of this file; it takes a second to build.
 class DemoMarketTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         folder = std::make_unique<sv::testing::TempFolder>();
         DemoOptions options;
@@ -26,7 +26,8 @@ protected:
         db = std::make_unique<MarketDb>(*folder / "demo.db", true);
         MarketBuilder builder(*db);
         Transaction transaction(db->database());
-        for (const DayInput& day : days) ASSERT_EQ(builder.addDay(day), "");
+        for (const DayInput& day : days)
+            ASSERT_EQ(builder.addDay(day), "");
         builder.saveState();
         transaction.commit();
     }
@@ -52,9 +53,12 @@ TEST_F(DemoMarketTest, CalendarEndsOnTheGivenDayAndCoversTheWindow) {
 TEST_F(DemoMarketTest, PricesLookLikeAPenceMarket) {
     int under50 = 0, quarterCells = 0, unpriced = 0, above2000 = 0;
     for (const auto& [name, cell] : days.back().listed) {
-        if (cell == 0) ++unpriced;
-        else if (unpackPrice(cell) < 50) ++under50;
-        else if (unpackPrice(cell) > 2000) ++above2000;
+        if (cell == 0)
+            ++unpriced;
+        else if (unpackPrice(cell) < 50)
+            ++under50;
+        else if (unpackPrice(cell) > 2000)
+            ++above2000;
         if (cell > 0x3FFF) {
             ++quarterCells;
             EXPECT_LT(unpackPrice(cell), 10.0f) << "quarter pennies only below 10p";
@@ -69,7 +73,8 @@ TEST_F(DemoMarketTest, PricesLookLikeAPenceMarket) {
 
 TEST_F(DemoMarketTest, HasIssuesLeaversReturnsAndCorrections) {
     int corrections = 0;
-    for (const DayInput& day : days) corrections += static_cast<int>(day.corrections.size());
+    for (const DayInput& day : days)
+        corrections += static_cast<int>(day.corrections.size());
     EXPECT_GT(corrections, 20);
 
     Statement returns = db->database().prepare(
@@ -86,7 +91,8 @@ TEST_F(DemoMarketTest, HasIssuesLeaversReturnsAndCorrections) {
 TEST_F(DemoMarketTest, ReplayMatchesTheQuotesOfEachShare) {
     const auto store = replayToDate(*db, packMarketDate(days.back().date));
     ASSERT_TRUE(store);
-    std::map<std::string, PackedPrice> lastQuotes(days.back().listed.begin(), days.back().listed.end());
+    std::map<std::string, PackedPrice> lastQuotes(days.back().listed.begin(),
+                                                  days.back().listed.end());
     for (int row = store->delistedCount; row < store->shareCount(); ++row)
         EXPECT_EQ(store->priceRows[static_cast<std::size_t>(row)][DayCount - 1],
                   lastQuotes.at(store->shareName(row)));
@@ -100,7 +106,8 @@ TEST_F(DemoMarketTest, ClientUpdatingFiveDaysAtOnceEqualsTheExport) {
     ASSERT_TRUE(older && newest);
 
     std::vector<AnswerDay> answerDays;
-    for (auto& [day, block] : db->blocks(last - 4, last)) answerDays.push_back({day.date, block});
+    for (auto& [day, block] : db->blocks(last - 4, last))
+        answerDays.push_back({day.date, block});
     const DecodedAnswer decoded = decodePriceAnswer(encodePriceAnswer(answerDays));
     ASSERT_TRUE(decoded.answer) << decoded.error;
     const MergeResult merged = applyPriceAnswer(*older, *decoded.answer);

@@ -105,12 +105,14 @@ TEST_F(HostileClients, SlowSilentAndIdleConnectionsDoNotStarveOtherClients) {
     }
     // Connections that never send a byte, more than the server holds at once.
     std::vector<std::unique_ptr<RawClient>> silent;
-    for (int k = 0; k < 1100; ++k) silent.push_back(std::make_unique<RawClient>(server->port()));
+    for (int k = 0; k < 1100; ++k)
+        silent.push_back(std::make_unique<RawClient>(server->port()));
     EXPECT_LT(serverOpenFiles(), 600) << "the server holds at most 512 connections";
     std::atomic<bool> trickling = true;
     std::thread trickle([&] {
         while (trickling) {
-            for (auto& client : slow) client->send("X");
+            for (auto& client : slow)
+                client->send("X");
             std::this_thread::sleep_for(400ms);
         }
     });
@@ -148,7 +150,8 @@ TEST_F(HostileClients, RangeRequestsGetTheWholeAnswer) {
     const std::string body = whole.substr(whole.find("\r\n\r\n") + 4);
 
     std::string manyRanges = "bytes=0-";
-    for (int k = 1; k < 800; ++k) manyRanges += ",0-";
+    for (int k = 1; k < 800; ++k)
+        manyRanges += ",0-";
     for (const std::string& range : {std::string("bytes=0-9"), manyRanges}) {
         RawClient client(server->port());
         client.send(request("Range: " + range + "\r\n"));
@@ -176,7 +179,8 @@ TEST_F(HostileClients, OversizedRequestHeadsAreCutEarly) {
     for (const auto& c : cases) {
         RawClient client(server->port());
         std::string chunk;
-        while (chunk.size() < 65536) chunk += c.repeated;
+        while (chunk.size() < 65536)
+            chunk += c.repeated;
         std::size_t sent = c.start.size();
         bool open = client.send(c.start);
         // Up to 128 MB, as a hostile client sent; the server must stop it long before.
@@ -189,8 +193,7 @@ TEST_F(HostileClients, OversizedRequestHeadsAreCutEarly) {
     }
     EXPECT_LT(serverMemoryKb() - memoryBefore, 32 * 1024) << "kB more held by the server";
     const std::string text = log();
-    EXPECT_NE(text.find(" 127.0.0.1 rejected 431 request head over 8192 bytes"),
-              std::string::npos)
+    EXPECT_NE(text.find(" 127.0.0.1 rejected 431 request head over 8192 bytes"), std::string::npos)
         << text;
     EXPECT_NE(text.find(" 127.0.0.1 rejected 431 request head over 64 lines"), std::string::npos)
         << text;

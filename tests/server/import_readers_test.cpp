@@ -1,8 +1,8 @@
 // The readers of the import: each layout with its variations, the rounding of closes to
 // quarter pence, share names from tickers and file names, and the layout told per file.
-#include "market/market_calendar.h"
 #include "intake/import_readers.h"
 #include "intake/import_sources.h"
+#include "market/market_calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,8 @@ TEST(ImportReaders, ReadEachLayoutWithHeadersLineEndsQuotesAndSuffixes) {
          {"TSCO 2024-01-02 1200", "TSCO 2024-01-03 1207"}},
     };
     for (const auto& c : cases) {
-        const FileCloses file = readImportFile(c.text, c.fileName, c.fileName, ImportFormat::Auto, c.scale);
+        const FileCloses file =
+            readImportFile(c.text, c.fileName, c.fileName, ImportFormat::Auto, c.scale);
         EXPECT_EQ(file.format, c.format) << c.what;
         EXPECT_EQ(closesOf(file), c.closes) << c.what;
     }
@@ -89,7 +90,7 @@ TEST(ImportReaders, RoundClosesToQuarterPenceHalvesAwayFromZeroAndCountWhatIsSki
         CloseFault fault;
     } cases[] = {
         {"123.4567", 1, 494, {}},
-        {"10.125", 1, 41, {}},     // exactly half a quarter: away from zero
+        {"10.125", 1, 41, {}}, // exactly half a quarter: away from zero
         {"10.1249", 1, 40, {}},
         {"1.23125", 100, 493, {}}, // 123.125p
         {"0.0012", 100, 0, CloseFault::BelowQuarter},
@@ -158,7 +159,8 @@ TEST(ImportReaders, RefuseWhatCannotBeReadNamingFileAndLine) {
         {"date,name,close\n2024-01-02,A,1\n2024-02-30,A,1\n", ImportFormat::Auto,
          "f.csv:3: the date \"2024-02-30\" is not a date YYYY-MM-DD"},
         {"2024-01-02,A,1,2\n", ImportFormat::Closes, "f.csv:1: expected date,name,close"},
-        {"2024-01-02,\"A,1\n", ImportFormat::Closes, "f.csv:1: a quoted field has no closing quote"},
+        {"2024-01-02,\"A,1\n", ImportFormat::Closes,
+         "f.csv:1: a quoted field has no closing quote"},
         {"2024-01-02,VERYLONGNAME,1\n", ImportFormat::Closes, "f.csv:1: the name \"VERYLONGNAME\""},
         {std::string("D\0a\0t\0e\0", 8), ImportFormat::Auto, "f.csv: a UTF-16 or binary file"},
     };

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ImportTest : public ::testing::Test {
-protected:
+  protected:
     sv::testing::TempFolder folder;
     fs::path database = folder / "market.db";
     std::string out, err;
@@ -101,7 +101,8 @@ TEST_F(ImportTest, RealYahooFilesMakeOneMarketThatExportsAsAPricesFile) {
         << out;
 
     const fs::path prices = folder / "stockvane.dat";
-    ASSERT_EQ(run({"export", "--db", database.string(), "--back", "0", "--out", prices.string()}), 0)
+    ASSERT_EQ(run({"export", "--db", database.string(), "--back", "0", "--out", prices.string()}),
+              0)
         << err;
     const std::optional<PriceStore> store = parsePrices(sv::testing::readBytes(prices));
     ASSERT_TRUE(store);
@@ -116,7 +117,8 @@ TEST_F(ImportTest, RealYahooFilesMakeOneMarketThatExportsAsAPricesFile) {
     EXPECT_EQ(unpackPrice(row(*store, "YHOO")[DayCount - 256]), 50.5f) << "$50.509998 as pence";
     EXPECT_EQ(row(*store, "NVDA")[DayCount - 255], 0) << "left at the end of 2014";
     for (const char* gone : {"MSFT", "ORCL"})
-        for (const PackedPrice cell : row(*store, gone)) EXPECT_EQ(cell, 0) << gone;
+        for (const PackedPrice cell : row(*store, gone))
+            EXPECT_EQ(cell, 0) << gone;
 }
 
 TEST_F(ImportTest, ADateWithUnderAQuarterOfTheSharesIsSkippedAndReported) {
@@ -228,7 +230,8 @@ TEST_F(ImportTest, RefusalsNameFileAndLineAndLeaveTheDatabaseAsItWas) {
     const std::size_t before = testing::databaseDumpHash(database);
     for (const auto& c : cases) {
         std::vector<std::string> args;
-        for (const std::string& name : c.args) args.push_back((folder / name).string());
+        for (const std::string& name : c.args)
+            args.push_back((folder / name).string());
         EXPECT_EQ(import(args), 1) << c.message;
         EXPECT_EQ(out, "");
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
@@ -244,7 +247,8 @@ TEST_F(ImportTest, RefusalsNameFileAndLineAndLeaveTheDatabaseAsItWas) {
               std::string::npos)
         << err;
     EXPECT_FALSE(fs::exists(fresh));
-    EXPECT_EQ(run({"import", "--db", fresh.string(), "--dry-run", (folder / "next.csv").string()}), 0);
+    EXPECT_EQ(run({"import", "--db", fresh.string(), "--dry-run", (folder / "next.csv").string()}),
+              0);
     EXPECT_FALSE(fs::exists(fresh)) << "a dry run makes no market";
 }
 

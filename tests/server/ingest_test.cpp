@@ -116,7 +116,8 @@ TEST_F(IngestTest, RefusesADayTooBigForAnAnswer) {
 
 TEST_F(IngestTest, RefusesADayThatWouldPassTheShareLimit) {
     std::string csv = "A,1\nB,1\nC,1\n";
-    for (int i = 0; i < MaxShareCount - 2; ++i) csv += "X" + std::to_string(i) + ",1\n";
+    for (int i = 0; i < MaxShareCount - 2; ++i)
+        csv += "X" + std::to_string(i) + ",1\n";
     const IngestResult result = ingestDay(db, {2026, 3, 4}, {"prices.csv", csv}, std::nullopt);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, "The day's 65533 new names would bring the market to 65536 shares, "

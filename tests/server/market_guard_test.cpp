@@ -3,8 +3,8 @@
 #include "cli_commands.h"
 #include "cmdline/command_line.h"
 #include "database_dump.h"
-#include "market/drop_last_day.h"
 #include "intake/ingest.h"
+#include "market/drop_last_day.h"
 #include "market/market_export.h"
 #include "support/temp_folder.h"
 
@@ -42,8 +42,8 @@ void sql(const fs::path& path, const std::string& statements) {
 void makeMarket(const fs::path& path) {
     MarketDb db(path, true);
     for (const int day : {2, 3, 4})
-        ASSERT_TRUE(ingestDay(db, {2026, 3, day}, {"p.csv", day == 4 ? "A,11\nN,5\n" : "A,10\nB,20\n"},
-                              std::nullopt)
+        ASSERT_TRUE(ingestDay(db, {2026, 3, day},
+                              {"p.csv", day == 4 ? "A,11\nN,5\n" : "A,10\nB,20\n"}, std::nullopt)
                         .ok);
 }
 
@@ -86,7 +86,8 @@ TEST(MarketMarks, OnlyAMarketIsOpenedAndOtherFilesAreLeftAsTheyWere) {
             args.insert(args.begin() + 1, {"--db", file.file.string()});
             const Outcome outcome = run(args);
             EXPECT_EQ(outcome.status, 1) << args[0] << " " << file.file;
-            EXPECT_NE(outcome.err.find(file.message), std::string::npos) << args[0] << ": " << outcome.err;
+            EXPECT_NE(outcome.err.find(file.message), std::string::npos)
+                << args[0] << ": " << outcome.err;
             EXPECT_EQ(testing::databaseDumpHash(file.file), before) << args[0] << " " << file.file;
             if (file.file != newer) {
                 EXPECT_EQ(sv::testing::readBytes(file.file), bytes) << args[0];
@@ -134,7 +135,8 @@ TEST(IngestDates, RefusesDaysAfterTomorrowAndWeekendsUnlessAllowed) {
         ASSERT_TRUE(ingestDay(db, {2026, 2, 27}, {"p.csv", "A,1\n"}, std::nullopt, options).ok);
         const std::size_t before = testing::databaseDumpHash(folder / "market.db");
         options.allowWeekend = c.allowWeekend;
-        const IngestResult result = ingestDay(db, c.date, {"p.csv", "A,2\n"}, std::nullopt, options);
+        const IngestResult result =
+            ingestDay(db, c.date, {"p.csv", "A,2\n"}, std::nullopt, options);
         EXPECT_EQ(result.ok, c.message == nullptr) << isoText(c.date) << ": " << result.message;
         if (c.message) {
             EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
@@ -148,13 +150,14 @@ TEST(IngestDates, RefusesDaysAfterTomorrowAndWeekendsUnlessAllowed) {
     const fs::path prices = folder / "p.csv";
     std::ofstream(prices) << "A,12\n";
     const std::size_t before = testing::databaseDumpHash(path);
-    const Outcome saturday = run({"ingest", "--db", path.string(), "--date", "2026-03-07", prices.string()});
+    const Outcome saturday =
+        run({"ingest", "--db", path.string(), "--date", "2026-03-07", prices.string()});
     EXPECT_EQ(saturday.status, 1);
     EXPECT_EQ(saturday.err, "stockvane-priceserver: the date 2026-03-07 is a Saturday; give "
                             "--allow-weekend for a market that trades then\n");
     EXPECT_EQ(testing::databaseDumpHash(path), before);
-    EXPECT_EQ(run({"ingest", "--db", path.string(), "--date", "2026-03-07", "--allow-weekend", "--allow-leavers",
-                   prices.string()})
+    EXPECT_EQ(run({"ingest", "--db", path.string(), "--date", "2026-03-07", "--allow-weekend",
+                   "--allow-leavers", prices.string()})
                   .status,
               0);
 }
@@ -188,7 +191,8 @@ TEST(DropLastDay, TakesTheLastDayBackSoItCanBeIngestedAgain) {
         EXPECT_TRUE(state->second.priceRows == before->priceRows);
         ASSERT_TRUE(ingestDay(db, {2026, 3, 4}, {"p.csv", "A,11\nN,5\n"}, std::nullopt).ok);
     }
-    EXPECT_EQ(testing::databaseDumpHash(path), full) << "ingesting the day again gives the same market";
+    EXPECT_EQ(testing::databaseDumpHash(path), full)
+        << "ingesting the day again gives the same market";
 
     ASSERT_EQ(run({"drop-last-day", "--db", path.string()}).status, 0);
     ASSERT_EQ(run({"drop-last-day", "--db", path.string()}).status, 0);

@@ -44,7 +44,8 @@ bool accepts(int port) {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const bool connected =
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return connected;
 }
@@ -56,7 +57,8 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& output) {
                                      O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
@@ -94,7 +96,9 @@ void dropLines(std::string& text, const std::string& part) {
 
 } // namespace
 
-bool NginxFront::available() { return fs::exists(Nginx) && fs::exists(OpenSsl); }
+bool NginxFront::available() {
+    return fs::exists(Nginx) && fs::exists(OpenSsl);
+}
 
 std::string NginxFront::configFor(const std::string& deployed, int serverPort) {
     std::string text = deployed;
@@ -126,7 +130,8 @@ NginxFront::NginxFront(const fs::path& folder, int serverPort) : folder_(folder)
               log);
     if (openssl < 0 || waitFor(openssl) != 0) error_ = "openssl could not make a certificate; ";
 
-    std::ofstream(folder_ / "stockvane-priceserver.conf") << configFor(readText(DeployedConfig), serverPort);
+    std::ofstream(folder_ / "stockvane-priceserver.conf")
+        << configFor(readText(DeployedConfig), serverPort);
     for (const char* temp : {"body", "proxy", "fastcgi", "uwsgi", "scgi"})
         fs::create_directories(folder_ / "temp" / temp);
     const std::string temp = (folder_ / "temp").string();

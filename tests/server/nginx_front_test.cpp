@@ -130,7 +130,8 @@ TEST_F(NginxInFront, SlowClientsAreCutOffAndOthersServed) {
     }
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < 7s) {
-        for (auto& client : trickling) client->send("\x16");
+        for (auto& client : trickling)
+            client->send("\x16");
         const auto answer = throughNginx(targets[0]);
         EXPECT_TRUE(answer && answer->status == 200);
         std::this_thread::sleep_for(500ms);
@@ -147,8 +148,10 @@ TEST_F(NginxInFront, SlowClientsAreCutOffAndOthersServed) {
 
 TEST_F(NginxInFront, ClientAskingTooOftenIsRefused) {
     std::vector<int> statuses;
-    for (int k = 0; k < 40; ++k) statuses.push_back(statusOfTlsGet("127.0.0.2", nginx->tlsPort(), targets[0]));
-    EXPECT_EQ(std::count(statuses.begin(), statuses.begin() + 20, 200), 20) << "the burst is allowed";
+    for (int k = 0; k < 40; ++k)
+        statuses.push_back(statusOfTlsGet("127.0.0.2", nginx->tlsPort(), targets[0]));
+    EXPECT_EQ(std::count(statuses.begin(), statuses.begin() + 20, 200), 20)
+        << "the burst is allowed";
     EXPECT_GT(std::count(statuses.begin(), statuses.end(), 429), 0);
     EXPECT_EQ(statusOfTlsGet("127.0.0.1", nginx->tlsPort(), targets[0]), 200)
         << "loopback is never limited";

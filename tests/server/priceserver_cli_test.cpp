@@ -13,8 +13,8 @@ using sv::testing::readBytes;
 using sv::testing::TempFolder;
 
 int run(const std::string& arguments) {
-    const std::string command = std::string(SV_BIN_DIR) + "/stockvane-priceserver " + arguments +
-                                " >/dev/null 2>&1";
+    const std::string command =
+        std::string(SV_BIN_DIR) + "/stockvane-priceserver " + arguments + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -25,16 +25,19 @@ TEST(PriceServerCli, DemoAndExportAreDeterministicAndWhole) {
     ASSERT_EQ(run("demo --db " + (folder / "a.db").string() + common), 0);
     ASSERT_EQ(run("demo --db " + (folder / "b.db").string() + common), 0);
     ASSERT_EQ(run("export --db " + (folder / "a.db").string() + " --date 2026-12-14 --out " +
-                  (folder / "a.dat").string()), 0);
+                  (folder / "a.dat").string()),
+              0);
     ASSERT_EQ(run("export --db " + (folder / "b.db").string() + " --date 2026-12-14 --out " +
-                  (folder / "b.dat").string()), 0);
+                  (folder / "b.dat").string()),
+              0);
 
     const auto bytes = readBytes(folder / "a.dat");
     EXPECT_EQ(bytes, readBytes(folder / "b.dat"));
     const auto store = readPricesFile(folder / "a.dat");
     ASSERT_TRUE(store);
     EXPECT_EQ(bytes.size(), pricesFileSize(static_cast<std::size_t>(store->shareCount())));
-    for (int d = 1; d < DayCount; ++d) ASSERT_LT(store->marketDates[d - 1], store->marketDates[d]);
+    for (int d = 1; d < DayCount; ++d)
+        ASSERT_LT(store->marketDates[d - 1], store->marketDates[d]);
     EXPECT_EQ(store->marketDates[DayCount - 1], packMarketDate({2026, 12, 14}));
 
     // An export over a file replaces it whole, and a file of the backup's name is the user's.
@@ -42,9 +45,11 @@ TEST(PriceServerCli, DemoAndExportAreDeterministicAndWhole) {
     sv::testing::writeBytes(folder / "a.dat.bak", kept);
     sv::testing::writeBytes(folder / "new.dat.bak", kept);
     ASSERT_EQ(run("export --db " + (folder / "a.db").string() + " --date 2026-12-14 --out " +
-                  (folder / "a.dat").string()), 0);
+                  (folder / "a.dat").string()),
+              0);
     ASSERT_EQ(run("export --db " + (folder / "a.db").string() + " --date 2026-12-14 --out " +
-                  (folder / "new.dat").string()), 0);
+                  (folder / "new.dat").string()),
+              0);
     EXPECT_EQ(readBytes(folder / "a.dat"), bytes);
     EXPECT_EQ(readBytes(folder / "new.dat"), bytes);
     EXPECT_EQ(readBytes(folder / "a.dat.bak"), kept);
@@ -63,7 +68,8 @@ TEST(PriceServerCli, RefusesBadUsageAndUnknownDates) {
     EXPECT_EQ(run("export --db " + db + " --date 2026-12-13 --out " + (folder / "x").string()), 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "x"));
     EXPECT_EQ(run("export --db " + db + " --date 2026-02-30 --out " + (folder / "x").string()), 2);
-    EXPECT_EQ(run("export --db " + (folder / "none.db").string() + " --date 2026-12-14 --out x"), 1);
+    EXPECT_EQ(run("export --db " + (folder / "none.db").string() + " --date 2026-12-14 --out x"),
+              1);
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST(PriceServerConventions, TakesAnOptionsValueAfterAnEqualsSign) {
     ASSERT_EQ(demo.status, 0) << demo.err;
     EXPECT_NE(demo.out.find("to 2026-03-13"), std::string::npos) << demo.out;
     const Outcome exported = run({"export", "--db", (folder / "m.db").string(), "--back=1",
-                              "--out=" + (folder / "x.dat").string()});
+                                  "--out=" + (folder / "x.dat").string()});
     EXPECT_EQ(exported.status, 0) << exported.err;
     EXPECT_NE(exported.out.find("as of 2026-03-12"), std::string::npos) << exported.out;
 }

@@ -11,7 +11,8 @@ TEST(StockvaneFolder, TheMostExplicitSourceThatNamesAFolderWins) {
     const auto portable = root / "portable";
     const auto plain = root / "plain";
     const auto last = root / "last";
-    for (const auto& folder : {portable, plain, last}) std::filesystem::create_directory(folder);
+    for (const auto& folder : {portable, plain, last})
+        std::filesystem::create_directory(folder);
     testing::writeBytes(portable / "stockvane.dat", {0});
     const auto home = root / "home";
     const struct {
@@ -27,7 +28,8 @@ TEST(StockvaneFolder, TheMostExplicitSourceThatNamesAFolderWins) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected.string());
-        EXPECT_EQ(stockvaneFolder({c.option, c.environment, c.lastUsed, c.working, home}), c.expected);
+        EXPECT_EQ(stockvaneFolder({c.option, c.environment, c.lastUsed, c.working, home}),
+                  c.expected);
     }
 }
 

@@ -55,7 +55,8 @@ class FaultyFileCalls final : public FileCalls {
     int readAll(const std::filesystem::path& path, std::vector<unsigned char>& bytes) override {
         return pass("readAll", [&] { return FileCalls::readAll(path, bytes); });
     }
-    int hardLink(const std::filesystem::path& existing, const std::filesystem::path& link) override {
+    int hardLink(const std::filesystem::path& existing,
+                 const std::filesystem::path& link) override {
         return pass("hardLink", [&] { return FileCalls::hardLink(existing, link); });
     }
     int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
@@ -73,7 +74,8 @@ class FaultyFileCalls final : public FileCalls {
     int enter(const char* kind) {
         if (dead_) return EIO;
         ++count_;
-        const bool faulty = kind == failingKind_ || (fault_ != Fault::None && count_ == faultyCall_);
+        const bool faulty =
+            kind == failingKind_ || (fault_ != Fault::None && count_ == faultyCall_);
         if (!faulty) return 0;
         faultyKind_ = kind;
         if (fault_ != Fault::Crash) return EIO;
@@ -86,7 +88,8 @@ class FaultyFileCalls final : public FileCalls {
         return call();
     }
     void closeOpenFiles() {
-        for (const int fd : open_) ::close(fd);
+        for (const int fd : open_)
+            ::close(fd);
         open_.clear();
     }
 

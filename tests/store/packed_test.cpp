@@ -47,12 +47,22 @@ struct PriceTextCase {
 
 TEST(PriceText, RoundsToQuartersWithHalvesToEven) {
     const PriceTextCase cases[] = {
-        {0.0f, "0"},     {0.1f, "0"},       {0.5f, "\xBD"},    {0.9f, "1"},
-        {2.0f, "2"},     {2.125f, "2"},     {2.25f, "2\xBC"},  {2.375f, "2\xBD"},
-        {2.625f, "2\xBD"}, {2.875f, "3"},   {-2.25f, "-2\xBC"}, {-0.25f, "\xBC"},
+        {0.0f, "0"},
+        {0.1f, "0"},
+        {0.5f, "\xBD"},
+        {0.9f, "1"},
+        {2.0f, "2"},
+        {2.125f, "2"},
+        {2.25f, "2\xBC"},
+        {2.375f, "2\xBD"},
+        {2.625f, "2\xBD"},
+        {2.875f, "3"},
+        {-2.25f, "-2\xBC"},
+        {-0.25f, "\xBC"},
         {1234.75f, "1234\xBE"},
     };
-    for (const auto& c : cases) EXPECT_EQ(priceText(c.pence), c.expected) << c.pence;
+    for (const auto& c : cases)
+        EXPECT_EQ(priceText(c.pence), c.expected) << c.pence;
 }
 
 TEST(DateText, WritesDayMonthAndTwoDigitYear) {

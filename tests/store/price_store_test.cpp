@@ -31,7 +31,8 @@ TEST(PriceStore, DeleteShareMovesLaterRowsAndNamesTogether) {
 
 TEST(PriceStore, ShiftWindowDropsOldestDaysAndClearsNewest) {
     PriceStore store = makeStore({"AAA"});
-    for (int d = 0; d < DayCount; ++d) store.priceRows[0][d] = static_cast<PackedPrice>(d + 1);
+    for (int d = 0; d < DayCount; ++d)
+        store.priceRows[0][d] = static_cast<PackedPrice>(d + 1);
     const PackedDate latest = store.marketDates[DayCount - 1];
     store.shiftWindow(252);
     EXPECT_EQ(store.priceRows[0][0], 253);

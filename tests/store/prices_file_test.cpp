@@ -63,7 +63,8 @@ TEST(PricesFile, LayoutOfTwoSharesFirstDelisted) {
 TEST(PricesFile, MarketOfSeveralMegabytesRoundTrips) {
     // Past 2 MiB of rows the store's memory changes kind, both while it grows and on load.
     std::vector<std::string> names;
-    for (int i = 0; i < 3000; ++i) names.push_back("S" + std::to_string(i));
+    for (int i = 0; i < 3000; ++i)
+        names.push_back("S" + std::to_string(i));
     PriceStore store = makeStore(names, 40);
     for (int i = 0; i < store.shareCount(); ++i)
         for (int d = 0; d < DayCount; ++d)
@@ -119,11 +120,13 @@ TEST(PricesFile, StoreBeyondTheFileLimitsIsRefusedAndNothingWritten) {
         {"one share too many", storeOfSize(MaxShareCount + 1), "65536 shares, more than the 65535"},
         {"80054 shares", storeOfSize(80054), "80054 shares"},
         {"more delisted than shares", makeStore({"A"}, 2), "2 delisted shares among 1"},
-        {"names of another count", [] {
+        {"names of another count",
+         [] {
              PriceStore store = makeStore({"A", "B"});
              store.shareNames.resize(NameWidth);
              return store;
-         }(), "9 bytes of names for 2 shares"},
+         }(),
+         "9 bytes of names for 2 shares"},
     };
     for (const auto& c : cases) {
         TempFolder folder;

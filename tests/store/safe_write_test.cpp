@@ -217,7 +217,8 @@ TEST_F(SafeWrite, ReplacingAnOutputLeavesTheOldFileOrTheWholeNewOne) {
     const std::vector<unsigned char> old = {'o', 'l', 'd'};
     const std::vector<unsigned char> fresh(100000, 'n');
     const auto start = [&] {
-        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove(entry.path());
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            fs::remove(entry.path());
         writeBytes(output, old);
         writeBytes(keptBackup, {'b'});
     };
@@ -238,8 +239,8 @@ TEST_F(SafeWrite, ReplacingAnOutputLeavesTheOldFileOrTheWholeNewOne) {
             reported = true;
             EXPECT_NE(std::string(error.what()).find("export.csv"), std::string::npos);
         }
-        const std::string label = failing.faultyKind() + " fails (step " + std::to_string(step) +
-                                  ")";
+        const std::string label =
+            failing.faultyKind() + " fails (step " + std::to_string(step) + ")";
         const bool lastStep = failing.faultyKind() == "syncFolder";
         EXPECT_EQ(readBytes(output), reported && !lastStep ? old : fresh) << label;
         EXPECT_EQ(entries(), (std::vector<std::string>{"export.csv", "export.csv.bak"})) << label;

@@ -10,7 +10,8 @@ constexpr PackedPrice Quarter3 = 0xC000;
 
 PriceRow rowOf(PackedPrice older, PackedPrice recent, int recentFrom = DayCount - 250) {
     PriceRow row{};
-    for (int d = 0; d < DayCount; ++d) row[d] = d < recentFrom ? older : recent;
+    for (int d = 0; d < DayCount; ++d)
+        row[d] = d < recentFrom ? older : recent;
     return row;
 }
 
@@ -60,7 +61,7 @@ TEST(AllAvgStr, NamesTheCategoryAverageInElevenCharacters) {
 
 TEST(CategoryAverage, MeansInScopeRowsCountingUnpricedDaysAsZero) {
     PriceStore store = testing::makeStore({"A", "B", "C"}, 1);
-    store.priceRows[0] = rowOf(30, 0, DayCount - 1); // delisted, still counted
+    store.priceRows[0] = rowOf(30, 0, DayCount - 1);      // delisted, still counted
     store.priceRows[1] = rowOf(0x8000 + 10, 0x8000 + 10); // 10.5
     store.priceRows[2] = rowOf(200, 200);
 
@@ -77,7 +78,8 @@ TEST(CategoryAverage, EmptyScopeGivesZerosNotADivisionByZero) {
     PriceStore store = testing::makeStore({"A"});
     store.priceRows[0] = rowOf(200, 200);
     const DailyAverage average = categoryAverage(store, {ShareScope::NowPenny, 50});
-    for (float value : average) ASSERT_EQ(value, 0.0f);
+    for (float value : average)
+        ASSERT_EQ(value, 0.0f);
 }
 
 } // namespace

@@ -18,9 +18,9 @@ inline MarketDates weekdaysFrom(std::chrono::year_month_day first) {
         const weekday w{day};
         if (w == Saturday || w == Sunday) continue;
         const year_month_day ymd{day};
-        dates[d++] = packDate(static_cast<int>(unsigned(ymd.day())),
-                              static_cast<int>(unsigned(ymd.month())),
-                              int(ymd.year()) - MarketYearBase);
+        dates[d++] =
+            packDate(static_cast<int>(unsigned(ymd.day())), static_cast<int>(unsigned(ymd.month())),
+                     int(ymd.year()) - MarketYearBase);
     }
     return dates;
 }
@@ -33,10 +33,12 @@ inline MarketDates monthsOfLengths(const std::vector<int>& lengths) {
     int day = DayCount;
     int month = 12;
     for (auto it = lengths.rbegin(); it != lengths.rend(); ++it) {
-        for (int i = *it; i > 0 && day > 0; --i) dates[--day] = packDate(i, month, 10);
+        for (int i = *it; i > 0 && day > 0; --i)
+            dates[--day] = packDate(i, month, 10);
         month = month == 1 ? 12 : month - 1;
     }
-    while (day > 0) dates[--day] = packDate(1, month, 10);
+    while (day > 0)
+        dates[--day] = packDate(1, month, 10);
     return dates;
 }
 
@@ -45,7 +47,8 @@ inline ChartSubject shareOf(const std::function<PackedPrice(int)>& price, bool d
     ChartSubject subject;
     subject.name = "ACME     ";
     subject.delisted = delisted;
-    for (int d = 0; d < DayCount; ++d) subject.prices[d] = price(d);
+    for (int d = 0; d < DayCount; ++d)
+        subject.prices[d] = price(d);
     subject.dates = weekdaysFrom(std::chrono::year{2004} / 1 / 2);
     return subject;
 }
@@ -55,7 +58,8 @@ inline ChartSubject averageOf(const std::function<float(int)>& value) {
     ChartSubject subject;
     subject.name = "AllShareAvg";
     subject.categoryAverage = true;
-    for (int d = 0; d < DayCount; ++d) subject.average[d] = value(d);
+    for (int d = 0; d < DayCount; ++d)
+        subject.average[d] = value(d);
     subject.dates = weekdaysFrom(std::chrono::year{2004} / 1 / 2);
     return subject;
 }

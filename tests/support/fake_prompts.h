@@ -10,14 +10,14 @@ namespace sv::testing {
 
 // Answers the window's message boxes and remembers what they said.
 class FakePrompts final : public UserPrompts {
-public:
+  public:
     QStringList errors;
     QStringList messages;
     QStringList questions;
     Answer answer = Answer::No;
     bool yes = false; // the answer to Yes/No questions
     std::optional<QPoint> lastQuestionAt;
-    QString savePath; // the file a save dialog gives; empty for Cancel
+    QString savePath;        // the file a save dialog gives; empty for Cancel
     QStringList saveDialogs; // "title|name|filter|suffix" of each save dialog shown
     void showError(QWidget*, const QString& text) override { errors.append(text); }
     void showMessage(QWidget*, const QString& text) override { messages.append(text); }
@@ -37,8 +37,8 @@ public:
         return choice;
     }
     QStringList choices; // the buttons of each choice box shown
-    QString askSaveFile(QWidget*, const QString& title, const QString& name,
-                        const QString& filter, const QString& suffix) override {
+    QString askSaveFile(QWidget*, const QString& title, const QString& name, const QString& filter,
+                        const QString& suffix) override {
         saveDialogs.append(title + "|" + name + "|" + filter + "|" + suffix);
         return savePath;
     }

@@ -17,16 +17,19 @@
 
 namespace sv::testing {
 
-inline QSettings storedSettings() { return QSettings("Brackenly", "Stockvane"); }
+inline QSettings storedSettings() {
+    return QSettings("Brackenly", "Stockvane");
+}
 
 // Stores settings values as a previous run would have left them.
 inline void storeSettings(std::initializer_list<std::pair<const char*, QVariant>> values) {
     QSettings settings = storedSettings();
-    for (const auto& [key, value] : values) settings.setValue(key, value);
+    for (const auto& [key, value] : values)
+        settings.setValue(key, value);
 }
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     testing::TempFolder folder;        // the working folder with the prices files
     testing::TempFolder programFolder; // the folder of the executable, with the portfolios
     FakePrompts prompts;
@@ -45,7 +48,8 @@ protected:
         savePricesFile(folder.path(), testing::makeStore(names, delisted));
     }
     MainWindow& open() {
-        window = std::make_unique<MainWindow>(AppPaths{folder.path(), programFolder.path()}, prompts);
+        window =
+            std::make_unique<MainWindow>(AppPaths{folder.path(), programFolder.path()}, prompts);
         window->show();
         return *window;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/analysis_fixture.h"
 #include "analysis/new_delisted.h"
+#include "support/analysis_fixture.h"
 #include "support/temp_folder.h"
 #include "ui/hint_mode.h"
 #include "ui/program_document.h"

@@ -21,13 +21,19 @@ TEST(FindShareItem, ScoresNamesWithoutTheirTrailingBlanks) {
     const Case cases[] = {
         {"AAC", {"AllShareAvg", "AAC      ", "TBASIACC "}, 1},
         {"bj", {"AllShareAvg", "BJ       ", "ZBXJ     "}, 1},
-        {"stra\xDF" "e", {"AllShareAvg", "STRASSE  ", "STRA\xDF" "E   "}, 2},
+        {"stra\xDF"
+         "e",
+         {"AllShareAvg", "STRASSE  ",
+          "STRA\xDF"
+          "E   "},
+         2},
         {"#", {"AllShareAvg", "ACME     "}, -1},
         {"", {"AllShareAvg", "ACME     "}, -1},
         // Equal scores: the item nearest the end of the list wins.
         {"AB", {"AllShareAvg", "AB1      ", "AB2      "}, 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(findShareItem(c.typed, c.items), c.found) << c.typed;
+    for (const Case& c : cases)
+        EXPECT_EQ(findShareItem(c.typed, c.items), c.found) << c.typed;
 }
 
 } // namespace

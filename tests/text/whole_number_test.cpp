@@ -12,12 +12,12 @@ struct NumberCase {
 
 TEST(ParseWholeNumber, AcceptsOnlyWholeNumbersWithinLimits) {
     const NumberCase cases[] = {
-        {"1", 1},   {"01", 1},          {"999", 999},       {"+5", 5},
-        {"", {}},   {"0", {}},          {"1000", {}},       {"12a", {}},
-        {" 5", {}}, {"5 ", {}},         {"-3", {}},         {"3.0", {}},
-        {"99999999999", {}},
+        {"1", 1},   {"01", 1},    {"999", 999},        {"+5", 5},  {"", {}},
+        {"0", {}},  {"1000", {}}, {"12a", {}},         {" 5", {}}, {"5 ", {}},
+        {"-3", {}}, {"3.0", {}},  {"99999999999", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(parseWholeNumber(c.text, 1, 999), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(parseWholeNumber(c.text, 1, 999), c.expected) << c.text;
     EXPECT_EQ(parseWholeNumber("-3", -5, 5), -3);
 }
 

@@ -1,7 +1,7 @@
 #include "update/day_content.h"
 
-#include "update/day_merge.h"
 #include "support/update_fixture.h"
+#include "update/day_merge.h"
 
 #include <gtest/gtest.h>
 

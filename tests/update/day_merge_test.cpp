@@ -193,14 +193,16 @@ PriceStore storeOfLiveShares(int live) {
     store.shareNames.clear();
     store.delistedCount = 0;
     store.priceRows.assign(static_cast<std::size_t>(live), PriceRow{});
-    for (int k = 0; k < live; ++k) store.shareNames += nameSlot("S" + std::to_string(k));
+    for (int k = 0; k < live; ++k)
+        store.shareNames += nameSlot("S" + std::to_string(k));
     return store;
 }
 
 // Returns a day that keeps every live share and lists `count` new ones N<first>, N<first+1>...
 DayContent dayWithNewShares(int live, int first, int count) {
     DayContent day;
-    for (int k = 0; k < count; ++k) day.newNames.push_back("N" + std::to_string(first + k));
+    for (int k = 0; k < count; ++k)
+        day.newNames.push_back("N" + std::to_string(first + k));
     day.prices.assign(static_cast<std::size_t>(live + count), 7);
     return day;
 }
@@ -314,9 +316,9 @@ TEST(DayMerge, ProgressFollowsEachDayAndCanStopTheMerge) {
         {3, {1, 2, 3}, MergeOutcome::Cancelled},
     };
     const PriceStore before = fixtureStore();
-    const PriceAnswer answer = answerOf(before, {pricesOnly({11, 12, 13, 14}),
-                                                 pricesOnly({21, 22, 23, 24}),
-                                                 pricesOnly({1, 2, 3, 4})});
+    const PriceAnswer answer =
+        answerOf(before, {pricesOnly({11, 12, 13, 14}), pricesOnly({21, 22, 23, 24}),
+                          pricesOnly({1, 2, 3, 4})});
     for (const auto& c : cases) {
         PriceStore store = before;
         std::vector<int> calls;

@@ -1,7 +1,7 @@
 // Answers of many days, where the days are inflated on two threads and the rows are placed
 // once at the end: the same store and the same first error as one day at a time.
-#include "update/inflate_ahead.h"
 #include "support/update_fixture.h"
+#include "update/inflate_ahead.h"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,8 @@ bool runEnded(BacktestPage* page) {
 QImage drawnMap(const ProgramState& state) {
     BacktestSettings settings;
     settings.type = BacktestType::OptimiseOverallProfit;
-    const MapPicture map = drawProfitMap(findProfits(seriesSourceOf(chartSubjectOf(state)), settings));
+    const MapPicture map =
+        drawProfitMap(findProfits(seriesSourceOf(chartSubjectOf(state)), settings));
     QImage picture(map.rgb().data(), MapPicture::Size, MapPicture::Size, MapPicture::Size * 3,
                    QImage::Format_RGB888);
     return picture.copy();
@@ -73,7 +74,8 @@ void WindowShots::backtest(MainWindow& form, const std::string& share) {
     if (map && map->isVisible()) {
         // Held on the best pair, which the search made the page's lengths, the map shows
         // its tip.
-        const QPoint pair(mapX(page->testAverage2Spin()->value()), mapY(page->testAverage1Spin()->value()));
+        const QPoint pair(mapX(page->testAverage2Spin()->value()),
+                          mapY(page->testAverage1Spin()->value()));
         QTest::mousePress(map, Qt::LeftButton, {}, pair);
         save(grabArea(picture, picture->rect()), "optimisation-map.png");
         QTest::mouseRelease(map, Qt::LeftButton, {}, pair);

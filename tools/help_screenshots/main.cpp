@@ -10,8 +10,8 @@
 //       price files (imported into a scratch folder);
 //   stockvane-help-screenshots --help-window --out DIR
 //       the help window on its first page, with the pictures compiled into this program.
-#include "window_shots.h"
 #include "settings/settings_keys.h"
+#include "window_shots.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -58,11 +58,12 @@ int main(int argc, char** argv) {
     options.addHelpOption();
     options.addOption({QStringLiteral("home"), QStringLiteral("The Stockvane folder."), "DIR"});
     options.addOption({QStringLiteral("out"), QStringLiteral("Where the pictures go."), "DIR"});
-    options.addOption({QStringLiteral("server"), QStringLiteral("The price server to update from."),
-                       "URL"});
+    options.addOption(
+        {QStringLiteral("server"), QStringLiteral("The price server to update from."), "URL"});
     options.addOption({QStringLiteral("help-window"), QStringLiteral("Take the help window.")});
     options.addOption({QStringLiteral("start"),
-                       QStringLiteral("Take the first start and an import of the price files."), "DIR"});
+                       QStringLiteral("Take the first start and an import of the price files."),
+                       "DIR"});
     options.process(app);
     const QString out = options.value(QStringLiteral("out"));
     if (out.isEmpty() || !QDir().mkpath(out)) {

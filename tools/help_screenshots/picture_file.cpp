@@ -27,10 +27,12 @@ QImage withPalette(const QImage& picture) {
     QHash<QRgb, int> counts;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) ++counts[line[x] | 0xFF000000u];
+        for (int x = 0; x < rgb.width(); ++x)
+            ++counts[line[x] | 0xFF000000u];
     }
     std::vector<std::pair<int, QRgb>> byCount;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) byCount.emplace_back(it.value(), it.key());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        byCount.emplace_back(it.value(), it.key());
     std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
@@ -49,7 +51,8 @@ QImage withPalette(const QImage& picture) {
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* out = indexed.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) out[x] = index.value(line[x] | 0xFF000000u);
+        for (int x = 0; x < rgb.width(); ++x)
+            out[x] = index.value(line[x] | 0xFF000000u);
     }
     return indexed;
 }
@@ -57,9 +60,8 @@ QImage withPalette(const QImage& picture) {
 } // namespace
 
 QImage scaledWithCallouts(const QImage& picture, int width, const QList<Callout>& callouts) {
-    QImage image = picture.width() > width
-                       ? picture.scaledToWidth(width, Qt::SmoothTransformation)
-                       : picture.copy();
+    QImage image = picture.width() > width ? picture.scaledToWidth(width, Qt::SmoothTransformation)
+                                           : picture.copy();
     image = image.convertToFormat(QImage::Format_RGB32);
     const double scale = double(image.width()) / picture.width();
     QPainter painter(&image);

@@ -49,9 +49,9 @@ void WindowShots::firstStart() {
 void WindowShots::importReport(const QString& priceFiles) {
     const QString downloads = downloadedCopy(priceFiles);
     const std::filesystem::path programs = QCoreApplication::applicationDirPath().toStdString();
-    ImportDialog dialog(freshFolder(QStringLiteral("Stockvane")), programs,
-                        {[](QWidget*) { return QStringList(); },
-                         [downloads](QWidget*) { return downloads; }});
+    ImportDialog dialog(
+        freshFolder(QStringLiteral("Stockvane")), programs,
+        {[](QWidget*) { return QStringList(); }, [downloads](QWidget*) { return downloads; }});
     dialog.resize(900, 480); // the report's lines whole
     dialog.show();
     settle();

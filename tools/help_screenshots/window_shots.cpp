@@ -10,12 +10,12 @@
 #include "app/main_window.h"
 #include "app/window_font.h"
 #include "chart/graph_model.h"
-#include "store/constants.h"
-#include "store/packed.h"
 #include "chart/ui/chart_selection.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
+#include "store/constants.h"
+#include "store/packed.h"
 #include "ui/user_prompts.h"
 #include "update/ui/proxy_dialog.h"
 #include "update/ui/proxy_settings.h"
@@ -129,8 +129,8 @@ void WindowShots::update(MainWindow& form) {
     const bool done = QTest::qWaitFor(
         [&] {
             dialog = form.findChild<QDialog*>(QStringLiteral("UpdateProgressDialog"));
-            auto* button = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))
-                                  : nullptr;
+            auto* button =
+                dialog ? dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")) : nullptr;
             return button && button->text() == QStringLiteral("&Close");
         },
         120000);
@@ -232,8 +232,8 @@ void WindowShots::otherPages(MainWindow& form) {
 // The server and proxy settings filled in as the topic's example has them; nothing is kept.
 void WindowShots::serverSettings(MainWindow& form) {
     auto* dialog = new ProxyDialog(
-        defaultKeyFolder(), [](QWidget*, const QString& text) { QTextStream(stderr) << text << '\n'; },
-        &form);
+        defaultKeyFolder(),
+        [](QWidget*, const QString& text) { QTextStream(stderr) << text << '\n'; }, &form);
     auto edit = [dialog](const char* name, const QString& text) {
         if (auto* field = dialog->findChild<QLineEdit*>(QString::fromLatin1(name)))
             field->setText(text);

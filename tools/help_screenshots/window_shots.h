@@ -16,7 +16,7 @@ namespace sv::screenshots {
 // Sets the real window into each state a help topic pictures and saves the pictures, named
 // as the topics name them, into one folder.
 class WindowShots {
-public:
+  public:
     explicit WindowShots(QString folder) : folder_(std::move(folder)) {}
 
     // The window on the Stockvane folder, updated first from the server when one is given.
@@ -27,7 +27,7 @@ public:
     // The first-start greeting, and the import dialog's report on the folder of price files.
     bool start(const QString& priceFiles);
 
-private:
+  private:
     void save(const QImage& picture, const char* name);
     void update(MainWindow& form);
     void overview(MainWindow& form);

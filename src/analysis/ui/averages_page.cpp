@@ -1,10 +1,10 @@
 #include "averages_page.h"
 
 #include "analysis/name_order.h"
-#include "ui/page_controls.h"
 #include "share_list.h"
 #include "ui/help_topic.h"
 #include "ui/list_choice.h"
+#include "ui/page_controls.h"
 #include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
@@ -39,45 +39,52 @@ void AveragesPage::createControls() {
     average2Spin_ =
         place(makeSpinEdit(this, "", 1, 499, 87), "average2Spin", 176, 8, 46, 22, LengthHint);
     typeLabel_ = place(new QLabel(QStringLiteral("Type:"), this), "typeLabel", 8, 40, 30, 13);
-    simpleRadio_ = place(new QRadioButton(QStringLiteral("Si&mple"), this), "simpleRadio", 42, 38, 68,
-                      17, QStringLiteral("Click to use simple moving averages"));
-    exponentialRadio_ = place(new QRadioButton(QStringLiteral("E&xponential"), this), "exponentialRadio", 112, 38, 110,
-                   17, QStringLiteral("Click to use exponential moving averages"));
+    simpleRadio_ = place(new QRadioButton(QStringLiteral("Si&mple"), this), "simpleRadio", 42, 38,
+                         68, 17, QStringLiteral("Click to use simple moving averages"));
+    exponentialRadio_ =
+        place(new QRadioButton(QStringLiteral("E&xponential"), this), "exponentialRadio", 112, 38,
+              110, 17, QStringLiteral("Click to use exponential moving averages"));
     simpleRadio_->setChecked(true);
     recentCrossingCheck_ = place(
         new QCheckBox(QStringLiteral("&Crossing in last"), this), "recentCrossingCheck", 8, 64, 112,
         17, QStringLiteral("Tick to only list shares whose averages crossed in the last n days"));
     recentCrossingCheck_->setChecked(true);
     crossingSpin_ = place(makeSpinEdit(this, "", 1, 99, 1), "crossingSpin", 122, 61, 40, 22,
-                        QStringLiteral("Number of days to go back in the search for crossings"));
+                          QStringLiteral("Number of days to go back in the search for crossings"));
     crossingLabel_ =
         place(new QLabel(QStringLiteral("market day"), this), "crossingLabel", 166, 65, 70, 13);
 
     movingUpLabel_ =
         place(new QLabel(QStringLiteral("Above (0)"), this), "movingUpLabel", 8, 88, 109, 13);
-    movingUpList_ = place(makeShareList(this, "", true), "movingUpList", 8, 104, 109, 271,
-                        QStringLiteral("Shares whose lower average is above their upper average"));
+    movingUpList_ =
+        place(makeShareList(this, "", true), "movingUpList", 8, 104, 109, 271,
+              QStringLiteral("Shares whose lower average is above their upper average"));
     movingDownLabel_ =
         place(new QLabel(QStringLiteral("Below (0)"), this), "movingDownLabel", 124, 88, 109, 13);
     movingDownList_ =
         place(makeShareList(this, "", true), "movingDownList", 124, 104, 109, 271,
               QStringLiteral("Shares whose lower average is below their upper average"));
-    risingCheck_ = place(new QCheckBox(QStringLiteral("Both avgs &rising"), this), "risingCheck", 8, 378,
-                      109, 17,
-                      QStringLiteral("Tick to list in the Above list only shares whose averages "
-                                     "are both rising"));
-    fallingCheck_ = place(new QCheckBox(QStringLiteral("Both avgs &falling"), this), "fallingCheck", 124,
-                       378, 109, 17,
-                       QStringLiteral("Tick to list in the Below list only shares whose averages "
-                                      "are both falling"));
+    risingCheck_ = place(new QCheckBox(QStringLiteral("Both avgs &rising"), this), "risingCheck", 8,
+                         378, 109, 17,
+                         QStringLiteral("Tick to list in the Above list only shares whose averages "
+                                        "are both rising"));
+    fallingCheck_ =
+        place(new QCheckBox(QStringLiteral("Both avgs &falling"), this), "fallingCheck", 124, 378,
+              109, 17,
+              QStringLiteral("Tick to list in the Below list only shares whose averages "
+                             "are both falling"));
 
-    setBuddies({{average1Label_, average1Spin_}, {average2Label_, average2Spin_}, {typeLabel_, simpleRadio_},
-                {crossingLabel_, crossingSpin_}, {movingUpLabel_, movingUpList_},
+    setBuddies({{average1Label_, average1Spin_},
+                {average2Label_, average2Spin_},
+                {typeLabel_, simpleRadio_},
+                {crossingLabel_, crossingSpin_},
+                {movingUpLabel_, movingUpList_},
                 {movingDownLabel_, movingDownList_}});
     const std::pair<QWidget*, int> topics[] = {
-        {average1Spin_, 181},       {average2Spin_, 182}, {simpleRadio_, 183},   {exponentialRadio_, 184},
-        {recentCrossingCheck_, 185}, {crossingSpin_, 186}, {movingUpList_, 187}, {movingDownList_, 188},
-        {risingCheck_, 189},         {fallingCheck_, 190}};
+        {average1Spin_, 181},     {average2Spin_, 182},        {simpleRadio_, 183},
+        {exponentialRadio_, 184}, {recentCrossingCheck_, 185}, {crossingSpin_, 186},
+        {movingUpList_, 187},     {movingDownList_, 188},      {risingCheck_, 189},
+        {fallingCheck_, 190}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
 }
@@ -86,15 +93,17 @@ void AveragesPage::connectHandlers() {
     onSpinTextChange(average1Spin_, [this] { onAverage1Changed(); });
     onSpinTextChange(average2Spin_, [this] { onAverage2Changed(); });
     onSpinTextChange(crossingSpin_, [this] { onCrossingChanged(); });
-    connect(recentCrossingCheck_, &QCheckBox::clicked, this, &AveragesPage::onRecentCrossingClicked);
+    connect(recentCrossingCheck_, &QCheckBox::clicked, this,
+            &AveragesPage::onRecentCrossingClicked);
     connect(risingCheck_, &QCheckBox::clicked, this, [this] { onDirectionClicked(risingCheck_); });
-    connect(fallingCheck_, &QCheckBox::clicked, this, [this] { onDirectionClicked(fallingCheck_); });
+    connect(fallingCheck_, &QCheckBox::clicked, this,
+            [this] { onDirectionClicked(fallingCheck_); });
     connect(simpleRadio_, &QRadioButton::clicked, this, &AveragesPage::onSimpleClicked);
     connect(exponentialRadio_, &QRadioButton::clicked, this, &AveragesPage::onExponentialClicked);
     onListChoice(movingUpList_, [this] { onMovingUpClicked(); });
     onListChoice(movingDownList_, [this] { onMovingDownClicked(); });
-    followDocument(this, document_, [this] { populateUpDownLists(); },
-                   [this] { autoSelectAverageItem(); });
+    followDocument(
+        this, document_, [this] { populateUpDownLists(); }, [this] { autoSelectAverageItem(); });
     connect(&document_, &ProgramDocument::averagesChanged, this,
             &AveragesPage::populateUpDownLists);
 }
@@ -147,13 +156,14 @@ void AveragesPage::resizeForPageHeight(int pageControlHeight) {
 }
 
 void AveragesPage::resizeForPageWidth(int extraWidth) {
-    spreadTwoColumns(extraWidth, {movingUpLabel_, movingUpList_}, {movingDownLabel_, movingDownList_},
-                     {fallingCheck_});
+    spreadTwoColumns(extraWidth, {movingUpLabel_, movingUpList_},
+                     {movingDownLabel_, movingDownList_}, {fallingCheck_});
 }
 
 void AveragesPage::populateUpDownLists() {
     const CrossoverRows rows =
-        populateUpDownRows(document_.store(), document_.state().scope, document_.state().averages, filtersFromControls());
+        populateUpDownRows(document_.store(), document_.state().scope, document_.state().averages,
+                           filtersFromControls());
     fillNameList(movingUpList_, sortedNames(document_.store(), rows.above));
     fillNameList(movingDownList_, sortedNames(document_.store(), rows.below));
     movingDownLabel_->setText(QString::fromStdString(listLabel("Below", rows.below.size())));

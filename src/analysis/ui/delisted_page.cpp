@@ -2,11 +2,11 @@
 
 #include "analysis/name_order.h"
 #include "analysis/new_delisted.h"
-#include "ui/page_controls.h"
 #include "share_list.h"
 #include "ui/help_topic.h"
 #include "ui/hint_mode.h"
 #include "ui/list_choice.h"
+#include "ui/page_controls.h"
 #include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
@@ -43,41 +43,45 @@ DelistedPage::DelistedPage(ProgramDocument& document, QWidget* parent)
 void DelistedPage::createControls() {
     const QString delistedHint =
         QStringLiteral("Lists shares that may have been removed from the market");
-    delistedLabel_ = place(new QLabel(QStringLiteral("Delisted?"), this), "delistedLabel", 8, 8, 113, 13,
-                        delistedHint);
+    delistedLabel_ = place(new QLabel(QStringLiteral("Delisted?"), this), "delistedLabel", 8, 8,
+                           113, 13, delistedHint);
     delistedList_ =
         place(makeShareList(this, "", true), "delistedList", 8, 24, 113, 167, delistedHint);
     delistedList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    deleteButton_ = place(new QPushButton(QStringLiteral("&Delete"), this), "deleteButton", 136, 24, 75,
-                      25, QStringLiteral("Deletes the selected Delisted share(s)"));
+    deleteButton_ = place(new QPushButton(QStringLiteral("&Delete"), this), "deleteButton", 136, 24,
+                          75, 25, QStringLiteral("Deletes the selected Delisted share(s)"));
     combineButton_ =
         place(new QPushButton(QStringLiteral("&Combine"), this), "combineButton", 136, 56, 75, 25,
               QStringLiteral("Combines the shares selected in the Delisted and All Shares "
                              "lists"));
-    selectAllButton_ = place(new QPushButton(QStringLiteral("Select &All"), this), "selectAllButton", 136,
-                         88, 75, 25, QStringLiteral("Selects all shares in the Delisted list"));
+    selectAllButton_ =
+        place(new QPushButton(QStringLiteral("Select &All"), this), "selectAllButton", 136, 88, 75,
+              25, QStringLiteral("Selects all shares in the Delisted list"));
     for (QPushButton* button : {deleteButton_, combineButton_, selectAllButton_})
         button->setEnabled(false);
 
     const QString recentHint =
         QStringLiteral("Lists shares that have recently been added to the market");
-    recentListLabel_ = place(new QLabel(QStringLiteral("Recent issues"), this), "recentListLabel", 8,
-                          208, 113, 13, recentHint);
+    recentListLabel_ = place(new QLabel(QStringLiteral("Recent issues"), this), "recentListLabel",
+                             8, 208, 113, 13, recentHint);
     recentIssuesList_ =
         place(makeShareList(this, "", true), "recentIssuesList", 8, 224, 113, 167, recentHint);
     addedWithinLabel_ = place(new QLabel(QStringLiteral("Added within the last"), this),
-                           "addedWithinLabel", 128, 224, 110, 13);
-    recentDaysSpin_ = place(makeSpinEdit(this, "", 1, 498, 1), "recentDaysSpin", 128, 240, 46, 22,
-                          QStringLiteral("The number of days to go back when searching for recent "
-                                         "issues"));
+                              "addedWithinLabel", 128, 224, 110, 13);
+    recentDaysSpin_ =
+        place(makeSpinEdit(this, "", 1, 498, 1), "recentDaysSpin", 128, 240, 46, 22,
+              QStringLiteral("The number of days to go back when searching for recent "
+                             "issues"));
     recentDaysLabel_ =
         place(new QLabel(QStringLiteral("market day"), this), "recentDaysLabel", 178, 244, 60, 13);
 
-    setBuddies({{delistedLabel_, delistedList_}, {recentListLabel_, recentIssuesList_},
+    setBuddies({{delistedLabel_, delistedList_},
+                {recentListLabel_, recentIssuesList_},
                 {addedWithinLabel_, recentDaysSpin_}});
-    const std::pair<QWidget*, int> topics[] = {
-        {delistedList_, 341},  {delistedLabel_, 341},     {deleteButton_, 342},     {combineButton_, 343},
-        {selectAllButton_, 344}, {recentIssuesList_, 345}, {recentListLabel_, 345}, {recentDaysSpin_, 346}};
+    const std::pair<QWidget*, int> topics[] = {{delistedList_, 341},    {delistedLabel_, 341},
+                                               {deleteButton_, 342},    {combineButton_, 343},
+                                               {selectAllButton_, 344}, {recentIssuesList_, 345},
+                                               {recentListLabel_, 345}, {recentDaysSpin_, 346}};
     for (const auto& [control, topic] : topics)
         setHelpTopic(control, topic);
     // In hint mode a press on this list shows its help and still acts.
@@ -108,7 +112,8 @@ void DelistedPage::resizeForPageHeight(int pageControlHeight) {
     const int height = pageControlHeight / 2 - 53;
     const int recentTop = height + 57;
     delistedList_->resize(delistedList_->width(), height);
-    recentIssuesList_->setGeometry(recentIssuesList_->x(), recentTop, recentIssuesList_->width(), height);
+    recentIssuesList_->setGeometry(recentIssuesList_->x(), recentTop, recentIssuesList_->width(),
+                                   height);
     recentListLabel_->move(recentListLabel_->x(), recentTop - 16);
     addedWithinLabel_->move(addedWithinLabel_->x(), recentTop);
     recentDaysSpin_->move(recentDaysSpin_->x(), recentTop + 16);
@@ -147,7 +152,8 @@ void DelistedPage::showDelistedCount() {
 }
 
 void DelistedPage::updateRecentIssues() {
-    const auto rows = recentIssueRows(document_.store(), document_.state().scope, spinValue(recentDaysSpin_));
+    const auto rows =
+        recentIssueRows(document_.store(), document_.state().scope, spinValue(recentDaysSpin_));
     fillNameList(recentIssuesList_, sortedNames(document_.store(), rows));
     recentListLabel_->setText(QString::fromStdString(listLabel("Recent issues", rows.size())));
 }
@@ -156,7 +162,8 @@ void DelistedPage::updateRecentIssues() {
 // either changed.
 void DelistedPage::updateCommands() {
     std::vector<std::string> selected;
-    for (const QListWidgetItem* item : delistedList_->selectedItems()) selected.push_back(itemSlot(item));
+    for (const QListWidgetItem* item : delistedList_->selectedItems())
+        selected.push_back(itemSlot(item));
     const std::optional<std::string> shareListItem =
         document_.categoryAverageSelected() ? std::nullopt
                                             : allSharesItemFor(document_.state().selectedShareName);
@@ -181,7 +188,8 @@ void DelistedPage::onDeleteClicked() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> names;
     for (int row = 0; row < delistedList_->count(); ++row)
-        if (delistedList_->item(row)->isSelected()) names.push_back(itemSlot(delistedList_->item(row)));
+        if (delistedList_->item(row)->isSelected())
+            names.push_back(itemSlot(delistedList_->item(row)));
     document_.deleteDelisted(names, portfolio_ ? *portfolio_ : noPortfolio);
     QGuiApplication::restoreOverrideCursor();
 }

@@ -29,7 +29,6 @@ class DelistedPage final : public QWidget {
     // Follows the page's width beyond its design width: the lists widen with it.
     void resizeForPageWidth(int extraWidth);
 
-
     // The portfolio on show, whose first holding of a deleted share leaves it.
     void setPortfolioHook(PortfolioHook* portfolio) { portfolio_ = portfolio; }
 

@@ -1,12 +1,12 @@
 #include "highs_lows_page.h"
 
 #include "analysis/name_order.h"
-#include "ui/page_controls.h"
 #include "share_list.h"
 #include "text/whole_number.h"
 #include "ui/help_topic.h"
 #include "ui/hint_mode.h"
 #include "ui/list_choice.h"
+#include "ui/page_controls.h"
 #include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/spin_edit.h"
@@ -34,29 +34,34 @@ HighsLowsPage::HighsLowsPage(ProgramDocument& document, QWidget* parent)
 void HighsLowsPage::createControls() {
     withinLabel_ = place(new QLabel(QStringLiteral("Within"), this), "withinLabel", 8, 12, 34, 13);
     highLowSpin_ = place(makeSpinEdit(this, "", 0, 60, 0), "highLowSpin", 44, 8, 40, 22,
-                       QStringLiteral("How close a share's current price must be to its year "
-                                      "high/low"));
-    percentOfLabel_ = place(new QLabel(QStringLiteral("% of"), this), "percentOfLabel", 88, 12, 24, 13);
-    highLowMonthsSpin_ = place(makeSpinEdit(this, "", 1, 36, 12), "highLowMonthsSpin", 114, 8, 40, 22,
-                             QStringLiteral("How far back to search for price highs and lows"));
-    monthHighLowLabel_ = place(new QLabel(QStringLiteral("month high/low"), this), "monthHighLowLabel",
-                            158, 12, 80, 13);
+                         QStringLiteral("How close a share's current price must be to its year "
+                                        "high/low"));
+    percentOfLabel_ =
+        place(new QLabel(QStringLiteral("% of"), this), "percentOfLabel", 88, 12, 24, 13);
+    highLowMonthsSpin_ =
+        place(makeSpinEdit(this, "", 1, 36, 12), "highLowMonthsSpin", 114, 8, 40, 22,
+              QStringLiteral("How far back to search for price highs and lows"));
+    monthHighLowLabel_ = place(new QLabel(QStringLiteral("month high/low"), this),
+                               "monthHighLowLabel", 158, 12, 80, 13);
 
     highsLabel_ = place(new QLabel(QStringLiteral("Highs"), this), "highsLabel", 8, 40, 109, 13,
-                     QStringLiteral("Lists shares whose current price is within the given % of "
-                                    "their year high"));
-    nearHighList_ = place(makeShareList(this, "", true), "nearHighList", 8, 56, 109, 336,
                         QStringLiteral("Lists shares whose current price is within the given % of "
-                                       "their period high"));
+                                       "their year high"));
+    nearHighList_ =
+        place(makeShareList(this, "", true), "nearHighList", 8, 56, 109, 336,
+              QStringLiteral("Lists shares whose current price is within the given % of "
+                             "their period high"));
     lowsLabel_ = place(new QLabel(QStringLiteral("Lows"), this), "lowsLabel", 124, 40, 109, 13,
-                    QStringLiteral("Lists shares whose current price is within the given % of "
-                                   "their year low"));
-    nearLowList_ = place(makeShareList(this, "", true), "nearLowList", 124, 56, 109, 336,
                        QStringLiteral("Lists shares whose current price is within the given % of "
-                                      "their period low"));
+                                      "their year low"));
+    nearLowList_ = place(makeShareList(this, "", true), "nearLowList", 124, 56, 109, 336,
+                         QStringLiteral("Lists shares whose current price is within the given % of "
+                                        "their period low"));
 
-    setBuddies({{withinLabel_, highLowSpin_}, {monthHighLowLabel_, highLowMonthsSpin_},
-                {highsLabel_, nearHighList_}, {lowsLabel_, nearLowList_}});
+    setBuddies({{withinLabel_, highLowSpin_},
+                {monthHighLowLabel_, highLowMonthsSpin_},
+                {highsLabel_, nearHighList_},
+                {lowsLabel_, nearLowList_}});
     const std::pair<QWidget*, int> topics[] = {{highLowSpin_, 431},  {highLowMonthsSpin_, 432},
                                                {nearHighList_, 433}, {highsLabel_, 433},
                                                {nearLowList_, 434},  {lowsLabel_, 434}};
@@ -71,8 +76,8 @@ void HighsLowsPage::connectHandlers() {
     onSpinTextChange(highLowMonthsSpin_, [this] { onHighLowMonthsChanged(); });
     onListChoice(nearHighList_, [this] { onNearHighClicked(); });
     onListChoice(nearLowList_, [this] { onNearLowClicked(); });
-    followDocument(this, document_, [this] { updateHighLowLists(); },
-                   [this] { autoSelectHighLowItem(); });
+    followDocument(
+        this, document_, [this] { updateHighLowLists(); }, [this] { autoSelectHighLowItem(); });
 }
 
 HighLowSettings HighsLowsPage::settingsFromControls() const {
@@ -99,7 +104,8 @@ void HighsLowsPage::resizeForPageWidth(int extraWidth) {
 }
 
 void HighsLowsPage::updateHighLowLists() {
-    const HighLowRows rows = highLowScan(document_.store(), document_.state().scope, settingsFromControls());
+    const HighLowRows rows =
+        highLowScan(document_.store(), document_.state().scope, settingsFromControls());
     fillNameList(nearLowList_, sortedNames(document_.store(), rows.lows));
     fillNameList(nearHighList_, sortedNames(document_.store(), rows.highs));
     highsLabel_->setText(QString::fromStdString(listLabel("Highs", rows.highs.size())));

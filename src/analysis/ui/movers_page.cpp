@@ -2,17 +2,17 @@
 
 #include "analysis/movers.h"
 #include "analysis/name_order.h"
-#include "ui/page_controls.h"
 #include "share_list.h"
 #include "ui/help_topic.h"
 #include "ui/list_choice.h"
+#include "ui/page_controls.h"
 #include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
 
 #include <QCalendarWidget>
-#include <QLocale>
 #include <QEvent>
+#include <QLocale>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -76,10 +76,10 @@ MoversPage::MoversPage(ProgramDocument& document, QWidget* parent)
 void MoversPage::createControls() {
     fromLabel_ = place(new QLabel(QStringLiteral("From"), this), "fromLabel", 8, 12, 28, 13);
     fromPicker_ = place(makePicker(this), "fromPicker", 38, 8, 86, 22,
-                       QStringLiteral("Day from which the starting price is taken"));
+                        QStringLiteral("Day from which the starting price is taken"));
     toLabel_ = place(new QLabel(QStringLiteral("to"), this), "toLabel", 130, 12, 12, 13);
     toPicker_ = place(makePicker(this), "toPicker", 146, 8, 86, 22,
-                     QStringLiteral("Day from which the finishing price is taken"));
+                      QStringLiteral("Day from which the finishing price is taken"));
     // Each box is wide enough for its whole date in the locale's form ("17 Dec 2026").
     for (QDateEdit* picker : {fromPicker_, toPicker_}) {
         picker->setMinimumWidth(picker->sizeHint().width());
@@ -87,7 +87,7 @@ void MoversPage::createControls() {
     }
     periodLabel_ = place(new QLabel(QStringLiteral("Period"), this), "periodLabel", 8, 42, 34, 13);
     periodBox_ = place(new QComboBox(this), "periodBox", 46, 38, 97, 22,
-                        QStringLiteral("Fixed period over which price changes are calculated"));
+                       QStringLiteral("Fixed period over which price changes are calculated"));
     for (const char* text : moverPeriodTexts())
         periodBox_->addItem(QString::fromLatin1(text));
 
@@ -95,13 +95,17 @@ void MoversPage::createControls() {
     risersList_ =
         place(makeShareList(this, "", false), "risersList", 8, 84, 109, 304,
               QStringLiteral("Lists shares that have risen over the specified time period"));
-    fallersLabel_ = place(new QLabel(QStringLiteral("Fallers"), this), "fallersLabel", 124, 68, 109, 13);
+    fallersLabel_ =
+        place(new QLabel(QStringLiteral("Fallers"), this), "fallersLabel", 124, 68, 109, 13);
     fallersList_ =
         place(makeShareList(this, "", false), "fallersList", 124, 84, 109, 304,
               QStringLiteral("Lists shares that have fallen over the specified time period"));
 
-    setBuddies({{fromLabel_, fromPicker_}, {toLabel_, toPicker_}, {periodLabel_, periodBox_},
-                {risersLabel_, risersList_}, {fallersLabel_, fallersList_}});
+    setBuddies({{fromLabel_, fromPicker_},
+                {toLabel_, toPicker_},
+                {periodLabel_, periodBox_},
+                {risersLabel_, risersList_},
+                {fallersLabel_, fallersList_}});
     const std::pair<QWidget*, int> topics[] = {{fromPicker_, 261},
                                                {toPicker_, 262},
                                                {periodBox_, 263},
@@ -117,8 +121,8 @@ void MoversPage::connectHandlers() {
     onCloseUp(fromPicker_, [this] { onFromPicked(); });
     onListChoice(risersList_, [this] { onRisersClicked(); });
     onListChoice(fallersList_, [this] { onFallersClicked(); });
-    followDocument(this, document_, [this] { updateMoversLists(); },
-                   [this] { autoSelectMoversItem(); });
+    followDocument(
+        this, document_, [this] { updateMoversLists(); }, [this] { autoSelectMoversItem(); });
 }
 
 void MoversPage::setStartDates(const QDate& today) {
@@ -182,7 +186,8 @@ void MoversPage::onToPicked() {
 }
 
 void MoversPage::onFromPicked() {
-    if (toPicker_->date() <= fromPicker_->date()) fromPicker_->setDate(toPicker_->date().addDays(-1));
+    if (toPicker_->date() <= fromPicker_->date())
+        fromPicker_->setDate(toPicker_->date().addDays(-1));
     periodBox_->setCurrentIndex(static_cast<int>(MoverPeriod::AsAbove));
     updateMoversLists();
 }

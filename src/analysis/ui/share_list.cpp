@@ -1,9 +1,9 @@
 #include "share_list.h"
 
 #include "analysis/name_order.h"
-#include "ui/qt_text.h"
 #include "ui/list_choice.h"
 #include "ui/program_document.h"
+#include "ui/qt_text.h"
 
 namespace sv {
 

@@ -16,7 +16,7 @@ namespace sv {
 // What a computation on the worker thread reports, and the one thing it is told: to stop.
 // Both sides may use it at any time.
 class RunProgress final {
-public:
+  public:
     struct Snapshot {
         int done = 0;
         int total = 0;
@@ -30,7 +30,7 @@ public:
     void cancel() { cancelled_ = true; }
     bool cancelled() const { return cancelled_; }
 
-private:
+  private:
     mutable std::mutex mutex_;
     Snapshot now_;
     std::atomic<bool> cancelled_{false};
@@ -41,7 +41,7 @@ private:
 // the store and settings), so nothing the user does meanwhile can change it under it.
 class BackgroundRun final : public QObject {
     Q_OBJECT
-public:
+  public:
     using Work = std::function<void(RunProgress& progress)>;
 
     explicit BackgroundRun(QObject* parent = nullptr);
@@ -57,13 +57,13 @@ public:
     bool waitFor(int milliseconds);
     RunProgress::Snapshot snapshot() const { return progress_.snapshot(); }
 
-signals:
+  signals:
     // Every 100 ms while the work runs, with what it last reported.
     void progressed(int done, int total, const QString& name);
     // The work has ended (finished or cancelled); on the GUI thread, once per start.
     void finished();
 
-private:
+  private:
     void collect();
 
     QThread* thread_ = nullptr;

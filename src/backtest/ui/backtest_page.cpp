@@ -1,12 +1,12 @@
 #include "backtest_page.h"
 
 #include "analysis/crossovers.h"
-#include "ui/page_controls.h"
 #include "background_run.h"
 #include "backtest_help_topics.h"
 #include "profit_map_view.h"
 #include "statistics_panel.h"
 #include "ui/help_topic.h"
+#include "ui/page_controls.h"
 #include "ui/program_document.h"
 #include "ui/spin_edit.h"
 
@@ -64,7 +64,8 @@ void BacktestPage::connectHandlers() {
     onSpinTextChange(testAverage1Spin_, [this] { onTestAverage1Changed(); });
     onSpinTextChange(testAverage2Spin_, [this] { onTestAverage2Changed(); });
     connect(testSimpleRadio_, &QRadioButton::clicked, this, &BacktestPage::onTestSimpleClicked);
-    connect(testExponentialRadio_, &QRadioButton::clicked, this, &BacktestPage::onTestExponentialClicked);
+    connect(testExponentialRadio_, &QRadioButton::clicked, this,
+            &BacktestPage::onTestExponentialClicked);
     connect(getResultsButton_, &QPushButton::clicked, this, &BacktestPage::runBacktest);
     connect(rankSharesAction_, &QAction::triggered, this, &BacktestPage::rankShares);
     connect(rankingTable_, &QTableView::doubleClicked, this, &BacktestPage::onRankingDoubleClicked);
@@ -85,7 +86,8 @@ void BacktestPage::connectHandlers() {
 }
 
 AverageSettings BacktestPage::averagesFromControls() const {
-    return averageSettingsFrom(spinValue(testAverage1Spin_), spinValue(testAverage2Spin_), simpleAverages_);
+    return averageSettingsFrom(spinValue(testAverage1Spin_), spinValue(testAverage2Spin_),
+                               simpleAverages_);
 }
 
 BacktestSettings BacktestPage::settingsFromControls() const {
@@ -174,7 +176,8 @@ void BacktestPage::resizeForPageHeight(int pageHeight) {
 void BacktestPage::layOutResults() {
     QWidget* below = panelBelowResults();
     const int fewest = FewestResultLines * resultsPane_->fontMetrics().lineSpacing() +
-                       2 * resultsPane_->frameWidth() + 2 * int(resultsPane_->document()->documentMargin());
+                       2 * resultsPane_->frameWidth() +
+                       2 * int(resultsPane_->document()->documentMargin());
     const int needed = (below ? ResultsMarginOverMap : ResultsMargin) + fewest;
     const bool scrolls = height() < needed;
     const int scrollBar = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "backtest/all_shares_run.h"
+#include "backtest/backtest_settings.h"
 #include "backtest/backtest_statistics.h"
 #include "backtest/market_ranking.h"
-#include "backtest/backtest_settings.h"
 #include "backtest/profit_map_picture.h"
 #include "backtest/profit_search.h"
 #include "backtest/settings_line.h"
@@ -48,7 +48,7 @@ class UserPrompts;
 // so the graph shows the averages under test.
 class BacktestPage final : public QWidget {
     Q_OBJECT
-public:
+  public:
     BacktestPage(ProgramDocument& document, UserPrompts& prompts, QWidget* parent = nullptr);
     ~BacktestPage() override;
 
@@ -109,7 +109,7 @@ public:
     // progress and Cancel and lets the window take input again.
     void setSearchPatience(int milliseconds) { searchPatience_ = milliseconds; }
 
-signals:
+  signals:
     // The share an all-shares run is at, at most every 100 ms: the window selects its item
     // in the share list without acting on the selection.
     void runningShare(const QString& nameSlot);
@@ -121,7 +121,7 @@ signals:
     // another button than the left one).
     void helpRequested(int topic, QWidget* control);
 
-public slots:
+  public slots:
     void runBacktest();
     void rankShares();
     // Selects the share of the ranking's row and makes its best pair the page's lengths.
@@ -133,10 +133,10 @@ public slots:
     // Shows the tip for the point of the map and makes its pair the page's lengths.
     void updateGauge(QPoint at);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void createControls();
     void createRunControls();
     void createMapControls();

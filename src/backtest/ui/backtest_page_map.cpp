@@ -2,12 +2,12 @@
 // tip that reads the map.
 #include "backtest_page.h"
 
-#include "ui/page_controls.h"
 #include "background_run.h"
 #include "backtest/out_of_sample.h"
 #include "backtest/png_file.h"
 #include "backtest/profit_report.h"
 #include "profit_map_view.h"
+#include "ui/page_controls.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
 #include "ui/user_prompts.h"
@@ -62,11 +62,12 @@ SearchSubject searchSubject(const ProgramDocument& document, const BacktestSetti
     const auto row = static_cast<std::size_t>(state.selectedShare);
     auto prices = std::make_shared<const PriceRow>(
         row < state.store.priceRows.size() ? state.store.priceRows[row] : PriceRow{});
-    return {[prices, settings](const SearchProgress& progress) {
-                return findProfits(SeriesSource::share(*prices), settings, progress);
-            },
-            shareReportSubject(state.selectedShareName),
-            storedCheck([prices] { return SeriesSource::share(*prices); }, state.store.marketDates)};
+    return {
+        [prices, settings](const SearchProgress& progress) {
+            return findProfits(SeriesSource::share(*prices), settings, progress);
+        },
+        shareReportSubject(state.selectedShareName),
+        storedCheck([prices] { return SeriesSource::share(*prices); }, state.store.marketDates)};
 }
 
 } // namespace
@@ -134,8 +135,7 @@ void BacktestPage::hideMap() {
 void BacktestPage::updateGauge(QPoint at) {
     const int b = secondLengthAt(at.x());
     const int a = firstLengthAt(at.y());
-    contourTipLabel_->setText(
-        QStringLiteral("%1% (%2,%3)").arg(profitMap_.at(a, b)).arg(b).arg(a));
+    contourTipLabel_->setText(QStringLiteral("%1% (%2,%3)").arg(profitMap_.at(a, b)).arg(b).arg(a));
     // Centred on the pointer, above it, or below it near the top of the map.
     const int pictureLeft = mapView_->x() + mapView_->pictureLeft();
     const int left = at.x() + pictureLeft - contourTipLabel_->width() / 2;
@@ -149,8 +149,9 @@ void BacktestPage::updateGauge(QPoint at) {
 }
 
 void BacktestPage::saveMap() {
-    const QString path = prompts_.askSaveFile(this, tr("Save Map as PNG"), QStringLiteral("map.png"),
-                                              QStringLiteral("png (*.png)"), QStringLiteral("png"));
+    const QString path =
+        prompts_.askSaveFile(this, tr("Save Map as PNG"), QStringLiteral("map.png"),
+                             QStringLiteral("png (*.png)"), QStringLiteral("png"));
     if (path.isEmpty()) return;
     try {
         writePngFile(std::filesystem::path(path.toStdU16String()), MapPicture::Size,

@@ -35,8 +35,8 @@ QString measureName(const BacktestSettings& settings) {
 void BacktestPage::createResearchControls() {
     // One menu button in the free place beside the IMR keeps the page's own rows as they are.
     researchButton_ = place(new QToolButton(content_), "researchButton", 194, 105, 39, 22,
-                         tr("Ranks every share, checks an optimisation out of sample and shows "
-                            "the statistics of a backtest"));
+                            tr("Ranks every share, checks an optimisation out of sample and shows "
+                               "the statistics of a backtest"));
     researchButton_->setText(tr("More"));
     researchButton_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(researchButton_);
@@ -45,11 +45,11 @@ void BacktestPage::createResearchControls() {
     outOfSampleAction_ = menu->addAction(tr("Check &Out of Sample"));
     outOfSampleAction_->setCheckable(true);
     outOfSampleAction_->setToolTip(tr("Optimises on the first two thirds of the graph and tests "
-                                   "the best pair on the last third"));
+                                      "the best pair on the last third"));
     statisticsAction_ = menu->addAction(tr("Show &Statistics"));
     statisticsAction_->setCheckable(true);
     statisticsAction_->setToolTip(tr("Shows the statistics of each single backtest under the "
-                                  "results"));
+                                     "results"));
     researchButton_->setMenu(menu);
 
     rankingModel_ = new RankingModel(this);
@@ -77,9 +77,9 @@ void BacktestPage::createResearchControls() {
     statisticsPanel_ = new StatisticsPanel(content_);
     statisticsPanel_->setGeometry(3, 220, 235, 213);
     statisticsPanel_->hide();
-    for (QWidget* control : {static_cast<QWidget*>(researchButton_),
-                             static_cast<QWidget*>(rankingTable_),
-                             static_cast<QWidget*>(statisticsPanel_)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(researchButton_), static_cast<QWidget*>(rankingTable_),
+          static_cast<QWidget*>(statisticsPanel_)})
         setHelpTopic(control, BacktestTopic);
 }
 

@@ -42,7 +42,7 @@ void BacktestPage::runBacktest() {
     // Refused before anything happens, so that the pane keeps what it shows. A search tries
     // every pair of lengths: the page's own two play no part in it.
     const auto error = settings.type == BacktestType::UseSettings ? backtestSettingsError(settings)
-                                                                 : searchSettingsError(settings);
+                                                                  : searchSettingsError(settings);
     if (error) {
         prompts_.showError(this, fromCp1252(*error));
         return;
@@ -62,7 +62,8 @@ void BacktestPage::runBacktest() {
 // yahooFileDialog, then the file read whole; nothing when the user cancels or the file cannot
 // be read (which the user is told).
 std::optional<YahooData> BacktestPage::chooseYahooFile() {
-    if (yahooFileDialog_->exec() != QDialog::Accepted || yahooFileDialog_->selectedFiles().isEmpty())
+    if (yahooFileDialog_->exec() != QDialog::Accepted ||
+        yahooFileDialog_->selectedFiles().isEmpty())
         return std::nullopt;
     YahooRead read =
         loadYahooData(pathOf(yahooFileDialog_->selectedFiles().front()), localeDecimalSeparator());
@@ -112,12 +113,11 @@ void BacktestPage::backtestAllShares(const BacktestSettings& settings) {
         },
         Qt::SingleShotConnection);
     backgroundRun_->start([store, result, scope, settings, details](RunProgress& progress) {
-        *result = sv::backtestAllShares(
-            *store, scope, settings, details,
-            [&progress](int index, int count, const std::string& name) {
-                progress.report(index, count, name);
-                return !progress.cancelled();
-            });
+        *result = sv::backtestAllShares(*store, scope, settings, details,
+                                        [&progress](int index, int count, const std::string& name) {
+                                            progress.report(index, count, name);
+                                            return !progress.cancelled();
+                                        });
     });
 }
 
@@ -132,9 +132,9 @@ void BacktestPage::setRunning(bool running) {
     running_ = running;
     getResultsButton_->setText(running ? tr("Cancel") : startCaption());
     for (QWidget* control : std::initializer_list<QWidget*>{
-             testAverage1Spin_, testAverage2Spin_, testSimpleRadio_, testExponentialRadio_, buyParallelCheck_,
-             sellParallelCheck_, spreadBetCheck_, marginSpin_, maxBetSpin_, shortLongBox_,
-             backtestTypeBox_, clearResultsCheck_, useYahooCheck_, researchButton_})
+             testAverage1Spin_, testAverage2Spin_, testSimpleRadio_, testExponentialRadio_,
+             buyParallelCheck_, sellParallelCheck_, spreadBetCheck_, marginSpin_, maxBetSpin_,
+             shortLongBox_, backtestTypeBox_, clearResultsCheck_, useYahooCheck_, researchButton_})
         control->setEnabled(!running);
     runProgressBar_->setVisible(running);
     if (running) {

@@ -39,8 +39,8 @@ ProfitMapView::~ProfitMapView() {
 }
 
 void ProfitMapView::setPicture(const MapPicture& picture, std::optional<QPoint> bestPair) {
-    image_ = QImage(picture.rgb().data(), MapPicture::Size, MapPicture::Size,
-                    MapPicture::Size * 3, QImage::Format_RGB888)
+    image_ = QImage(picture.rgb().data(), MapPicture::Size, MapPicture::Size, MapPicture::Size * 3,
+                    QImage::Format_RGB888)
                  .copy();
     best_.reset();
     if (bestPair) best_ = QPoint(mapX(bestPair->y()), mapY(bestPair->x()));

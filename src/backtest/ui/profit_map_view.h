@@ -19,7 +19,7 @@ namespace sv {
 // map's help. Its pop-up menu (the context-menu key) saves the picture.
 class ProfitMapView final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ProfitMapView(QWidget* parent = nullptr);
     ~ProfitMapView() override;
 
@@ -37,7 +37,7 @@ public:
     // True for a point inside the square of lengths, where a press reads a pair.
     static bool onPairs(QPoint at);
 
-signals:
+  signals:
     // The left button went down, or moved while held, over the point of the square.
     void gaugeMoved(QPoint at);
     // The button came up, or the pointer left the square: the tip goes.
@@ -46,14 +46,14 @@ signals:
     void helpRequested();
     void saveRequested();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     void release();
     QPoint pictureAt(QPointF at) const;
 

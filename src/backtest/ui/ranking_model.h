@@ -11,7 +11,7 @@ namespace sv {
 // (SortRole), names as text.
 class RankingModel final : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     enum Column { Share, First, Second, Value, Trades, OutOfSample };
     static constexpr int SortRole = Qt::UserRole;
 
@@ -25,7 +25,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-private:
+  private:
     QVariant value(const RankedShare& share, int column) const;
 
     MarketRanking ranking_;

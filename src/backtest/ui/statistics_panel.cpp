@@ -81,7 +81,8 @@ StatisticsPanel::StatisticsPanel(QWidget* parent)
 
 void StatisticsPanel::setStatistics(const BacktestStatistics& statistics) {
     QStringList lines;
-    for (const std::string& line : statisticsLines(statistics)) lines << fromCp1252(line);
+    for (const std::string& line : statisticsLines(statistics))
+        lines << fromCp1252(line);
     figures_->setText(lines.join(QLatin1Char('\n')));
     curve_->setStatistics(statistics);
 }

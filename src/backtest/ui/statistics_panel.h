@@ -12,26 +12,26 @@ namespace sv {
 // scale: the run in blue, buy and hold in grey, the start level dotted.
 class EquityCurve final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit EquityCurve(QWidget* parent = nullptr);
     void setStatistics(const BacktestStatistics& statistics);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     BacktestStatistics statistics_;
 };
 
 // Under the results: the figures of the last single backtest and its equity curve.
 class StatisticsPanel final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit StatisticsPanel(QWidget* parent = nullptr);
     void setStatistics(const BacktestStatistics& statistics);
     QLabel* figures() const { return figures_; }
 
-private:
+  private:
     QLabel* figures_;
     EquityCurve* curve_;
 };

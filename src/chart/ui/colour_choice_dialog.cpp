@@ -27,7 +27,8 @@ QToolButton* swatch(const QColor& colour, QWidget* parent) {
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::StrongFocus); // a picked swatch has the focus: Enter confirms it
     button->setProperty("colour", colour);
-    button->setAccessibleName(QStringLiteral("%1, %2, %3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+    button->setAccessibleName(
+        QStringLiteral("%1, %2, %3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
     return button;
 }
 
@@ -70,7 +71,9 @@ QColor ColourChoiceDialog::selectedColour() const {
     return checked ? checked->property("colour").value<QColor>() : QColor();
 }
 
-QList<QAbstractButton*> ColourChoiceDialog::swatches() const { return group_->buttons(); }
+QList<QAbstractButton*> ColourChoiceDialog::swatches() const {
+    return group_->buttons();
+}
 
 std::optional<QColor> chooseSavableColour(const QColor& current, QWidget* parent) {
     ColourChoiceDialog dialog(current, parent);

@@ -16,7 +16,7 @@ namespace sv {
 // way into the settings.
 class ColourChoiceDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     ColourChoiceDialog(const QColor& current, QWidget* parent = nullptr);
 
     QColor selectedColour() const;
@@ -24,7 +24,7 @@ public:
     // property "colour".
     QList<QAbstractButton*> swatches() const;
 
-private:
+  private:
     QButtonGroup* group_;
 };
 

@@ -38,8 +38,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int to
 } // namespace
 
 GraphLegend::GraphLegend(QWidget* parent)
-    : QWidget(parent),
-      monthsLabel(makeLabel(this, "monthsLabel", tr("Months:"), MonthsTopic)),
+    : QWidget(parent), monthsLabel(makeLabel(this, "monthsLabel", tr("Months:"), MonthsTopic)),
       monthsSpin(makeSpinEdit(this, "monthsSpin", 1, 36, 36)),
       showGridCheck(new QCheckBox(tr("&Grid"), this)),
       average1Label(makeLabel(this, "average1Label", QStringLiteral("28-day"), Average1Topic)),
@@ -77,19 +76,29 @@ GraphLegend::GraphLegend(QWidget* parent)
     placeControls();
 }
 
-QLineEdit* GraphLegend::monthsEdit() const { return monthsSpin->findChild<QLineEdit*>(); }
+QLineEdit* GraphLegend::monthsEdit() const {
+    return monthsSpin->findChild<QLineEdit*>();
+}
 
-int GraphLegend::months() const { return monthsSpin->value(); }
+int GraphLegend::months() const {
+    return monthsSpin->value();
+}
 
 int GraphLegend::labelMonths() const {
     return labelMonthsFromText(monthsSpin->cleanText().toStdString());
 }
 
-bool GraphLegend::showGrid() const { return showGridCheck->isChecked(); }
+bool GraphLegend::showGrid() const {
+    return showGridCheck->isChecked();
+}
 
-QColor GraphLegend::averageColour1() const { return average1Label->palette().color(QPalette::WindowText); }
+QColor GraphLegend::averageColour1() const {
+    return average1Label->palette().color(QPalette::WindowText);
+}
 
-QColor GraphLegend::averageColour2() const { return average2Label->palette().color(QPalette::WindowText); }
+QColor GraphLegend::averageColour2() const {
+    return average2Label->palette().color(QPalette::WindowText);
+}
 
 namespace {
 
@@ -185,7 +194,8 @@ void connectGraphLegend(GraphLegend* legend, GraphView* view) {
     QObject::connect(legend, &GraphLegend::showGridClicked, view, [view] { view->update(); });
     QObject::connect(legend, &GraphLegend::monthsTextChanged, view,
                      [legend, view] { view->setLabelMonths(legend->labelMonths()); });
-    QObject::connect(legend, &GraphLegend::averageColoursChanged, view, &GraphView::setAverageColours);
+    QObject::connect(legend, &GraphLegend::averageColoursChanged, view,
+                     &GraphView::setAverageColours);
 }
 
 } // namespace sv

@@ -25,7 +25,7 @@ class GraphView;
 // design offsets from the left of `monthsLabel`; the whole row moves as one.
 class GraphLegend final : public QWidget {
     Q_OBJECT
-public:
+  public:
     static QColor defaultColour1() { return {255, 0, 0}; }
     static QColor defaultColour2() { return {0, 0, 255}; }
     explicit GraphLegend(QWidget* parent = nullptr);
@@ -53,7 +53,8 @@ public:
     void showAverageLengths(const AverageSettings& averages);
 
     // Replaces the colour dialog, e.g. in tests: returns the chosen colour or nothing.
-    using ColourChooser = std::function<std::optional<QColor>(const QColor& current, QWidget* parent)>;
+    using ColourChooser =
+        std::function<std::optional<QColor>(const QColor& current, QWidget* parent)>;
     void setColourChooser(ColourChooser chooser) { chooseColour_ = std::move(chooser); }
 
     QLabel* monthsLabel;
@@ -63,7 +64,7 @@ public:
     QLabel* average2Label;
     QMenu* colourMenu;
 
-signals:
+  signals:
     // The months box holds a valid number of months: recalculate the graph.
     void monthsChanged(int months);
     // The grid box was clicked outside hint mode: redraw the graph.
@@ -72,7 +73,7 @@ signals:
     // The text of the months box changed, valid or not: the month labels may change.
     void monthsTextChanged();
 
-private:
+  private:
     QLineEdit* monthsEdit() const;
     void placeControls();
     void changeColour();

@@ -40,7 +40,8 @@ void drawPolyline(QPainter& painter, const QColor& colour, const std::vector<Pix
     const qreal shift = painter.deviceTransform().m11() > 1 ? 0.5 : 0;
     QPolygonF polyline;
     polyline.reserve(static_cast<qsizetype>(points.size()));
-    for (const PixelPoint& p : points) polyline << QPointF(p.x + shift, p.y + shift);
+    for (const PixelPoint& p : points)
+        polyline << QPointF(p.x + shift, p.y + shift);
     painter.setPen(QPen(colour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.drawPolyline(polyline);
     painter.fillRect(points.back().x, points.back().y, 1, 1, colour);
@@ -58,7 +59,8 @@ void paintMonths(QPainter& painter, const GraphModel& model, const GraphGeometry
         drawLine(painter, Qt::black, {division.x, g.height()}, {division.x, g.baseLine()});
         if (style.showGrid)
             drawLine(painter, GridSilver, {division.x, g.baseLine()}, {division.x, GraphTop});
-        if (division.labelShown) drawText(painter, division.labelX, division.labelY, division.label);
+        if (division.labelShown)
+            drawText(painter, division.labelX, division.labelY, division.label);
     }
 }
 
@@ -67,7 +69,8 @@ void paintValueScale(QPainter& painter, const GraphModel& model, const GraphGeom
     for (const ValueTick& tick : valueTicks(model, g, width)) {
         drawLine(painter, Qt::black, {GraphLeft * 9 / 10, tick.y}, {GraphLeft, tick.y});
         if (style.showGrid)
-            drawLine(painter, GridSilver, {GraphLeft + 1, tick.y}, {g.width() - GraphRight, tick.y});
+            drawLine(painter, GridSilver, {GraphLeft + 1, tick.y},
+                     {g.width() - GraphRight, tick.y});
         drawText(painter, tick.labelX, tick.labelY, tick.label);
     }
 }

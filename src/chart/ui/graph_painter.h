@@ -12,7 +12,7 @@ namespace sv {
 // How the graph is drawn, beside what it shows.
 struct GraphStyle {
     bool showGrid = true;
-    int labelMonths = 36;            // months the month-label test divides the width by
+    int labelMonths = 36; // months the month-label test divides the width by
     QColor average1 = QColor(255, 0, 0);
     QColor average2 = QColor(0, 0, 255);
 };

@@ -49,9 +49,13 @@ void GraphView::setModel(GraphModel model) {
     update();
 }
 
-void GraphView::setShowGrid(bool shown) { style_.showGrid = shown; }
+void GraphView::setShowGrid(bool shown) {
+    style_.showGrid = shown;
+}
 
-void GraphView::setLabelMonths(int months) { style_.labelMonths = months; }
+void GraphView::setLabelMonths(int months) {
+    style_.labelMonths = months;
+}
 
 void GraphView::setAverageColours(const QColor& first, const QColor& second) {
     style_.average1 = first;
@@ -73,7 +77,9 @@ void GraphView::mouseMoveEvent(QMouseEvent* event) {
     if (graphTipLabel->isVisible()) showGraphTip(event->position().toPoint());
 }
 
-void GraphView::mouseReleaseEvent(QMouseEvent*) { graphTipLabel->hide(); }
+void GraphView::mouseReleaseEvent(QMouseEvent*) {
+    graphTipLabel->hide();
+}
 
 void GraphView::showGraphTip(QPoint at) {
     if (!hasModel_) return;

@@ -9,13 +9,12 @@ class QLabel;
 
 namespace sv {
 
-
 // The price graph (the paint box `graph`): draws a GraphModel and shows the date and price
 // under the pointer in `graphTipLabel` while a mouse button is held. The tip lives on the
 // view's parent, so that it may reach past the graph's edges.
 class GraphView final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit GraphView(QWidget* parent = nullptr);
 
     // Shows a new model: the last step of refreshing the graph.
@@ -34,13 +33,13 @@ public:
 
     QLabel* graphTipLabel;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void showGraphTip(QPoint at);
 
     GraphModel model_;

@@ -11,7 +11,7 @@ namespace sv {
 // way and ask, through tabbedOut, to move on to the next or previous control.
 class PriceCellDelegate final : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     // The view asks for the editor's text whenever it closes the editor; it is handed on only
@@ -19,15 +19,15 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
 
-signals:
+  signals:
     // The user confirmed the text typed into the cell at index.
     void priceTyped(const QModelIndex& index, const QString& text) const;
     void tabbedOut(bool forward);
 
-protected:
+  protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
-private:
+  private:
     bool keyPressed(QWidget* editor, int key);
     bool focusLeft(QWidget* editor, Qt::FocusReason reason);
 

@@ -23,7 +23,8 @@ QFont fittingFont(QFont font) {
     font.setStretch(QFont::SemiCondensed); // taken where the family has a narrower face
     for (int pixels = 11; pixels > 8; --pixels) {
         font.setPixelSize(pixels);
-        if (QFontMetrics(font).horizontalAdvance(QStringLiteral("00/00/00")) <= PriceGrid::ColumnWidth - 7)
+        if (QFontMetrics(font).horizontalAdvance(QStringLiteral("00/00/00")) <=
+            PriceGrid::ColumnWidth - 7)
             break;
     }
     return font;
@@ -31,10 +32,10 @@ QFont fittingFont(QFont font) {
 
 } // namespace
 
-PriceGrid::PriceGrid(QWidget* parent)
-    : QTableWidget(2, DayCount, parent) {
+PriceGrid::PriceGrid(QWidget* parent) : QTableWidget(2, DayCount, parent) {
     setObjectName(QStringLiteral("priceGrid"));
-    setToolTip(QStringLiteral("The selected share's price on each market day of the last three years"));
+    setToolTip(
+        QStringLiteral("The selected share's price on each market day of the last three years"));
     setHelpTopic(this, PriceGridTopic);
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -63,7 +64,8 @@ PriceGrid::PriceGrid(QWidget* parent)
             });
     connect(delegate, &PriceCellDelegate::tabbedOut, this,
             [this](bool forward) { focusNextPrevChild(forward); });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillColumnsInView(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { fillColumnsInView(); });
 }
 
 void PriceGrid::populatePriceGrid(const ChartSubject& subject) {
@@ -90,7 +92,8 @@ void PriceGrid::resizeEvent(QResizeEvent* event) {
 void PriceGrid::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && typed.front().isPrint();
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     // Other typing would open the editor too, and lose the cell's text to a stray key.
     if (state() != EditingState && printable && plain &&
         !beginsPriceCorrection(toCp1252(typed.left(1)).front())) {
@@ -124,7 +127,8 @@ void PriceGrid::keepLeftColumnWhole() {
 void PriceGrid::fillColumnsInView() {
     const int left = std::max(columnAt(0), 0);
     const ColumnSpan span = columnsToFill(left, viewport()->width(), ColumnWidth);
-    for (int day = span.first; day <= span.last; ++day) fillColumn(day);
+    for (int day = span.first; day <= span.last; ++day)
+        fillColumn(day);
 }
 
 void PriceGrid::fillColumn(int day) {

@@ -8,7 +8,6 @@
 
 namespace sv {
 
-
 // The price strip `priceGrid` above the graph: one column per market day, oldest on the left;
 // row 0 holds the date as a fixed heading, row 1 the share's stored price (or the category
 // average to the quarter penny). Only the columns in view, and one more, are written; the
@@ -19,7 +18,7 @@ namespace sv {
 // closes the editor leaves the cell as it was. Tab leaves the strip rather than walking it.
 class PriceGrid final : public QTableWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int ColumnWidth = 51;
     static constexpr int RowHeight = 16;
     explicit PriceGrid(QWidget* parent = nullptr);
@@ -31,18 +30,18 @@ public:
 
     const ChartSubject& subject() const { return subject_; }
 
-signals:
+  signals:
     // The user committed a corrected price for a day of the share shown (its NameWidth slot).
     // The grid shows the new cell already; the owner stores it.
     void priceCorrected(const std::string& shareSlot, int day, quint16 cell);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
 
-private:
+  private:
     void keepLeftColumnWhole();
     void fillColumnsInView();
     void fillColumn(int day);

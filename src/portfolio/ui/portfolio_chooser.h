@@ -9,14 +9,14 @@ namespace sv {
 // no portfolio is ever loaded or saved while a name is half typed.
 class PortfolioChooser final : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit PortfolioChooser(QWidget* parent = nullptr);
 
     // True when the whole text is selected and names the current item, a portfolio: as right
     // after choosing it.
     bool wholeItemSelected() const;
 
-signals:
+  signals:
     // An item was chosen from the list: clicked, picked with the arrow keys, or Enter on the
     // dropped-down list.
     void chosen(int index);
@@ -25,7 +25,7 @@ signals:
     // Delete was pressed while the whole name of the current portfolio was selected.
     void deleteRequested();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 

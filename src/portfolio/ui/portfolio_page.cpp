@@ -37,8 +37,8 @@ struct PageLayout {
 constexpr PageLayout NormalLayout{234, 218, 3, 8, ">"};
 constexpr PageLayout WideLayout{451, 435, 115, 126, "<"};
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left,
-                    int top, int width, int height, const QString& hint, int topic) {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                    int width, int height, const QString& hint, int topic) {
     auto* control = place(new QPushButton(caption, parent), name, left, top, width, height, hint);
     setHelpTopic(control, topic);
     return control;
@@ -67,25 +67,26 @@ void PortfolioPage::createControls() {
     portfolioLabel_->move(8, 9);
     portfolioLabel_->adjustSize();
     portfolioChooser_ = place(new PortfolioChooser(this), "portfolioChooser", 56, 6, 137, 21,
-                          QStringLiteral("Select, add, rename or delete a portfolio"));
+                              QStringLiteral("Select, add, rename or delete a portfolio"));
     setHelpTopic(portfolioChooser_, 405);
     portfolioLabel_->setBuddy(portfolioChooser_);
     resizeButton_ = button(this, "resizeButton", QStringLiteral(">"), 218, 8, 19, 17,
-                        QStringLiteral("Click to change the width of the portfolio tab"), 407);
+                           QStringLiteral("Click to change the width of the portfolio tab"), 407);
     QFont bold = resizeButton_->font();
     bold.setBold(true);
     bold.setPointSize(8);
     resizeButton_->setFont(bold);
     portfolioView_ = place(new PortfolioView(model_, this), "portfolioView", 3, 32, 234, 281,
-                          QStringLiteral("Lists shares in your portfolio"));
+                           QStringLiteral("Lists shares in your portfolio"));
     setHelpTopic(portfolioView_, 400);
-    totalLabel_ = place(new QLabel(QStringLiteral("Total value: \u00A3"), this), "totalLabel", 3, 328,
-                      234, 15);
+    totalLabel_ = place(new QLabel(QStringLiteral("Total value: \u00A3"), this), "totalLabel", 3,
+                        328, 234, 15);
     totalLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     addButton_ = button(this, "addButton", QStringLiteral("&Add"), 3, 352, 75, 25,
-                     QStringLiteral("Adds the share selected in the All Shares list"), 420);
-    removeButton_ = button(this, "removeButton", QStringLiteral("&Remove"), 82, 352, 75, 25,
-                        QStringLiteral("Removes the share selected in the portfolio table"), 410);
+                        QStringLiteral("Adds the share selected in the All Shares list"), 420);
+    removeButton_ =
+        button(this, "removeButton", QStringLiteral("&Remove"), 82, 352, 75, 25,
+               QStringLiteral("Removes the share selected in the portfolio table"), 410);
     portfolioUndoButton_ =
         button(this, "portfolioUndoButton", QStringLiteral("Un&do"), 161, 352, 75, 25,
                QStringLiteral("Undoes changes to the currently displayed portfolio"), 422);
@@ -97,7 +98,8 @@ void PortfolioPage::connectHandlers() {
             &PortfolioPage::onPortfolioNameEntered);
     connect(portfolioChooser_, &PortfolioChooser::deleteRequested, this,
             &PortfolioPage::deletePortfolio);
-    connect(portfolioUndoButton_, &QPushButton::clicked, this, &PortfolioPage::undoPortfolioChanges);
+    connect(portfolioUndoButton_, &QPushButton::clicked, this,
+            &PortfolioPage::undoPortfolioChanges);
     connect(addButton_, &QPushButton::clicked, this, &PortfolioPage::addSelectedShare);
     connect(removeButton_, &QPushButton::clicked, this, &PortfolioPage::removeCurrentHolding);
     connect(resizeButton_, &QPushButton::clicked, this, [this] { emit wideRequested(!wide_); });
@@ -110,9 +112,13 @@ void PortfolioPage::connectHandlers() {
     connect(&document_, &ProgramDocument::modifiedChanged, this, &PortfolioPage::updateCommands);
 }
 
-const PortfolioGrid& PortfolioPage::grid() const { return model_->grid(); }
+const PortfolioGrid& PortfolioPage::grid() const {
+    return model_->grid();
+}
 
-bool PortfolioPage::portfolioModified() const { return document_.portfolioModified(); }
+bool PortfolioPage::portfolioModified() const {
+    return document_.portfolioModified();
+}
 
 void PortfolioPage::setWide(bool wide) {
     wide_ = wide;
@@ -154,7 +160,9 @@ void PortfolioPage::updatePortfolioGrid() {
     showTotal(model_->revalue(state.store, state.averages));
 }
 
-void PortfolioPage::showTotal(const std::string& total) { totalLabel_->setText(fromCp1252(total)); }
+void PortfolioPage::showTotal(const std::string& total) {
+    totalLabel_->setText(fromCp1252(total));
+}
 
 // Once shown, the page shows current values and its current holding's share.
 void PortfolioPage::showEvent(QShowEvent* event) {
@@ -166,16 +174,17 @@ void PortfolioPage::showEvent(QShowEvent* event) {
 }
 
 void PortfolioPage::selectHolding(int row) {
-    portfolioView_->setCurrentIndex(model_->holdingIndex(row, portfolioView_->currentIndex().isValid()
-                                                                 ? portfolioView_->currentIndex().column() + 1
-                                                                 : 1));
+    portfolioView_->setCurrentIndex(model_->holdingIndex(
+        row, portfolioView_->currentIndex().isValid() ? portfolioView_->currentIndex().column() + 1
+                                                      : 1));
 }
 
 void PortfolioPage::addSelectedShare() {
     const ProgramState& state = document_.state();
     if (document_.categoryAverageSelected()) return;
     if (state.selectedShare < state.store.delistedCount) {
-        prompts_.showMessage(this, QStringLiteral("You cannot add this share because it has been delisted."));
+        prompts_.showMessage(
+            this, QStringLiteral("You cannot add this share because it has been delisted."));
         return;
     }
     const std::string today = purchaseDateText(QDate::currentDate(), shortDateFormat());
@@ -218,12 +227,12 @@ void PortfolioPage::updateCommands() {
     addButton_->setEnabled(!document_.categoryAverageSelected());
     const QModelIndex current = portfolioView_->currentIndex();
     removeButton_->setEnabled(current.isValid() &&
-                           PortfolioTableModel::gridRow(current) <= grid().holdingCount());
+                              PortfolioTableModel::gridRow(current) <= grid().holdingCount());
     const std::string name = currentName();
     std::error_code ignored;
     portfolioUndoButton_->setEnabled(
-        !name.empty() &&
-        (portfolioModified() || std::filesystem::exists(portfolioPath(folder_, name, false), ignored)));
+        !name.empty() && (portfolioModified() ||
+                          std::filesystem::exists(portfolioPath(folder_, name, false), ignored)));
 }
 
 } // namespace sv

@@ -26,7 +26,7 @@ class UserPrompts;
 // unsaved-changes flag beside the prices', so Save and the close question cover both.
 class PortfolioPage final : public QWidget, public PortfolioHook {
     Q_OBJECT
-public:
+  public:
     PortfolioPage(ProgramDocument& document, UserPrompts& prompts, std::filesystem::path folder,
                   QWidget* parent = nullptr);
 
@@ -63,11 +63,11 @@ public:
     QCalendarWidget* datePicker() const { return datePicker_; }
     QMenu* printMenu() const { return printMenu_; }
 
-signals:
+  signals:
     // The user asked for the other width; the window resizes the page control and lays out.
     void wideRequested(bool wide);
 
-public slots:
+  public slots:
     // Revalues every holding and the total line.
     void updatePortfolioGrid();
     void onPortfolioChosen(int index);
@@ -83,10 +83,10 @@ public slots:
     void exportPdf();
     void exportPortfolio();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void applyWidths();
     void createControls();
     void connectHandlers();

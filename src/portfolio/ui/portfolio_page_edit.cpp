@@ -7,10 +7,10 @@
 #include "portfolio/portfolio_moves.h"
 #include "portfolio/portfolio_sort.h"
 #include "portfolio/portfolio_total.h"
-#include "store/packed.h"
 #include "portfolio_table_model.h"
 #include "portfolio_view.h"
 #include "short_date_form.h"
+#include "store/packed.h"
 #include "ui/hint_mode.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
@@ -18,8 +18,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QScreen>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -39,19 +39,22 @@ void PortfolioPage::createEditing() {
     datePicker_->hide();
     connect(datePicker_, &QCalendarWidget::clicked, this, &PortfolioPage::onDatePicked);
     connect(datePicker_, &QCalendarWidget::activated, this, &PortfolioPage::onDatePicked);
-    connect(portfolioView_, &PortfolioView::datePickerRequested, this, &PortfolioPage::openDatePicker);
+    connect(portfolioView_, &PortfolioView::datePickerRequested, this,
+            &PortfolioPage::openDatePicker);
 
     connect(model_, &PortfolioTableModel::cellTyped, this, &PortfolioPage::commitTypedCell);
     connect(portfolioView_, &PortfolioView::columnMoved, this, &PortfolioPage::onColumnMoved);
     connect(portfolioView_, &PortfolioView::rowMoved, this, &PortfolioPage::onRowMoved);
     connect(portfolioView_, &PortfolioView::titleReleased, this, &PortfolioPage::sortByTitle);
     connect(portfolioView_, &PortfolioView::shareDropped, this, &PortfolioPage::addSelectedShare);
-    connect(portfolioView_, &PortfolioView::deletePressed, this, &PortfolioPage::removeCurrentHolding);
+    connect(portfolioView_, &PortfolioView::deletePressed, this,
+            &PortfolioPage::removeCurrentHolding);
     connect(portfolioView_, &PortfolioView::copyPressed, this, &PortfolioPage::copyHoldingName);
     connect(portfolioView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &PortfolioPage::onCellSelected);
     // Scrolling leaves the picker over the wrong cell: it goes.
-    for (QScrollBar* bar : {portfolioView_->horizontalScrollBar(), portfolioView_->verticalScrollBar()})
+    for (QScrollBar* bar :
+         {portfolioView_->horizontalScrollBar(), portfolioView_->verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, &PortfolioPage::hideDatePicker);
     connect(&document_, &ProgramDocument::selectionChanged, this, [this](bool followUp) {
         if (followUp && isVisible()) autoSelectPortfolioItem();
@@ -63,8 +66,9 @@ void PortfolioPage::createEditing() {
 }
 
 void PortfolioPage::commitTypedCell(int row, PortfolioField field, const QString& text) {
-    const CellCommit commit = sv::commitTypedCell(field, toCp1252(text), grid().field(row, field),
-                                                  shortDateFormat(), QLocale().decimalPoint().at(0).toLatin1());
+    const CellCommit commit =
+        sv::commitTypedCell(field, toCp1252(text), grid().field(row, field), shortDateFormat(),
+                            QLocale().decimalPoint().at(0).toLatin1());
     if (commit.accepted) {
         const ProgramState& state = document_.state();
         model_->writeCell(row, field, commit.text, state.store, state.averages);
@@ -106,8 +110,10 @@ void PortfolioPage::openDatePicker(const QModelIndex& cell) {
         // Whole on the screen: above the cell when there is no room below it.
         const QRect free = screen->availableGeometry();
         if (at.y() + datePicker_->height() > free.bottom())
-            at.setY(portfolioView_->viewport()->mapToGlobal(rect.topLeft()).y() - datePicker_->height());
-        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - datePicker_->width())));
+            at.setY(portfolioView_->viewport()->mapToGlobal(rect.topLeft()).y() -
+                    datePicker_->height());
+        at.setX(std::clamp(at.x(), free.left(),
+                           std::max(free.left(), free.right() - datePicker_->width())));
     }
     datePicker_->move(at);
     datePicker_->show();
@@ -119,8 +125,8 @@ void PortfolioPage::onDatePicked(const QDate& date) {
     hideDatePicker();
     if (row < 1 || row > grid().holdingCount() || !date.isValid()) return;
     const ProgramState& state = document_.state();
-    model_->writeCell(row, PortfolioField::DateOfPurchase, purchaseDateText(date, shortDateFormat()),
-                      state.store, state.averages);
+    model_->writeCell(row, PortfolioField::DateOfPurchase,
+                      purchaseDateText(date, shortDateFormat()), state.store, state.averages);
     markPortfolioChanged();
 }
 
@@ -147,9 +153,8 @@ void PortfolioPage::onColumnMoved(int from, int to) {
 void PortfolioPage::onRowMoved(int from, int to) {
     hideDatePicker();
     int row = portfolioView_->currentGridRow();
-    model_->rearrange([from, to, &row](PortfolioGrid& grid) {
-        row = movePortfolioRow(grid, from, to, row);
-    });
+    model_->rearrange(
+        [from, to, &row](PortfolioGrid& grid) { row = movePortfolioRow(grid, from, to, row); });
     if (row >= 1 && row <= grid().holdingCount()) selectHolding(row);
     markPortfolioChanged();
 }

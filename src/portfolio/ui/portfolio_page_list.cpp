@@ -88,8 +88,7 @@ void PortfolioPage::loadChosen() {
     PortfolioLoad& shown = fromDat ? dat : bak;
     const bool damaged = shown.damaged;
     showPortfolio(std::move(shown), fromDat, false);
-    if (damaged)
-        prompts_.showError(this, damagedFileMessage());
+    if (damaged) prompts_.showError(this, damagedFileMessage());
 }
 
 bool PortfolioPage::settleChanges() {
@@ -99,9 +98,11 @@ bool PortfolioPage::settleChanges() {
     if (name.empty()) {
         // Holdings gathered in the empty item have no file to go to.
         return prompts_.askYesNo(
-            this, tr("This portfolio has no name, so its holdings cannot be saved. Discard them?"), at);
+            this, tr("This portfolio has no name, so its holdings cannot be saved. Discard them?"),
+            at);
     }
-    if (!prompts_.askYesNo(this, quoted(QStringLiteral("Save changes to '"), name), at)) return true;
+    if (!prompts_.askYesNo(this, quoted(QStringLiteral("Save changes to '"), name), at))
+        return true;
     const QString problem = savePortfolio();
     if (problem.isEmpty()) return true;
     prompts_.showError(this, problem);
@@ -126,8 +127,9 @@ void PortfolioPage::onPortfolioNameEntered(const QString& text) {
     const std::string utf8 = name.toStdString();
     if (name != portfolioChooser_->itemText(currentPortfolio_)) {
         if (const std::string problem = portfolioNameProblem(utf8); !problem.empty()) {
-            prompts_.showError(this, tr("'%1' cannot name a portfolio. %2")
-                                         .arg(name, QString::fromStdString(problem)));
+            prompts_.showError(
+                this,
+                tr("'%1' cannot name a portfolio. %2").arg(name, QString::fromStdString(problem)));
             return;
         }
         for (int i = 0; i < portfolioChooser_->count(); ++i)
@@ -139,7 +141,8 @@ void PortfolioPage::onPortfolioNameEntered(const QString& text) {
         const QSignalBlocker quiet(portfolioChooser_);
         portfolioChooser_->setItemText(currentPortfolio_, name);
         // There is always an empty item last, the slot for the next new portfolio.
-        if (currentPortfolio_ == portfolioChooser_->count() - 1) portfolioChooser_->addItem(QString());
+        if (currentPortfolio_ == portfolioChooser_->count() - 1)
+            portfolioChooser_->addItem(QString());
         portfolioChooser_->setCurrentIndex(currentPortfolio_);
     }
     updateCommands();
@@ -150,7 +153,8 @@ void PortfolioPage::deletePortfolio() {
     const std::string name = currentName();
     if (name.empty()) return;
     const QPoint at = window()->geometry().topLeft() + QuestionOffset;
-    if (!prompts_.askYesNo(this, quoted(QStringLiteral("Are you sure you want to delete '"), name), at))
+    if (!prompts_.askYesNo(this, quoted(QStringLiteral("Are you sure you want to delete '"), name),
+                           at))
         return;
     // The file of the name the question gave, whatever the box shows; its backup stays.
     std::error_code error;
@@ -177,8 +181,7 @@ void PortfolioPage::deletePortfolio() {
 void PortfolioPage::undoPortfolioChanges() {
     if (currentName().empty()) return;
     const bool modified = portfolioModified();
-    if (!loadPortfolio(modified, modified))
-        prompts_.showError(this, damagedFileMessage());
+    if (!loadPortfolio(modified, modified)) prompts_.showError(this, damagedFileMessage());
 }
 
 QString PortfolioPage::savePortfolio() {

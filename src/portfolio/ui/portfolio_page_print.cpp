@@ -19,16 +19,19 @@ namespace sv {
 void PortfolioPage::createPrintMenu() {
     printMenu_ = new QMenu(this);
     printMenu_->setObjectName(QStringLiteral("printMenu"));
-    const auto add = [this](const QString& text, const QKeySequence& keys, void (PortfolioPage::*slot)()) {
+    const auto add = [this](const QString& text, const QKeySequence& keys,
+                            void (PortfolioPage::*slot)()) {
         QAction* action = printMenu_->addAction(text, this, slot);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         portfolioView_->addAction(action);
     };
-    add(QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), &PortfolioPage::onPrintClicked);
+    add(QStringLiteral("Print..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+        &PortfolioPage::onPrintClicked);
     add(tr("Print Preview..."), {}, &PortfolioPage::previewPrint);
     add(tr("Export as PDF..."), {}, &PortfolioPage::exportPdf);
-    add(QStringLiteral("Export..."), QKeySequence(Qt::CTRL | Qt::Key_E), &PortfolioPage::exportPortfolio);
+    add(QStringLiteral("Export..."), QKeySequence(Qt::CTRL | Qt::Key_E),
+        &PortfolioPage::exportPortfolio);
     portfolioView_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(portfolioView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         printMenu_->popup(portfolioView_->viewport()->mapToGlobal(at));
@@ -59,9 +62,9 @@ void PortfolioPage::previewPrint() {
 }
 
 void PortfolioPage::exportPdf() {
-    const QString path = prompts_.askSaveFile(this, tr("Export Portfolio as PDF"),
-                                              portfolioChooser_->currentText(), tr("PDF (*.pdf)"),
-                                              QStringLiteral("pdf"));
+    const QString path =
+        prompts_.askSaveFile(this, tr("Export Portfolio as PDF"), portfolioChooser_->currentText(),
+                             tr("PDF (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty()) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -79,8 +82,8 @@ void PortfolioPage::exportPortfolio() {
     // The file is replaced whole or not at all.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
         !file.commit())
         prompts_.showError(this, QStringLiteral("Could not save portfolio. Please check that the "
                                                 "target file is not already open."));

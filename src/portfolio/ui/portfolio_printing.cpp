@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPrinter>
 
-
 namespace sv {
 
 namespace {
@@ -27,7 +26,8 @@ QFont printFont(int pointSize, bool underline) {
 } // namespace
 
 QString portfolioJobTitle(const QString& name, const QDate& date) {
-    return fromCp1252(portfolioPrintTitle(toCp1252(name), purchaseDateText(date, shortDateFormat())));
+    return fromCp1252(
+        portfolioPrintTitle(toCp1252(name), purchaseDateText(date, shortDateFormat())));
 }
 
 bool printPortfolio(QPrinter& printer, const PortfolioGrid& grid, const QString& title) {
@@ -65,7 +65,8 @@ bool printPortfolio(QPrinter& printer, const PortfolioGrid& grid, const QString&
     painter.setPen(Qt::black);
     int onPage = 0;
     for (const PrintedText& text : texts) {
-        for (; onPage < text.page; ++onPage) printer.newPage();
+        for (; onPage < text.page; ++onPage)
+            printer.newPage();
         painter.setFont(printFont(text.pointSize, text.underline));
         // Positions are the top-left corners of the texts.
         painter.drawText(QRect(text.x, text.y, layout.pageWidth, layout.pageHeight),

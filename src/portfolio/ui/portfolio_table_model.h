@@ -17,7 +17,7 @@ namespace sv {
 // empty last row) and model column c is grid column c + 1.
 class PortfolioTableModel final : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     explicit PortfolioTableModel(QObject* parent = nullptr);
 
     const PortfolioGrid& grid() const { return grid_; }
@@ -57,10 +57,10 @@ public:
     // A typed text is not stored here: it is reported for the page to commit or refuse.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-signals:
+  signals:
     void cellTyped(int row, PortfolioField field, const QString& text);
 
-private:
+  private:
     PortfolioGrid grid_;
 };
 

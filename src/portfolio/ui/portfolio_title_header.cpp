@@ -15,12 +15,13 @@ void PortfolioTitleHeader::paintTitle(QPainter* painter, const QWidget* widget, 
     widget->style()->drawControl(QStyle::CE_HeaderSection, &option, painter, widget);
     painter->save();
     painter->setPen(option.palette.color(QPalette::ButtonText));
-    painter->drawText(rect.adjusted(1, 1, -1, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                      title);
+    painter->drawText(rect.adjusted(1, 1, -1, 0),
+                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
     painter->restore();
 }
 
-void PortfolioTitleHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+void PortfolioTitleHeader::paintSection(QPainter* painter, const QRect& rect,
+                                        int logicalIndex) const {
     if (!rect.isValid()) return;
     paintTitle(painter, this, rect, model()->headerData(logicalIndex, orientation()).toString());
 }

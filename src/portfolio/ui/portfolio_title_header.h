@@ -8,14 +8,14 @@ namespace sv {
 // cell, so that long titles such as "Date of Purchase" stand on two lines.
 class PortfolioTitleHeader final : public QHeaderView {
     Q_OBJECT
-public:
+  public:
     explicit PortfolioTitleHeader(QWidget* parent = nullptr);
 
     // Paints one title cell: the header background, then the wrapped title.
     static void paintTitle(QPainter* painter, const QWidget* widget, const QRect& rect,
                            const QString& title);
 
-protected:
+  protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 };
 

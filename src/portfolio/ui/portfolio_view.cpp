@@ -79,11 +79,10 @@ PortfolioView::PortfolioView(PortfolioTableModel* model, QWidget* parent)
 void PortfolioView::connectHeaders() {
     // The headers only report a drag: the grid itself moves the column or row, and the
     // headers return to showing the model's order.
-    connect(horizontalHeader(), &QHeaderView::sectionMoved, this,
-            [this](int, int from, int to) {
-                undoHeaderMove(horizontalHeader(), from, to);
-                emit columnMoved(from + 1, to + 1);
-            });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        undoHeaderMove(horizontalHeader(), from, to);
+        emit columnMoved(from + 1, to + 1);
+    });
     connect(verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
         undoHeaderMove(verticalHeader(), from, to);
         emit rowMoved(from + 1, to + 1);
@@ -136,8 +135,8 @@ bool PortfolioView::titleReleaseAt(QWidget* title, QEvent* event) {
     const int column = section + 1;
     const bool shift = mouse->modifiers() & Qt::ShiftModifier;
     // After the header has finished its own press, move or resize.
-    QMetaObject::invokeMethod(this, [this, column, shift] { emit titleReleased(column, shift); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, column, shift] { emit titleReleased(column, shift); }, Qt::QueuedConnection);
     return false;
 }
 
@@ -155,7 +154,8 @@ bool PortfolioView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool PortfolioView::ownsKey(const QKeyEvent* event) const {
-    const bool onHolding = currentGridRow() >= 1 && currentGridRow() <= model_->grid().holdingCount();
+    const bool onHolding =
+        currentGridRow() >= 1 && currentGridRow() <= model_->grid().holdingCount();
     return state() != EditingState && onHolding &&
            (event->key() == Qt::Key_Delete || event->matches(QKeySequence::Copy));
 }
@@ -170,7 +170,8 @@ bool PortfolioView::event(QEvent* event) {
 }
 
 bool PortfolioView::isHoldingDate(const QModelIndex& index) const {
-    return index.isValid() && PortfolioTableModel::gridRow(index) <= model_->grid().holdingCount() &&
+    return index.isValid() &&
+           PortfolioTableModel::gridRow(index) <= model_->grid().holdingCount() &&
            model_->fieldOfColumn(index.column()) == PortfolioField::DateOfPurchase;
 }
 

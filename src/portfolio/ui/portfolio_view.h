@@ -12,7 +12,7 @@ class PortfolioTableModel;
 // columns and rows; the view reports what the user did and the page changes the grid.
 class PortfolioView final : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit PortfolioView(PortfolioTableModel* model, QWidget* parent = nullptr);
 
     // Gives every column its field's width and the header its titles, as every load does.
@@ -20,7 +20,7 @@ public:
     // The grid row (1..) of the current cell, 0 for none.
     int currentGridRow() const;
 
-signals:
+  signals:
     // The title of grid column `from` was dragged to `to` (1..9).
     void columnMoved(int from, int to);
     // The name cell of grid row `from` was dragged to row `to`.
@@ -36,7 +36,7 @@ signals:
     // or Enter, Space, F4 or Alt+Down while it is current.
     void datePickerRequested(const QModelIndex& cell);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -45,7 +45,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void connectHeaders();
     // Widens each column whose texts need more room than it has, such as a fall of 100%.
     void fitColumnsToTexts();

@@ -1,11 +1,10 @@
 #include "local_server.h"
 
 #include <QDeadlineTimer>
-#include <QMutex>
-#include <QSet>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
-
+#include <QSet>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -42,7 +41,9 @@ LocalServer::LocalServer(QString program, QString folder, QObject* parent)
     });
 }
 
-LocalServer::~LocalServer() { stop(); }
+LocalServer::~LocalServer() {
+    stop();
+}
 
 bool LocalServer::runsAt(const QUrl& address) {
     const QMutexLocker lock(&runningMutex);
@@ -58,7 +59,8 @@ void LocalServer::setAddress(const QUrl& address) {
 }
 
 int LocalServer::announcedPort(const QByteArray& line) {
-    static const QRegularExpression listening(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d{1,5})\\s*$"));
+    static const QRegularExpression listening(
+        QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d{1,5})\\s*$"));
     const QRegularExpressionMatch match = listening.match(QString::fromLatin1(line));
     if (!match.hasMatch()) return 0;
     const int port = match.captured(1).toInt();
@@ -85,9 +87,10 @@ QString LocalServer::start() {
         return tr("There is no market.db in %1.").arg(folder_);
     stop();
     errorText_.clear();
-    process_.start(program_, {QStringLiteral("serve"), QStringLiteral("--db"), QStringLiteral("market.db"),
-                              QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
-                              QStringLiteral("--port"), QStringLiteral("0")});
+    process_.start(program_,
+                   {QStringLiteral("serve"), QStringLiteral("--db"), QStringLiteral("market.db"),
+                    QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                    QStringLiteral("0")});
     const QDeadlineTimer deadline(StartTimeoutMs);
     if (!process_.waitForStarted(static_cast<int>(deadline.remainingTime())))
         return tr("The price server program %1 could not be started.").arg(program_);
@@ -105,8 +108,9 @@ QString LocalServer::start() {
         keepErrorText();
         const QString said = QString::fromLocal8Bit(errorText_).trimmed().section('\n', -1);
         if (!ended) return tr("The price server on this computer did not start in time.");
-        return said.isEmpty() ? tr("The price server on this computer could not start.")
-                              : tr("The price server on this computer could not start: %1").arg(said);
+        return said.isEmpty()
+                   ? tr("The price server on this computer could not start.")
+                   : tr("The price server on this computer could not start: %1").arg(said);
     }
     setAddress(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
     return {};

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QUrl>
 
-
 namespace sv {
 
 // The price server of the market in the Stockvane folder (market.db), run by the window
@@ -13,7 +12,7 @@ namespace sv {
 // stopped with the window, so nothing else needs to be running and nothing is left behind.
 class LocalServer final : public QObject {
     Q_OBJECT
-public:
+  public:
     // `program` is the stockvane-priceserver executable, `folder` the Stockvane folder.
     LocalServer(QString program, QString folder, QObject* parent = nullptr);
     ~LocalServer() override;
@@ -35,7 +34,7 @@ public:
     // The port announced by a line "listening on 127.0.0.1:PORT", or 0.
     static int announcedPort(const QByteArray& line);
 
-private:
+  private:
     QString start();
     void setAddress(const QUrl& address);
     void keepErrorText();

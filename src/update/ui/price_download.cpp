@@ -8,8 +8,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QNetworkProxy>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -23,7 +23,8 @@ std::atomic<qint64> answerByteCap{static_cast<qint64>(MaxAnswerBytes)};
 
 // A server that began its answer and then sent nothing for the transfer timeout.
 QString stoppedSendingMessage() {
-    return QCoreApplication::translate("PriceDownload", "The price server stopped sending its answer.") +
+    return QCoreApplication::translate("PriceDownload",
+                                       "The price server stopped sending its answer.") +
            ' ' + TryAgainSentence;
 }
 
@@ -55,11 +56,13 @@ const char* const PriceDownload::UnreachableMessage =
     "connection and firewall.";
 
 PriceDownload::PriceDownload(const PriceStore& store, QUrl server, std::filesystem::path keyFolder,
-                       UpdateProgressDialog* dialog)
-    : store_(store), server_(std::move(server)), keyFolder_(std::move(keyFolder)),
-      dialog_(dialog) {}
+                             UpdateProgressDialog* dialog)
+    : store_(store), server_(std::move(server)), keyFolder_(std::move(keyFolder)), dialog_(dialog) {
+}
 
-PriceDownload::~PriceDownload() { wait(); }
+PriceDownload::~PriceDownload() {
+    wait();
+}
 
 QString PriceDownload::unknownDayMessage(PackedDate latest) {
     return tr("The price server does not know the latest day of your prices file, %1: the file "
@@ -72,7 +75,9 @@ void PriceDownload::setTransferTimeout(std::chrono::milliseconds timeout) {
     transferTimeoutMs = timeout.count();
 }
 
-void PriceDownload::setAnswerByteCap(qint64 bytes) { answerByteCap = bytes; }
+void PriceDownload::setAnswerByteCap(qint64 bytes) {
+    answerByteCap = bytes;
+}
 
 void PriceDownload::setAnswerTimeLimit(std::chrono::milliseconds limit) {
     answerTimeLimitMs = limit.count();
@@ -145,7 +150,7 @@ void PriceDownload::run() {
 // Returns false when the update ends with this answer (with its message, or cancelled);
 // sets complete when the server has no more days to send.
 bool PriceDownload::mergeRound(const QByteArray& body, bool firstRound, UpdateSummary& summary,
-                            bool& complete) {
+                               bool& complete) {
     const int status = body.isEmpty() ? -1 : static_cast<unsigned char>(body[0]);
     if (status == 0 && !firstRound) { // a full answer was the last one
         complete = true;
@@ -155,7 +160,8 @@ bool PriceDownload::mergeRound(const QByteArray& body, bool firstRound, UpdateSu
         gui([this] { dialog_->showCloseButton(); });
         if (status == 0) showMessage("Today's closing share prices are not yet available.");
         if (status == UnreachableStatus) showMessage(UnreachableMessage);
-        if (status == UnknownDayStatus) showMessage(unknownDayMessage(store_.marketDates[DayCount - 1]));
+        if (status == UnknownDayStatus)
+            showMessage(unknownDayMessage(store_.marketDates[DayCount - 1]));
         return false;
     }
     if (status > MaxAnswerDays) {

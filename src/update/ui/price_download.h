@@ -27,9 +27,9 @@ class UpdateProgressDialog;
 // through the dialog, while the thread waits for each.
 class PriceDownload final : public QThread {
     Q_OBJECT
-public:
+  public:
     PriceDownload(const PriceStore& store, QUrl server, std::filesystem::path keyFolder,
-               UpdateProgressDialog* dialog);
+                  UpdateProgressDialog* dialog);
     ~PriceDownload() override;
 
     // Asks the thread to stop: aborts the request, or stops after the day being merged.
@@ -56,10 +56,10 @@ public:
     // MaxAnswerBytes by default.
     static void setAnswerByteCap(qint64 bytes);
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     // How one request ended.
     struct Fetched {
         enum { Answer, Failed, Oversized } outcome = Answer;

@@ -18,7 +18,7 @@ constexpr int Width = 241;
 } // namespace
 
 ProxyDialog::ProxyDialog(std::filesystem::path keyFolder, ErrorBox showError, QWidget* parent,
-                     bool offerLocalMarket)
+                         bool offerLocalMarket)
     : QDialog(parent), keyFolder_(std::move(keyFolder)), showError_(std::move(showError)),
       serverRow_(ServerRow + (offerLocalMarket ? LocalMarketRow : 0)) {
     setObjectName("proxyDialog");
@@ -28,25 +28,30 @@ ProxyDialog::ProxyDialog(std::filesystem::path keyFolder, ErrorBox showError, QW
 
     const int top = serverRow_ - ServerRow;
     if (offerLocalMarket) {
-        localMarketCheck = place(new QCheckBox(tr("This computer (market.db in the Stockvane folder)"), this),
-                               "localMarketCheck", 16, 8, 209, 17);
+        localMarketCheck =
+            place(new QCheckBox(tr("This computer (market.db in the Stockvane folder)"), this),
+                  "localMarketCheck", 16, 8, 209, 17);
         localMarketCheck->setToolTip(localMarketCheck->text());
         connect(localMarketCheck, &QCheckBox::clicked, this, &ProxyDialog::onLocalMarketClicked);
     }
     serverLabel = place(new QLabel(tr("Price server:"), this), "serverLabel", 16, top + 8, 200, 16);
     serverEdit = place(new QLineEdit(this), "serverEdit", 16, top + 24, 209, 21);
     const int y = serverRow_;
-    useProxyCheck = place(new QCheckBox("Use proxy server", this), "useProxyCheck", 16, y + 12, 200, 17);
+    useProxyCheck =
+        place(new QCheckBox("Use proxy server", this), "useProxyCheck", 16, y + 12, 200, 17);
     addressLabel = place(new QLabel("Address:", this), "addressLabel", 16, y + 40, 120, 16);
     addressEdit = place(new QLineEdit(this), "addressEdit", 16, y + 56, 153, 21);
     portLabel = place(new QLabel("Port:", this), "portLabel", 184, y + 40, 40, 16);
     portEdit = place(new QLineEdit(this), "portEdit", 184, y + 56, 41, 21);
-    authorizationCheck = place(new QCheckBox("With authorization", this), "authorizationCheck", 16,
-                             y + 88, 200, 17);
-    grpAuthorization = place(new QGroupBox("Authorization", this), "grpAuthorization", 16, y + 112, 209, 92);
-    usernameLabel = place(new QLabel("Username:", grpAuthorization), "usernameLabel", 12, 20, 80, 16);
+    authorizationCheck =
+        place(new QCheckBox("With authorization", this), "authorizationCheck", 16, y + 88, 200, 17);
+    grpAuthorization =
+        place(new QGroupBox("Authorization", this), "grpAuthorization", 16, y + 112, 209, 92);
+    usernameLabel =
+        place(new QLabel("Username:", grpAuthorization), "usernameLabel", 12, 20, 80, 16);
     usernameEdit = place(new QLineEdit(grpAuthorization), "usernameEdit", 12, 36, 185, 21);
-    passwordLabel = place(new QLabel("Password:", grpAuthorization), "passwordLabel", 12, 60, 80, 16);
+    passwordLabel =
+        place(new QLabel("Password:", grpAuthorization), "passwordLabel", 12, 60, 80, 16);
     passwordEdit = place(new QLineEdit(grpAuthorization), "passwordEdit", 92, 60, 105, 21);
     passwordEdit->setEchoMode(QLineEdit::Password);
     okButton = place(new QPushButton("&OK", this), "okButton", 40, 0, 75, 25);
@@ -87,9 +92,10 @@ void ProxyDialog::onUseProxyClicked() {
         authorizationCheck->setChecked(false);
         onAuthorizationClicked();
     }
-    for (QWidget* control : {static_cast<QWidget*>(authorizationCheck), static_cast<QWidget*>(addressLabel),
-                             static_cast<QWidget*>(addressEdit), static_cast<QWidget*>(portLabel),
-                             static_cast<QWidget*>(portEdit)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(authorizationCheck), static_cast<QWidget*>(addressLabel),
+          static_cast<QWidget*>(addressEdit), static_cast<QWidget*>(portLabel),
+          static_cast<QWidget*>(portEdit)})
         control->setEnabled(use);
 }
 
@@ -152,6 +158,8 @@ void ProxyDialog::onLocalMarketClicked() {
     serverEdit->setEnabled(!local);
 }
 
-void ProxyDialog::onCancelClicked() { close(); }
+void ProxyDialog::onCancelClicked() {
+    close();
+}
 
 } // namespace sv

@@ -14,16 +14,16 @@
 namespace sv {
 
 // "Proxy Server Settings": the price server's address and the proxy that price requests go
-// through; with a market in the Stockvane folder, that market as the first choice. It shows itself when created, leaves the main window usable and frees itself
-// when closed.
+// through; with a market in the Stockvane folder, that market as the first choice. It shows itself
+// when created, leaves the main window usable and frees itself when closed.
 class ProxyDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     using ErrorBox = std::function<void(QWidget*, const QString&)>;
     // offerLocalMarket: the Stockvane folder holds market.db, which can be chosen instead of
     // an address.
     ProxyDialog(std::filesystem::path keyFolder, ErrorBox showError, QWidget* parent = nullptr,
-              bool offerLocalMarket = false);
+                bool offerLocalMarket = false);
 
     QCheckBox* localMarketCheck = nullptr; // only when offered
     QLabel* serverLabel;
@@ -42,14 +42,14 @@ public:
     QPushButton* okButton;
     QPushButton* cancelButton;
 
-public slots:
+  public slots:
     void onUseProxyClicked();
     void onAuthorizationClicked();
     void onLocalMarketClicked();
     void onOkClicked();
     void onCancelClicked();
 
-private:
+  private:
     void startUp();
 
     std::filesystem::path keyFolder_;

@@ -20,11 +20,17 @@ constexpr const char* KeyFileName = "proxy.key";
 
 namespace keys = settings_keys;
 
-QSettings proxyStore() { return QSettings(keys::Organization, keys::ProxyApplication); }
+QSettings proxyStore() {
+    return QSettings(keys::Organization, keys::ProxyApplication);
+}
 
-QSettings windowStore() { return QSettings(keys::Organization, keys::Application); }
+QSettings windowStore() {
+    return QSettings(keys::Organization, keys::Application);
+}
 
-std::filesystem::path keyFile(const std::filesystem::path& folder) { return folder / KeyFileName; }
+std::filesystem::path keyFile(const std::filesystem::path& folder) {
+    return folder / KeyFileName;
+}
 
 // Makes the settings file readable by the user alone: made empty with mode 0600 before the
 // first write (QSettings' atomic save keeps the mode of the file it replaces), and set to

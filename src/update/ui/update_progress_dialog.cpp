@@ -44,20 +44,24 @@ UpdateProgressDialog::UpdateProgressDialog(UpdateHost& host, QWidget* parent)
 // adds the program's name) and for a word that cannot wrap (a file's path), taller for a
 // long message. Once the update has ended the bar is hidden and the text takes its place.
 void UpdateProgressDialog::layOut() {
-    const QString title = windowTitle().isEmpty() ? QString()
-                                                  : windowTitle() + QStringLiteral(" \u2014 Stockvane");
+    const QString title =
+        windowTitle().isEmpty() ? QString() : windowTitle() + QStringLiteral(" \u2014 Stockvane");
     QFont titleFont = font();
     titleFont.setBold(true);
-    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + 100; // icon, close box
+    const int titleWidth =
+        QFontMetrics(titleFont).horizontalAdvance(title) + 100; // icon, close box
     int longestWord = 0;
-    for (const QString& word : messageLabel->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+    for (const QString& word :
+         messageLabel->text().split(QRegularExpression(QStringLiteral("\\s+"))))
         longestWord = std::max(longestWord, messageLabel->fontMetrics().horizontalAdvance(word));
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
     const int widest = screen ? screen->availableGeometry().width() * 2 / 3 : 640;
-    const int width = std::clamp(std::max({196, titleWidth, longestWord + 19}), 196, std::max(196, widest));
+    const int width =
+        std::clamp(std::max({196, titleWidth, longestWord + 19}), 196, std::max(196, widest));
     const int textWidth = width - 19;
     const int barHeight = progressBar->isHidden() ? 0 : 16;
-    const int textHeight = std::max(progressBar->isHidden() ? 80 : 57, messageLabel->heightForWidth(textWidth));
+    const int textHeight =
+        std::max(progressBar->isHidden() ? 80 : 57, messageLabel->heightForWidth(textWidth));
     messageLabel->setGeometry(10, 12, textWidth, textHeight);
     progressBar->setGeometry(10, 12 + textHeight + 7, textWidth, 16);
     const int buttonTop = 12 + textHeight + 7 + barHeight + 16 - (progressBar->isHidden() ? 7 : 0);
@@ -98,7 +102,8 @@ void UpdateProgressDialog::receiveBegin(qint64 expectedBytes) {
 
 void UpdateProgressDialog::receiveProgress(qint64 receivedBytes) {
     if (progressBar->maximum() > 0)
-        progressBar->setValue(static_cast<int>(std::min<qint64>(receivedBytes, progressBar->maximum())));
+        progressBar->setValue(
+            static_cast<int>(std::min<qint64>(receivedBytes, progressBar->maximum())));
 }
 
 void UpdateProgressDialog::showUpdateMessage(const QString& message) {
@@ -111,7 +116,9 @@ void UpdateProgressDialog::setBlockProgress(int dayCount) {
     progressBar->setValue(0);
 }
 
-void UpdateProgressDialog::stepBlockProgress() { progressBar->setValue(progressBar->value() + 1); }
+void UpdateProgressDialog::stepBlockProgress() {
+    progressBar->setValue(progressBar->value() + 1);
+}
 
 // The update has ended: a bar would only go on moving (an answer of unknown length) or stand
 // full over a message that nothing came.
@@ -141,9 +148,13 @@ QString UpdateProgressDialog::summaryText(const UpdateSummary& summary) {
     return text;
 }
 
-void UpdateProgressDialog::onCancelClicked() { close(); }
+void UpdateProgressDialog::onCancelClicked() {
+    close();
+}
 
-void UpdateProgressDialog::reject() { close(); }
+void UpdateProgressDialog::reject() {
+    close();
+}
 
 void UpdateProgressDialog::closeEvent(QCloseEvent* event) {
     // Closing by the window's close box does what the button does.

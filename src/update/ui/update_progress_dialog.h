@@ -20,7 +20,7 @@ class PriceDownload;
 // message. Modal to the main window, always on top; it frees itself when closed.
 class UpdateProgressDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     UpdateProgressDialog(UpdateHost& host, QWidget* parent);
     ~UpdateProgressDialog() override;
 
@@ -49,14 +49,14 @@ public:
     // Returns what an update brought, as the dialog shows it at the end.
     static QString summaryText(const UpdateSummary& summary);
 
-public slots:
+  public slots:
     void onCancelClicked();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
-private:
+  private:
     void stopThread();
     void layOut();
 

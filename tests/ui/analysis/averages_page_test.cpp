@@ -1,6 +1,6 @@
-#include "support/analysis_fixture.h"
 #include "analysis/crossovers.h"
 #include "analysis/ui/averages_page.h"
+#include "support/analysis_fixture.h"
 #include "support/page_harness.h"
 
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "support/analysis_fixture.h"
 #include "analysis/ui/delisted_page.h"
+#include "support/analysis_fixture.h"
 #include "support/page_harness.h"
 
 #include <QTest>
@@ -195,7 +195,7 @@ TEST_F(DelistedPageTest, CombineWithTheCategoryAverageSelectedTouchesNothing) {
     typeOver(page.recentDaysSpin(), "5");
     testing::clickItem(page.delistedList(), 1);     // OLDCO
     testing::clickItem(page.recentIssuesList(), 1); // NEWCO
-    harness.document.selectCategoryAverage();    // as a change of scope leaves it
+    harness.document.selectCategoryAverage();       // as a change of scope leaves it
     harness.refreshes = 0;
     const PriceStore before = store();
     QTest::mouseClick(page.combineButton(), Qt::LeftButton);

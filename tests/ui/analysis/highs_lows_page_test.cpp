@@ -1,5 +1,5 @@
-#include "support/analysis_fixture.h"
 #include "analysis/ui/highs_lows_page.h"
+#include "support/analysis_fixture.h"
 #include "support/page_harness.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The share lists of the four analysis pages side by side in one window, over one document:
 // every way the user chooses in a list reaches its handler, hint mode treats each list and
 // page by its rule, and no item is shown cut short.
-#include "support/analysis_fixture.h"
 #include "analysis/ui/averages_page.h"
 #include "analysis/ui/delisted_page.h"
 #include "analysis/ui/highs_lows_page.h"
 #include "analysis/ui/movers_page.h"
+#include "support/analysis_fixture.h"
 #include "support/page_harness.h"
 #include "ui/help_topic.h"
 

@@ -1,11 +1,11 @@
 // The pages and the command-line tool show the same lists for the same settings.
-#include "dates/calendar_date.h"
 #include "analysis/ui/averages_page.h"
 #include "analysis/ui/delisted_page.h"
 #include "analysis/ui/highs_lows_page.h"
 #include "analysis/ui/movers_page.h"
-#include "support/page_harness.h"
+#include "dates/calendar_date.h"
 #include "store/prices_file.h"
+#include "support/page_harness.h"
 
 #include <QDir>
 #include <QLabel>
@@ -121,7 +121,8 @@ TEST_F(PagesMatchCli, Averages) {
     };
     for (const auto& c : cases) {
         setScope(c.scope, 50);
-        QTest::mouseClick(c.exponential ? page.exponentialRadio() : page.simpleRadio(), Qt::LeftButton);
+        QTest::mouseClick(c.exponential ? page.exponentialRadio() : page.simpleRadio(),
+                          Qt::LeftButton);
         setTicked(page.recentCrossingCheck(), c.crossing != nullptr);
         if (c.crossing) typeOver(page.crossingSpin(), c.crossing);
         setTicked(page.risingCheck(), c.rising);
@@ -188,8 +189,10 @@ TEST_F(PagesMatchCli, HighsAndLows) {
         const auto expected =
             cli(QStringList{"highs-lows", "--within", within, "--months", months});
         ASSERT_EQ(expected.size(), 2u);
-        EXPECT_EQ(shown(page.highsLabel(), page.nearHighList()), expected[0]) << within << "% " << months;
-        EXPECT_EQ(shown(page.lowsLabel(), page.nearLowList()), expected[1]) << within << "% " << months;
+        EXPECT_EQ(shown(page.highsLabel(), page.nearHighList()), expected[0])
+            << within << "% " << months;
+        EXPECT_EQ(shown(page.lowsLabel(), page.nearLowList()), expected[1])
+            << within << "% " << months;
         EXPECT_GT(expected[0].second.size() + expected[1].second.size(), 0);
     }
 }
@@ -205,7 +208,8 @@ TEST_F(PagesMatchCli, NewAndDelisted) {
         setScope(scope, 50);
         typeOver(page.recentDaysSpin(), days);
         const auto expected = cli(QStringList{"recent", "--days", days});
-        EXPECT_EQ(std::vector<ShownList>{shown(page.recentListLabel(), page.recentIssuesList())}, expected)
+        EXPECT_EQ(std::vector<ShownList>{shown(page.recentListLabel(), page.recentIssuesList())},
+                  expected)
             << days;
         recentShown += page.recentIssuesList()->count();
     }

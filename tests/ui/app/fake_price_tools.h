@@ -18,7 +18,7 @@ namespace sv::testing {
 // stopped for a path with "slow" in it; export writes the prices file kept beside the script.
 // Every call's arguments go to "calls" beside it, one line each.
 class FakePriceTools {
-public:
+  public:
     testing::TempFolder folder;
 
     explicit FakePriceTools(const std::vector<std::string>& shares = {"ALPHA", "BETA"}) {

@@ -6,11 +6,11 @@
 #include "app/start_flow.h"
 #include "app/window_font.h"
 #include "fake_price_tools.h"
-#include "support/fake_prompts.h"
 #include "store/packed.h"
+#include "support/fake_prompts.h"
 #include "update/ui/local_server.h"
-#include "update/ui/update_progress_dialog.h"
 #include "update/ui/proxy_settings.h"
+#include "update/ui/update_progress_dialog.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -33,7 +33,8 @@ namespace {
 using testing::FakePriceTools;
 
 template <typename Condition> bool waitFor(Condition condition, int seconds = 10) {
-    for (int i = 0; i < seconds * 100 && !condition(); ++i) QTest::qWait(10);
+    for (int i = 0; i < seconds * 100 && !condition(); ++i)
+        QTest::qWait(10);
     return condition();
 }
 
@@ -67,7 +68,7 @@ template <typename Dialog> void whenShown(std::function<void(Dialog*)> act) {
 }
 
 class FirstStartTest : public ::testing::Test {
-protected:
+  protected:
     testing::TempFolder home;
     testing::TempFolder files; // the investor's downloaded price files
     QString homePath() const { return QString::fromStdString(home.path().string()); }
@@ -88,7 +89,9 @@ protected:
 
     // Waits for the import dialog to end its run and returns it.
     static ImportDialog* waitForImportEnd(ImportDialog* dialog) {
-        EXPECT_TRUE(waitFor([&] { return dialog->cancelButton->text() == "&Close" || dialog->importButton->isEnabled(); }));
+        EXPECT_TRUE(waitFor([&] {
+            return dialog->cancelButton->text() == "&Close" || dialog->importButton->isEnabled();
+        }));
         return dialog;
     }
 };
@@ -105,14 +108,15 @@ TEST_F(FirstStartTest, TheGreetingsChoicesByClickAndKey) {
          Choice::Import, QDialog::Accepted},
         {"Alt+D", [](FirstStartDialog&) { press(Qt::Key_D, Qt::AltModifier); }, Choice::CreateDemo,
          QDialog::Accepted},
-        {"Alt+C", [](FirstStartDialog&) { press(Qt::Key_C, Qt::AltModifier); }, Choice::ChooseFolder,
-         QDialog::Accepted},
-        {"Escape", [](FirstStartDialog&) { press(Qt::Key_Escape); }, Choice::Quit, QDialog::Rejected},
+        {"Alt+C", [](FirstStartDialog&) { press(Qt::Key_C, Qt::AltModifier); },
+         Choice::ChooseFolder, QDialog::Accepted},
+        {"Escape", [](FirstStartDialog&) { press(Qt::Key_Escape); }, Choice::Quit,
+         QDialog::Rejected},
         {"click Quit", [](FirstStartDialog& d) { QTest::mouseClick(d.quitButton, Qt::LeftButton); },
          Choice::Quit, QDialog::Rejected},
         {"click Create Demo",
-         [](FirstStartDialog& d) { QTest::mouseClick(d.demoButton, Qt::LeftButton); }, Choice::CreateDemo,
-         QDialog::Accepted},
+         [](FirstStartDialog& d) { QTest::mouseClick(d.demoButton, Qt::LeftButton); },
+         Choice::CreateDemo, QDialog::Accepted},
         {"Tab to Choose Folder, then Space",
          [](FirstStartDialog&) {
              press(Qt::Key_Tab);
@@ -160,7 +164,8 @@ TEST_F(FirstStartTest, ImportFromTheGreetingWritesThePricesFileFromTheMarket) {
             EXPECT_TRUE(waitFor([&] { return dialog->poundsRadio->isChecked(); }));
             press(Qt::Key_I, Qt::AltModifier); // Import
             EXPECT_TRUE(waitFor([&] { return dialog->progressBar->isVisible(); }));
-            EXPECT_FALSE(dialog->addFilesButton->isEnabled()) << "the choice is fixed while it runs";
+            EXPECT_FALSE(dialog->addFilesButton->isEnabled())
+                << "the choice is fixed while it runs";
             waitForImportEnd(dialog);
             report = dialog->reportPane->toPlainText();
             EXPECT_TRUE(dialog->pricesWritten());
@@ -169,7 +174,8 @@ TEST_F(FirstStartTest, ImportFromTheGreetingWritesThePricesFileFromTheMarket) {
         press(Qt::Key_I, Qt::AltModifier);
     });
     int status = -1;
-    const std::optional<QString> next = greetFirstStart(homePath(), tools.folder.path(), pickFolder(), status);
+    const std::optional<QString> next =
+        greetFirstStart(homePath(), tools.folder.path(), pickFolder(), status);
     ASSERT_TRUE(next);
     EXPECT_EQ(*next, homePath()) << "the same folder opens, now with its prices file";
     EXPECT_TRUE(hasPricesFiles(homePath()));
@@ -193,8 +199,9 @@ TEST_F(FirstStartTest, ARefusedOrCancelledImportChangesNothingAndCanBeTriedAgain
         bool cancel;
         const char* status;
     } cases[] = {
-        {"refused", "refuse-me",false,
-         "The import was refused: stockvane-priceserver: %1/refuse-me: line 3: the close 0 is not a "
+        {"refused", "refuse-me", false,
+         "The import was refused: stockvane-priceserver: %1/refuse-me: line 3: the close 0 is not "
+         "a "
          "price\nNothing was changed."},
         {"cancelled", "slow", true, "The import was cancelled. Nothing was changed."},
     };
@@ -209,15 +216,18 @@ TEST_F(FirstStartTest, ARefusedOrCancelledImportChangesNothingAndCanBeTriedAgain
                 press(Qt::Key_Escape);
             }
             waitForImportEnd(&dialog);
-            EXPECT_EQ(dialog.statusLabel->text(), QString::fromLatin1(c.status).arg(filesPath())) << c.name;
+            EXPECT_EQ(dialog.statusLabel->text(), QString::fromLatin1(c.status).arg(filesPath()))
+                << c.name;
             EXPECT_TRUE(dialog.importButton->isEnabled()) << c.name;
             EXPECT_TRUE(dialog.pathList->isEnabled()) << c.name;
-            EXPECT_EQ(dialog.pathList->count(), 1) << c.name << ": the choice is kept for another try";
+            EXPECT_EQ(dialog.pathList->count(), 1)
+                << c.name << ": the choice is kept for another try";
             QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
         });
         EXPECT_EQ(dialog.exec(), QDialog::Rejected) << c.name;
         EXPECT_FALSE(dialog.pricesWritten()) << c.name;
-        EXPECT_FALSE(QFile::exists(homePath() + "/market.db")) << c.name << ": no half-made market is left";
+        EXPECT_FALSE(QFile::exists(homePath() + "/market.db"))
+            << c.name << ": no half-made market is left";
         EXPECT_FALSE(hasPricesFiles(homePath())) << c.name;
         EXPECT_FALSE(tools.calls().contains("export")) << c.name;
     }
@@ -257,7 +267,8 @@ TEST_F(FirstStartTest, ImportFromTheHelpMenuOpensTheNewMarketsPrices) {
               "import --db market.db --units pence --progress " + filesPath() + "/a.csv");
     EXPECT_EQ(window.shareList()->item(1)->text(), "GAMMA    ");
     EXPECT_FALSE(window.saveButton()->isEnabled());
-    EXPECT_EQ(testing::readBytes(home / "stockvane.bak"), oldBytes) << "Undo returns to the old prices";
+    EXPECT_EQ(testing::readBytes(home / "stockvane.bak"), oldBytes)
+        << "Undo returns to the old prices";
 }
 
 // What a new user does: greeted in an empty home, "Create Demo Market Here", then Update
@@ -282,8 +293,10 @@ TEST_F(FirstStartTest, DemoMarketFromTheGreetingThenUpdateWithNothingElseRunning
     ASSERT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('\n').toStdString();
     auto* dialog = window->findChild<UpdateProgressDialog*>();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(waitFor([&] { return dialog->cancelButton->text() == "&Close" && !dialog->isDownloading(); }, 60));
-    EXPECT_TRUE(dialog->messageLabel->text().startsWith("5 market days added")) << dialog->messageLabel->text().toStdString();
+    ASSERT_TRUE(waitFor(
+        [&] { return dialog->cancelButton->text() == "&Close" && !dialog->isDownloading(); }, 60));
+    EXPECT_TRUE(dialog->messageLabel->text().startsWith("5 market days added"))
+        << dialog->messageLabel->text().toStdString();
     EXPECT_GT(window->state().store.marketDates[DayCount - 1], before);
 
     ASSERT_TRUE(window->runningLocalServer());
@@ -311,7 +324,11 @@ TEST_F(FirstStartTest, TheRealImportOfYahooFilesOpensTheirLastDay) {
     whenShown<ImportDialog>([&](ImportDialog*) {
         QTest::mouseClick(dialog.addFolderButton, Qt::LeftButton);
         QTest::mouseClick(dialog.importButton, Qt::LeftButton);
-        EXPECT_TRUE(waitFor([&] { return dialog.cancelButton->text() == "&Close" || dialog.importButton->isEnabled(); }, 60));
+        EXPECT_TRUE(waitFor(
+            [&] {
+                return dialog.cancelButton->text() == "&Close" || dialog.importButton->isEnabled();
+            },
+            60));
         QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
     });
     dialog.exec();

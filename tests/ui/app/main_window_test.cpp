@@ -1,6 +1,6 @@
-#include "app/main_window.h"
 #include "analysis/ui/averages_page.h"
 #include "analysis/ui/highs_lows_page.h"
+#include "app/main_window.h"
 #include "chart/graph_model.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
@@ -8,14 +8,14 @@
 #include "portfolio/ui/portfolio_chooser.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "store/prices_file.h"
+#include "support/main_window_fixture.h"
 #include "support/store_fixture.h"
 #include "support/temp_folder.h"
-#include "support/main_window_fixture.h"
 #include "ui/page_control.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QClipboard>
+#include <QSettings>
 #include <QTest>
 #include <QWhatsThis>
 
@@ -26,10 +26,10 @@
 namespace sv {
 namespace {
 
+using testing::FakePrompts;
 using testing::MainWindowTest;
 using testing::storedSettings;
 using testing::storeSettings;
-using testing::FakePrompts;
 
 TEST_F(MainWindowTest, FirstStartUsesDefaultsAndClosingWritesThem) {
     writePrices({"ALPHA", "BETA"});
@@ -87,7 +87,8 @@ TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
     closeWindow();
 
     QSettings settings = storedSettings();
-    EXPECT_EQ(decodeDefaults(settings.value("defaults").toUInt()), defaults) << "written back unchanged";
+    EXPECT_EQ(decodeDefaults(settings.value("defaults").toUInt()), defaults)
+        << "written back unchanged";
     EXPECT_EQ(decodeFlags(settings.value("flags").toUInt()), flags);
     EXPECT_EQ(decodeColours(settings.value("colours").toUInt()), colours);
 }
@@ -140,9 +141,7 @@ TEST_F(MainWindowTest, EveryViewShowsTheRestoredSettingsAfterARestart) {
 
 TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {
     writePrices({"ALPHA"});
-    storeSettings({{"defaults", 2416532536u},
-                   {"flags", 224u},
-                   {"xy", 800u + 450u * 65536u}});
+    storeSettings({{"defaults", 2416532536u}, {"flags", 224u}, {"xy", 800u + 450u * 65536u}});
     MainWindow& form = open();
     EXPECT_EQ(form.legend()->averageColour1(), QColor(255, 0, 0));
     EXPECT_EQ(form.legend()->averageColour2(), QColor(0, 0, 255));
@@ -152,9 +151,8 @@ TEST_F(MainWindowTest, MissingColoursKeepTheirDefaults) {
 
 TEST_F(MainWindowTest, OneDamagedMainValueDiscardsAllThree) {
     writePrices({"ALPHA"});
-    storeSettings({{"defaults", 2416532536u},
-                   {"flags", "not a number"},
-                   {"xy", 800u + 450u * 65536u}});
+    storeSettings(
+        {{"defaults", 2416532536u}, {"flags", "not a number"}, {"xy", 800u + 450u * 65536u}});
     MainWindow& form = open();
     EXPECT_EQ(form.size(), QSize(843, 518));
     EXPECT_EQ(form.thresholdSpin()->value(), 50) << "no colours value: the threshold stays 50";
@@ -185,7 +183,8 @@ TEST_F(MainWindowTest, StartsFromTheBackupWhenTheCurrentFileIsDamaged) {
     MainWindow& form = open();
     ASSERT_TRUE(form.startedOk());
     EXPECT_EQ(form.shareList()->item(1)->text(), "OLDER    ");
-    EXPECT_TRUE(form.saveButton()->isEnabled()) << "a store loaded from the backup counts as modified";
+    EXPECT_TRUE(form.saveButton()->isEnabled())
+        << "a store loaded from the backup counts as modified";
 }
 
 TEST_F(MainWindowTest, SaveAndUndoSwitchBetweenTheTwoSavedVersions) {
@@ -299,7 +298,8 @@ TEST_F(MainWindowTest, ScopeListsOnlySharesInScopeUnderTheCategoryAverage) {
     EXPECT_EQ(form.shareList()->item(0)->text(), "NowPennyAvg");
     EXPECT_EQ(form.shareListLabel()->text(), "Shares (2)");
     form.thresholdSpin()->setValue(5);
-    EXPECT_EQ(form.shareListLabel()->text(), "Shares (1)") << "an empty scope keeps only the average";
+    EXPECT_EQ(form.shareListLabel()->text(), "Shares (1)")
+        << "an empty scope keeps only the average";
     form.thresholdSpin()->setFocus();
     QTest::keyClick(form.thresholdSpin(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(form.thresholdSpin(), Qt::Key_Backspace);
@@ -320,10 +320,12 @@ TEST_F(MainWindowTest, ChoosingAShareOutsideTheScopeStillShowsIt) {
     EXPECT_EQ(form.shareList()->currentRow(), -1);
     EXPECT_TRUE(form.shareList()->selectedItems().isEmpty());
     EXPECT_EQ(form.state().selectedShare, 2);
-    EXPECT_TRUE(form.graphTitleLabel()->text().startsWith("DEAR")) << form.graphTitleLabel()->text().toStdString();
+    EXPECT_TRUE(form.graphTitleLabel()->text().startsWith("DEAR"))
+        << form.graphTitleLabel()->text().toStdString();
 
     form.document().selectShare("penny    ", false);
-    EXPECT_EQ(form.shareList()->currentItem()->text(), "PENNY    ") << "found without regard to case";
+    EXPECT_EQ(form.shareList()->currentItem()->text(), "PENNY    ")
+        << "found without regard to case";
 }
 
 TEST_F(MainWindowTest, SearchSelectsTheMostSimilarName) {
@@ -373,7 +375,8 @@ TEST_F(MainWindowTest, CopyToClipboardPutsTheBareNameOfTheFocusedList) {
     QTest::keyClick(form.shareList(), Qt::Key_Down);
     QTest::keyClick(form.shareList(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "ACME");
-    EXPECT_TRUE(form.addToPortfolioAction()->isEnabled()) << "a share, not the average, is selected";
+    EXPECT_TRUE(form.addToPortfolioAction()->isEnabled())
+        << "a share, not the average, is selected";
 }
 
 TEST_F(MainWindowTest, PortfolioListHoldsSmallDatFilesAndAnEmptyEntry) {

@@ -40,9 +40,11 @@ TEST_F(MainWindowTest, ABacktestOfTheSelectedShareWritesItsReport) {
     MainWindow& form = open();
     form.pageTabs()->setCurrentIndex(5);
     QListWidget* list = form.shareList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
     QTest::mouseClick(form.backtestPage()->getResultsButton(), Qt::LeftButton);
-    EXPECT_TRUE(form.backtestPage()->resultsPane()->toPlainText().contains("ACME")) << form.backtestPage()->resultsPane()->toPlainText().toStdString();
+    EXPECT_TRUE(form.backtestPage()->resultsPane()->toPlainText().contains("ACME"))
+        << form.backtestPage()->resultsPane()->toPlainText().toStdString();
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

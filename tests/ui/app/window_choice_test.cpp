@@ -53,7 +53,8 @@ TEST_F(MainWindowTest, RightClickInTheShareListChoosesTheShareItShows) {
 TEST_F(MainWindowTest, AClickOnTheShareAlreadySelectedFollowsItUpOnThePage) {
     // UP's short average is above its long one on the last day, after crossing the day before.
     PriceStore store = testing::makeStore({"UP", "FLAT"});
-    for (int d = 0; d < DayCount; ++d) store.priceRows[0][d] = d == DayCount - 1 ? 400 : 100;
+    for (int d = 0; d < DayCount; ++d)
+        store.priceRows[0][d] = d == DayCount - 1 ? 400 : 100;
     savePricesFile(folder.path(), store);
     MainWindow& form = open();
     form.pageTabs()->setCurrentIndex(0);

@@ -2,11 +2,11 @@
 // settings that go together, texts shown whole, and the keyboard.
 #include "analysis/ui/movers_page.h"
 #include "chart/ui/graph_legend.h"
-#include "support/main_window_fixture.h"
 #include "portfolio/portfolio_grid.h"
 #include "portfolio/ui/portfolio_chooser.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "portfolio/ui/portfolio_view.h"
+#include "support/main_window_fixture.h"
 #include "ui/help_topic.h"
 #include "ui/hint_mode.h"
 #include "ui/page_control.h"
@@ -14,10 +14,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
@@ -54,7 +54,8 @@ TEST_F(MainWindowTest, HintModeOnTheWindowBackgroundShowsTheWindowsTopic) {
 
     // A press on the share already selected shows that list's topic too.
     QListWidget* list = form.shareList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
     ASSERT_EQ(shown.count(), 2);
     EXPECT_EQ(shown[1][0].toInt(), 80);
     QWhatsThis::hideText();
@@ -102,11 +103,25 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
         {"Ctrl+C", shares, Qt::Key_C, Qt::ControlModifier, shares},
         {"Space on Undo", form.undoButton(), Qt::Key_Space, {}, form.undoButton()},
         {"Enter on Save", form.saveButton(), Qt::Key_Return, {}, form.saveButton()},
-        {"Space on Remove", portfolio->removeButton(), Qt::Key_Space, {}, portfolio->removeButton()},
-        {"Delete on the grid", portfolio->portfolioView(), Qt::Key_Delete, {}, portfolio->portfolioView()},
-        {"Enter in the portfolio chooser", portfolio->portfolioChooser(), Qt::Key_Return, {},
+        {"Space on Remove",
+         portfolio->removeButton(),
+         Qt::Key_Space,
+         {},
+         portfolio->removeButton()},
+        {"Delete on the grid",
+         portfolio->portfolioView(),
+         Qt::Key_Delete,
+         {},
+         portfolio->portfolioView()},
+        {"Enter in the portfolio chooser",
+         portfolio->portfolioChooser(),
+         Qt::Key_Return,
+         {},
          portfolio->portfolioChooser()},
-        {"Delete in the portfolio chooser", portfolio->portfolioChooser(), Qt::Key_Delete, {},
+        {"Delete in the portfolio chooser",
+         portfolio->portfolioChooser(),
+         Qt::Key_Delete,
+         {},
          portfolio->portfolioChooser()},
     };
     for (const auto& c : cases) {
@@ -125,8 +140,9 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
         EXPECT_EQ(form.state().store.priceRows, unsaved.priceRows) << c.keys;
         EXPECT_EQ(testing::readBytes(folder / "stockvane.dat"), savedFile) << c.keys;
         const auto dialogs = form.findChildren<QDialog*>();
-        EXPECT_TRUE(std::none_of(dialogs.begin(), dialogs.end(), [](QDialog* d) { return d->isVisible(); }))
-            << c.keys;
+        EXPECT_TRUE(std::none_of(dialogs.begin(), dialogs.end(), [](QDialog* d) {
+            return d->isVisible();
+        })) << c.keys;
         EXPECT_TRUE(prompts.messages.isEmpty()) << c.keys;
         EXPECT_EQ(QApplication::clipboard()->text(), "unchanged") << c.keys;
     }
@@ -139,7 +155,8 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
         if (reason == QContextMenuEvent::Mouse)
             QTest::mousePress(shares->viewport(), Qt::RightButton, {}, at);
         QContextMenuEvent menuKey(reason, at, shares->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(reason == QContextMenuEvent::Mouse ? shares->viewport() : shares, &menuKey);
+        QApplication::sendEvent(reason == QContextMenuEvent::Mouse ? shares->viewport() : shares,
+                                &menuKey);
         if (reason == QContextMenuEvent::Mouse)
             QTest::mouseRelease(shares->viewport(), Qt::RightButton, {}, at);
         EXPECT_FALSE(form.shareMenu()->isVisible()) << reason;
@@ -184,9 +201,7 @@ TEST_F(MainWindowTest, HintModeOnAPageTabOpensThatPagesTopic) {
 
 TEST_F(MainWindowTest, ARestoredSizeLargerThanTheScreenIsClampedAndCentred) {
     writePrices({"A"});
-    storeSettings({{"defaults", 2416532536u},
-                   {"flags", 224u},
-                   {"xy", 4000u + 3000u * 65536u}});
+    storeSettings({{"defaults", 2416532536u}, {"flags", 224u}, {"xy", 4000u + 3000u * 65536u}});
     MainWindow& form = open();
     const QRect area = form.screen()->availableGeometry();
     EXPECT_TRUE(area.contains(form.frameGeometry()))
@@ -227,15 +242,15 @@ TEST_F(MainWindowTest, TheFramesTextsShowWhole) {
     QStyleOptionComboBox option;
     option.initFrom(form.scopeBox());
     option.editable = false;
-    const QRect text = form.scopeBox()->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                QStyle::SC_ComboBoxEditField,
-                                                                form.scopeBox());
+    const QRect text = form.scopeBox()->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, form.scopeBox());
     EXPECT_GE(text.width(), textWidth(form.scopeBox(), form.scopeBox()->currentText()))
         << form.scopeBox()->currentText().toStdString();
 
     for (auto* picker : {form.moversPage()->fromPicker(), form.moversPage()->toPicker()}) {
         // The widest short date in use: a four-digit year, as in the United Kingdom.
-        picker->setDisplayFormat(QLocale(QLocale::English, QLocale::UnitedKingdom).dateFormat(QLocale::ShortFormat));
+        picker->setDisplayFormat(
+            QLocale(QLocale::English, QLocale::UnitedKingdom).dateFormat(QLocale::ShortFormat));
         picker->setDate(QDate(2026, 12, 28));
         const QLineEdit* edit = picker->findChild<QLineEdit*>();
         EXPECT_GE(edit->width() - 4, textWidth(edit, edit->text())) << edit->text().toStdString();
@@ -283,8 +298,9 @@ TEST_F(MainWindowTest, KeysReachHelpSaveCopyAndThePages) {
 TEST_F(MainWindowTest, ScreenReadersNameFieldsByTheirLabels) {
     writePrices({"A"});
     MainWindow& form = open();
-    const std::pair<QWidget*, const char*> fields[] = {
-        {form.scopeBox(), "Scope"}, {form.thresholdSpin(), "Threshold:"}, {form.searchEdit(), "Search"}};
+    const std::pair<QWidget*, const char*> fields[] = {{form.scopeBox(), "Scope"},
+                                                       {form.thresholdSpin(), "Threshold:"},
+                                                       {form.searchEdit(), "Search"}};
     for (const auto& [field, label] : fields) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
         ASSERT_NE(accessible, nullptr);
@@ -299,7 +315,9 @@ TEST_F(MainWindowTest, ServerSettingsOpenFromTheHelpMenuTheKeyAndAltPress) {
     writePrices({"A"});
     MainWindow& form = open();
     QApplication::setActiveWindow(&form);
-    const auto dialogs = [&] { return form.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size(); };
+    const auto dialogs = [&] {
+        return form.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly).size();
+    };
     const qsizetype before = dialogs();
 
     // A right click reaches a widget as a context menu event.

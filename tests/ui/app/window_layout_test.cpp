@@ -8,9 +8,9 @@
 #include "backtest/ui/profit_map_view.h"
 #include "chart/ui/graph_view.h"
 #include "chart/ui/price_grid.h"
-#include "support/main_window_fixture.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "portfolio/ui/portfolio_view.h"
+#include "support/main_window_fixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

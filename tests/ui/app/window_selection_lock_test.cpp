@@ -4,9 +4,9 @@
 #include "analysis/ui/highs_lows_page.h"
 #include "analysis/ui/movers_page.h"
 #include "backtest/ui/backtest_page.h"
-#include "support/main_window_fixture.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "portfolio/ui/portfolio_view.h"
+#include "support/main_window_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/analysis_fixture.h"
-#include "support/page_harness.h"
 #include "backtest/ui/backtest_page.h"
+#include "support/analysis_fixture.h"
 #include "support/fake_prompts.h"
+#include "support/page_harness.h"
 #include "ui/qt_text.h"
 
 #include <QFileDialog>
@@ -44,7 +44,7 @@ inline PriceStore swingMarket() {
 // The page over a program document, shown on its own (so that it is the active page), with
 // hint mode over it and its message boxes answered by a fake.
 class BacktestPageTest : public ::testing::Test {
-protected:
+  protected:
     explicit BacktestPageTest(const PriceStore& store = swingMarket()) {
         harness.setStore(store);
         page.show();
@@ -84,7 +84,8 @@ inline std::string readFile(const std::filesystem::path& path) {
 // Returns the report lines as the pane shows them.
 inline QStringList linesOf(const std::vector<std::string>& lines) {
     QStringList shown;
-    for (const std::string& line : lines) shown << fromCp1252(line);
+    for (const std::string& line : lines)
+        shown << fromCp1252(line);
     return shown;
 }
 

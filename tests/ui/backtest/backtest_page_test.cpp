@@ -1,12 +1,12 @@
 // The Backtest page as the user drives it: its controls, the lengths it lends the graph while
 // it is on show, and Start on a share, on every share in scope (with Cancel) and on a Yahoo
 // file.
-#include "support/page_harness.h"
 #include "backtest/all_shares_run.h"
 #include "backtest/backtest_run.h"
 #include "backtest/ui/backtest_page.h"
 #include "backtest_page_fixture.h"
 #include "support/fake_prompts.h"
+#include "support/page_harness.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -104,8 +104,8 @@ TEST_F(BacktestPageTest, StartRunsOnlyWithTwoDifferentLengths) {
         const char* first;
         const char* second;
         bool enabled;
-    } cases[] = {{"5", "5", false}, {"7", "5", true}, {"5", "5", false}, {"", "5", true},
-                 {"1", "5", true}, {"1", "1", false}};
+    } cases[] = {{"5", "5", false}, {"7", "5", true}, {"5", "5", false},
+                 {"", "5", true},   {"1", "5", true}, {"1", "1", false}};
     for (const auto& c : cases) {
         typeOver(page.testAverage1Spin(), c.first);
         typeOver(page.testAverage2Spin(), c.second);

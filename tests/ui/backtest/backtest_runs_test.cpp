@@ -38,7 +38,7 @@ PriceStore bigMarket() {
 }
 
 class AllSharesRunTest : public BacktestPageTest {
-protected:
+  protected:
     AllSharesRunTest() : BacktestPageTest(bigMarket()) {}
 
     // Presses Start, then waits for the run's end.
@@ -65,8 +65,8 @@ TEST_F(BacktestPageTest, TheCategoryAverageRunsEveryShareInScopeAfterAskingForDe
         EXPECT_TRUE(page.runProgressBar()->isVisible());
         ASSERT_TRUE(finished.wait(10000));
 
-        const AllSharesRun expected = backtestAllShares(
-            harness.document.store(), {}, page.settingsFromControls(), details);
+        const AllSharesRun expected =
+            backtestAllShares(harness.document.store(), {}, page.settingsFromControls(), details);
         EXPECT_EQ(resultsLines(), linesOf(expected.lines)) << details;
         EXPECT_EQ(started.count(), 1);
         EXPECT_FALSE(page.isRunning());
@@ -95,10 +95,12 @@ TEST_F(AllSharesRunTest, TheListSelectionFollowsTheRunInListOrder) {
         ASSERT_GE(shares.count(), 1);
     }
     QStringList names;
-    for (const QList<QVariant>& signal : shares) names << signal.at(0).toString();
+    for (const QList<QVariant>& signal : shares)
+        names << signal.at(0).toString();
     QStringList ordered = names;
-    std::sort(ordered.begin(), ordered.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(ordered.begin(), ordered.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     EXPECT_EQ(names, ordered);
     for (const QString& name : names) {
         EXPECT_EQ(name.size(), NameWidth) << "a whole name slot";
@@ -127,7 +129,7 @@ TEST_F(AllSharesRunTest, CancelWritesWhatWasRunAndSaysSo) {
 }
 
 class YahooRunTest : public BacktestPageTest {
-protected:
+  protected:
     YahooRunTest() { QTest::mouseClick(page.useYahooCheck(), Qt::LeftButton); }
 
     QString dataFile(const char* name) const {

@@ -34,7 +34,7 @@ PriceStore walkMarket() {
 }
 
 class ProfitMapPageTest : public BacktestPageTest {
-protected:
+  protected:
     ProfitMapPageTest() : BacktestPageTest(walkMarket()) {
         page.resize(241, 600);
         selectShare("WALK");
@@ -72,7 +72,7 @@ TEST_F(ProfitMapPageTest, AnOptimisationDrawsTheMapAndMakesTheBestPairTheLengths
     const ProfitSearch expected = coreSearch("WALK");
     ASSERT_TRUE(expected.foundBest());
     EXPECT_EQ(resultsLines(), linesOf(profitSearchReport(expected, overallProfit(),
-                                                      shareReportSubject(nameSlot("WALK")))));
+                                                         shareReportSubject(nameSlot("WALK")))));
     EXPECT_TRUE(resultsLines().front().startsWith(
         "Created \"absolute overall profit\" graph of 36-month backtest for \"WALK\""));
     EXPECT_EQ(page.testAverage1Spin()->value(), expected.bestFirst);
@@ -174,7 +174,8 @@ TEST_F(ProfitMapPageTest, TheMapsMenuSavesItAsAPngFile) {
     const QString path = QString::fromStdString((harness.folder.path() / "map.png").string());
     prompts.savePath = path;
     // The context-menu key on the map, then the menu's one item.
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(10, 10), map()->mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                          map()->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(map(), &key);
     ASSERT_TRUE(map()->mapMenu()->isVisible());
     QTest::keyClick(map()->mapMenu(), Qt::Key_Down);
@@ -186,13 +187,14 @@ TEST_F(ProfitMapPageTest, TheMapsMenuSavesItAsAPngFile) {
               std::string(png.begin(), png.end()));
 
     // A right press never opens the menu: it asks for help.
-    QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(10, 10), map()->mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            map()->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(map(), &mouse);
     EXPECT_FALSE(map()->mapMenu()->isVisible());
 }
 
 class SlowSearchTest : public ProfitMapPageTest {
-protected:
+  protected:
     SlowSearchTest() {
         page.setSearchPatience(0); // any search counts as slow
         QTest::mouseClick(page.useYahooCheck(), Qt::LeftButton);

@@ -44,7 +44,7 @@ PriceStore walkMarket() {
 }
 
 class ResearchPageTest : public BacktestPageTest {
-protected:
+  protected:
     ResearchPageTest() : BacktestPageTest(walkMarket()) { page.resize(241, 600); }
 
     // Presses "More" and clicks the entry in the menu it opens; the menu runs its own event
@@ -81,13 +81,14 @@ protected:
 
 TEST_F(ResearchPageTest, RankingFillsTheTableAndADoubleClickTakesAShareWithItsPair) {
     rankAllShares();
-    const MarketRanking expected = sv::rankAllShares(harness.document.store(), {},
-                                                     page.settingsFromControls());
+    const MarketRanking expected =
+        sv::rankAllShares(harness.document.store(), {}, page.settingsFromControls());
     ASSERT_TRUE(page.rankingTable()->isVisible());
     EXPECT_LT(page.resultsPane()->height(), 600);
     ASSERT_EQ(table()->rowCount(), 3);
     ASSERT_EQ(table()->columnCount(), 5);
-    EXPECT_TRUE(resultsLines().front().startsWith("Ranked 3 of 3 shares by their best overall profit"));
+    EXPECT_TRUE(
+        resultsLines().front().startsWith("Ranked 3 of 3 shares by their best overall profit"));
     // Best value first; among equal values in the share list's order.
     std::vector<RankedShare> ranked = expected.shares;
     std::stable_sort(ranked.begin(), ranked.end(), [](const RankedShare& a, const RankedShare& b) {
@@ -175,7 +176,8 @@ TEST_F(ResearchPageTest, StatisticsShowUnderTheResultsOnlyWhenAskedFor) {
         shareRunStatistics(subject, backtestShare(subject, settings).result, settings);
     EXPECT_GT(expected.winningRuns + expected.losingRuns, 0);
     QStringList figures;
-    for (const std::string& line : statisticsLines(expected)) figures << fromCp1252(line);
+    for (const std::string& line : statisticsLines(expected))
+        figures << fromCp1252(line);
     EXPECT_EQ(page.statisticsPanel()->figures()->text(), figures.join('\n'));
     EXPECT_EQ(page.statisticsPanel()->y(), page.resultsPane()->height() + 220);
 

@@ -32,7 +32,9 @@ int pickShare(const sv::PriceStore& store) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: chart_shot <stockvane.dat> <picture.png> [share] [--tip] [--months=N]\n");
+        std::fprintf(
+            stderr,
+            "usage: chart_shot <stockvane.dat> <picture.png> [share] [--tip] [--months=N]\n");
         return 2;
     }
     const auto store = sv::readPricesFile(argv[1]);
@@ -45,11 +47,15 @@ int main(int argc, char** argv) {
     int named = -1;
     for (int i = 3; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--tip") tip = true;
-        else if (arg.startsWith("--months=")) months = arg.mid(9).toInt();
-        else named = store->shareIndex(sv::nameSlot(argv[i]));
+        if (arg == "--tip")
+            tip = true;
+        else if (arg.startsWith("--months="))
+            months = arg.mid(9).toInt();
+        else
+            named = store->shareIndex(sv::nameSlot(argv[i]));
     }
-    const sv::ChartSubject subject = sv::shareSubject(*store, named >= 0 ? named : pickShare(*store));
+    const sv::ChartSubject subject =
+        sv::shareSubject(*store, named >= 0 ? named : pickShare(*store));
 
     // The right-hand side of the main window at its design size, shifted to the left edge.
     QWidget window;

@@ -12,7 +12,7 @@ namespace sv::testing {
 // The program's hint mode over a test's window, switched by the test; remembers the
 // controls whose help was shown.
 class FakeHints final {
-public:
+  public:
     explicit FakeHints(QWidget* window)
         : mode_(new HintMode(
               window, [this] { return on; },
@@ -22,7 +22,7 @@ public:
     bool on = false;
     std::vector<QWidget*> asked;
 
-private:
+  private:
     QPointer<HintMode> mode_;
 };
 

@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QLineEdit>
-#include <QSet>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -39,13 +39,20 @@ struct GraphLegendTest : ::testing::Test {
 };
 
 TEST_F(GraphLegendTest, ShowsTheLengthsOfTheAveragesDrawn) {
-    struct Case { int days1, days2; const char* label1; const char* label2; } cases[] = {
-        {28, 87, "28-day", "87-day"}, {20, 20, "20-day", nullptr}, {1, 20, "20-day", nullptr},
-        {1, 1, nullptr, nullptr}};
+    struct Case {
+        int days1, days2;
+        const char* label1;
+        const char* label2;
+    } cases[] = {{28, 87, "28-day", "87-day"},
+                 {20, 20, "20-day", nullptr},
+                 {1, 20, "20-day", nullptr},
+                 {1, 1, nullptr, nullptr}};
     for (const Case& c : cases) {
         legend.showAverageLengths({c.days1, c.days2, true});
-        EXPECT_EQ(legend.average1Label->isVisible(), c.label1 != nullptr) << c.days1 << "/" << c.days2;
-        EXPECT_EQ(legend.average2Label->isVisible(), c.label2 != nullptr) << c.days1 << "/" << c.days2;
+        EXPECT_EQ(legend.average1Label->isVisible(), c.label1 != nullptr)
+            << c.days1 << "/" << c.days2;
+        EXPECT_EQ(legend.average2Label->isVisible(), c.label2 != nullptr)
+            << c.days1 << "/" << c.days2;
         if (c.label1) {
             EXPECT_EQ(legend.average1Label->text(), c.label1);
         }
@@ -134,7 +141,8 @@ TEST_F(GraphLegendTest, TheColourDialogOffersOnlyTheColoursTheSettingsKeep) {
         for (int channel : {colour.red(), colour.green(), colour.blue()})
             EXPECT_EQ(nearestColourLevel(channel), channel) << colour.name().toStdString();
     QSet<QRgb> distinct;
-    for (const QColor& colour : offered) distinct.insert(colour.rgb());
+    for (const QColor& colour : offered)
+        distinct.insert(colour.rgb());
     EXPECT_EQ(distinct.size(), 64);
     EXPECT_EQ(legend.averageColour1(), QColor(128, 192, 0));
     EXPECT_EQ(view.style().average1, QColor(128, 192, 0));
@@ -175,9 +183,14 @@ TEST_F(GraphLegendTest, GridBoxClickedInHintModeShowsHelpAndDoesNotRedraw) {
 }
 
 TEST_F(GraphLegendTest, ControlsCarryTheirNamesHintsAndTopics) {
-    struct Case { QWidget* control; const char* name; int topic; } cases[] = {
-        {legend.monthsSpin, "monthsSpin", 161}, {legend.showGridCheck, "showGridCheck", 162},
-        {legend.average1Label, "average1Label", 163},     {legend.average2Label, "average2Label", 164}};
+    struct Case {
+        QWidget* control;
+        const char* name;
+        int topic;
+    } cases[] = {{legend.monthsSpin, "monthsSpin", 161},
+                 {legend.showGridCheck, "showGridCheck", 162},
+                 {legend.average1Label, "average1Label", 163},
+                 {legend.average2Label, "average2Label", 164}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.control->objectName(), c.name);
         EXPECT_EQ(c.control->property("helpTopic").toInt(), c.topic) << c.name;
@@ -189,8 +202,10 @@ TEST_F(GraphLegendTest, ControlsCarryTheirNamesHintsAndTopics) {
     EXPECT_TRUE(legend.showGrid());
     EXPECT_EQ(legend.showGridCheck->text(), "&Grid");
     // Nothing overlaps: each control starts right of the one before.
-    QWidget* row[] = {legend.monthsLabel, legend.monthsSpin, legend.showGridCheck, legend.average1Label, legend.average2Label};
-    for (int i = 1; i < 5; ++i) EXPECT_GT(row[i]->x(), row[i - 1]->geometry().right()) << i;
+    QWidget* row[] = {legend.monthsLabel, legend.monthsSpin, legend.showGridCheck,
+                      legend.average1Label, legend.average2Label};
+    for (int i = 1; i < 5; ++i)
+        EXPECT_GT(row[i]->x(), row[i - 1]->geometry().right()) << i;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "support/chart_fixture.h"
 #include "chart/graph_scale.h"
 #include "chart/ui/graph_view.h"
 #include "fake_hints.h"
+#include "support/chart_fixture.h"
 #include "ui/qt_text.h"
 
 #include <QLabel>
@@ -37,7 +37,8 @@ QImage render(GraphView& view, qreal ratio = 1, int width = W) {
 int countColour(const QImage& image, const QColor& colour) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == colour;
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
     return count;
 }
 
@@ -62,9 +63,11 @@ TEST_F(GraphViewTest, DrawsFrameAndAxesOnTheirPixels) {
     EXPECT_EQ(image.pixelColor(0, 0), Black);
     EXPECT_EQ(image.pixelColor(W - 1, H - 1), Black);
     EXPECT_EQ(image.pixelColor(1, 1), White);
-    for (int y : {10, 100, y0}) EXPECT_EQ(image.pixelColor(48, y), Black) << y;
+    for (int y : {10, 100, y0})
+        EXPECT_EQ(image.pixelColor(48, y), Black) << y;
     EXPECT_EQ(image.pixelColor(48, 9), White);
-    for (int x : {48, 200, W - 11}) EXPECT_EQ(image.pixelColor(x, y0), Black) << x;
+    for (int x : {48, 200, W - 11})
+        EXPECT_EQ(image.pixelColor(x, y0), Black) << x;
     EXPECT_EQ(image.pixelColor(W - 10, y0), White);
     EXPECT_EQ(image.pixelColor(47, 100), White);
 }
@@ -85,7 +88,7 @@ TEST_F(GraphViewTest, DrawsTheSilverGridOnlyWhenAsked) {
     image = render(view);
     EXPECT_EQ(countColour(image, Silver), 0);
     EXPECT_EQ(image.pixelColor(W - 11, tickY), White);
-    EXPECT_EQ(image.pixelColor(44, tickY), Black);           // ticks stay
+    EXPECT_EQ(image.pixelColor(44, tickY), Black);             // ticks stay
     EXPECT_EQ(image.pixelColor(divisions[1].x, H - 5), Black); // and month marks
 }
 
@@ -118,7 +121,10 @@ std::pair<int, int> inkSpan(const QImage& image, int from, int to) {
 }
 
 TEST_F(GraphViewTest, WritesMonthLabelsCentredInTheirStretches) {
-    struct Case { int months; std::size_t letters; } cases[] = {{36, 1}, {12, 3}};
+    struct Case {
+        int months;
+        std::size_t letters;
+    } cases[] = {{36, 1}, {12, 3}};
     for (const Case& c : cases) {
         model = wanderingModel(c.months);
         view.setModel(model);
@@ -161,7 +167,8 @@ TEST_F(GraphViewTest, StaysOnePixelWideAndAlignedAtDoubleResolution) {
 TEST(GraphViewDoubleResolution, PriceLineCoversWholeLogicalPixels) {
     GraphView view;
     view.setLabelMonths(36);
-    const GraphModel flat = calculateGraph(testing::shareOf([](int) { return pence(100); }), {28, 87, true}, 36);
+    const GraphModel flat =
+        calculateGraph(testing::shareOf([](int) { return pence(100); }), {28, 87, true}, 36);
     view.setModel(flat);
     const QImage image = render(view, 2);
     const int y = GraphGeometry(flat, W, H).y(100);
@@ -175,14 +182,19 @@ TEST(GraphViewDoubleResolution, PriceLineCoversWholeLogicalPixels) {
 
 // A share that held at 863 pence, after an early low of 100, and fell to 123 on the last day.
 ChartSubject fallenOnTheLastDay() {
-    auto share = testing::shareOf([](int d) { return pence(d == 0 ? 100 : d == DayCount - 1 ? 123 : 863); });
+    auto share = testing::shareOf([](int d) {
+        return pence(d == 0 ? 100 : d == DayCount - 1 ? 123 : 863);
+    });
     share.dates[DayCount - 1] = packDate(14, 7, 6);
     return share;
 }
 
 TEST(GraphViewLatestDay, ASharpFallIsDrawnDownToTheLastPrice) {
     const GraphModel model = calculateGraph(fallenOnTheLastDay(), {28, 87, true}, 36);
-    struct Case { int width; qreal ratio; } cases[] = {{441, 1}, {441, 2}, {334, 1}, {432, 1}, {600, 1}};
+    struct Case {
+        int width;
+        qreal ratio;
+    } cases[] = {{441, 1}, {441, 2}, {334, 1}, {432, 1}, {600, 1}};
     for (const Case& c : cases) {
         GraphView view;
         view.setModel(model);

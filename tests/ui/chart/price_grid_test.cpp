@@ -1,8 +1,8 @@
-#include "support/chart_fixture.h"
 #include "chart/ui/chart_selection.h"
 #include "chart/ui/graph_title_label.h"
 #include "chart/ui/price_grid.h"
 #include "fake_hints.h"
+#include "support/chart_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -63,12 +63,14 @@ TEST_F(PriceGridTest, FillsOnlyTheColumnsInViewAndOneMore) {
     EXPECT_EQ(text(1, 0), "1");
     EXPECT_EQ(text(1, 1), QString::fromUtf8("2\u00BC"));
     EXPECT_EQ(text(1, 5), "-");
-    EXPECT_EQ(text(1, last), QString::number(last + 1) + (last % 2 ? QString::fromUtf8("\u00BC") : ""));
+    EXPECT_EQ(text(1, last),
+              QString::number(last + 1) + (last % 2 ? QString::fromUtf8("\u00BC") : ""));
     EXPECT_EQ(text(1, last + 1), "");
 
     grid.horizontalScrollBar()->setValue(300);
     EXPECT_EQ(text(1, 300), "301");
-    EXPECT_EQ(text(1, 300 + last), QString::number(301 + last) + (last % 2 ? QString::fromUtf8("\u00BC") : ""));
+    EXPECT_EQ(text(1, 300 + last),
+              QString::number(301 + last) + (last % 2 ? QString::fromUtf8("\u00BC") : ""));
     EXPECT_EQ(text(1, 301 + last), "");
 }
 
@@ -106,12 +108,16 @@ TEST_F(PriceGridTest, ScrolledToTheEndItStartsAtAWholeColumn) {
         EXPECT_EQ(left, DayCount - shown) << width;
         EXPECT_EQ(grid.columnViewportPosition(left), 0) << width;
         EXPECT_LE(grid.columnViewportPosition(DayCount - 1) + PriceGrid::ColumnWidth,
-                  grid.viewport()->width()) << width;
+                  grid.viewport()->width())
+            << width;
         // In the picture: a grid line closes every column shown, the first and the latest too.
         std::vector<int> expected;
-        for (int i = 1; i <= shown; ++i) expected.push_back(i * PriceGrid::ColumnWidth - 1);
+        for (int i = 1; i <= shown; ++i)
+            expected.push_back(i * PriceGrid::ColumnWidth - 1);
         EXPECT_EQ(gridLines(grid.viewport()->grab().toImage()), expected) << width;
-        EXPECT_EQ(text(1, left), QString::number(left + 1) + (left % 2 ? QString::fromUtf8("\u00BC") : "")) << width;
+        EXPECT_EQ(text(1, left),
+                  QString::number(left + 1) + (left % 2 ? QString::fromUtf8("\u00BC") : ""))
+            << width;
     }
     grid.horizontalScrollBar()->setValue(100);
     EXPECT_EQ(grid.columnViewportPosition(100), 0);
@@ -152,16 +158,18 @@ struct PriceEditTest : ::testing::Test {
         grid->populatePriceGrid(dayNumbered());
     }
     ~PriceEditTest() override {
-        for (auto* box : grid->findChildren<QMessageBox*>()) box->close();
+        for (auto* box : grid->findChildren<QMessageBox*>())
+            box->close();
     }
     QString text(int day) const { return grid->item(1, day)->text(); }
-    QPoint centreOf(int day) const {
-        return grid->visualItemRect(grid->item(1, day)).center();
+    QPoint centreOf(int day) const { return grid->visualItemRect(grid->item(1, day)).center(); }
+    void clickCell(int day) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(day));
     }
-    void clickCell(int day) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(day)); }
     // Types as the user does: each key goes to whatever has the focus.
     static void type(const QString& keys) {
-        for (QChar key : keys) QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        for (QChar key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
     }
     // Lets queued work run too, as the event loop would before the next key.
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -176,10 +184,17 @@ struct PriceEditTest : ::testing::Test {
 };
 
 TEST_F(PriceEditTest, EnterStoresTheTypedPriceInEitherLocale) {
-    struct Case { const char* typed; PackedPrice cell; const char* shown; } cases[] = {
-        {"41,5", pence(41, 2), "41\u00BD"}, {"41.5", pence(41, 2), "41\u00BD"},
-        {"41\xBD", pence(41, 2), "41\u00BD"}, {"\xBD", pence(0, 2), "\u00BD"},
-        {"41,9", pence(42), "42"}, {"-", 0, "-"}, {"0", 0, "-"}};
+    struct Case {
+        const char* typed;
+        PackedPrice cell;
+        const char* shown;
+    } cases[] = {{"41,5", pence(41, 2), "41\u00BD"},
+                 {"41.5", pence(41, 2), "41\u00BD"},
+                 {"41\xBD", pence(41, 2), "41\u00BD"},
+                 {"\xBD", pence(0, 2), "\u00BD"},
+                 {"41,9", pence(42), "42"},
+                 {"-", 0, "-"},
+                 {"0", 0, "-"}};
     const QLocale saved;
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom),
                                   QLocale(QLocale::German, QLocale::Germany)}) {
@@ -215,7 +230,10 @@ TEST_F(PriceEditTest, TheSamePriceAgainStoresNothing) {
 }
 
 TEST_F(PriceEditTest, LeavingTheCellAnyOtherWayKeepsItAsItWas) {
-    struct Case { const char* how; std::function<void(PriceEditTest&)> leave; };
+    struct Case {
+        const char* how;
+        std::function<void(PriceEditTest&)> leave;
+    };
     const Case cases[] = {
         {"Escape", [](PriceEditTest&) { press(Qt::Key_Escape); }},
         {"a click on another cell", [](PriceEditTest& t) { t.clickCell(6); }},

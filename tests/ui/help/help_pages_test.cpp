@@ -14,7 +14,9 @@
 namespace sv::testing {
 namespace {
 
-QString fileNameOf(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+QString fileNameOf(const QString& path) {
+    return path.section(QLatin1Char('/'), -1);
+}
 
 bool holdsAnchor(const QString& html, const QString& anchor) {
     return attributeValues(html, QStringLiteral("name")).contains(anchor) ||
@@ -54,7 +56,8 @@ TEST(HelpPages, EveryPictureExistsIsSmallAndIsShownByATopic) {
             const QString where = fileNameOf(topic.path) + " -> " + src;
             const QString picture = resourceOf(topic.path, src);
             ASSERT_FALSE(picture.isEmpty()) << where.toStdString() << ": outside the help";
-            EXPECT_FALSE(QImage(picture).isNull()) << where.toStdString() << ": missing or unreadable";
+            EXPECT_FALSE(QImage(picture).isNull())
+                << where.toStdString() << ": missing or unreadable";
             EXPECT_LE(QFile(picture).size(), LargestPicture) << where.toStdString();
             shown.insert(picture);
         }
@@ -68,7 +71,8 @@ TEST(HelpPages, EveryPictureExistsIsSmallAndIsShownByATopic) {
 
 TEST(HelpPages, EveryFileOfTheHelpFolderIsCompiledIn) {
     const QString folder = QStringLiteral(SV_HELP_SOURCE);
-    QDirIterator files(folder, {QStringLiteral("*.html"), QStringLiteral("*.png"), QStringLiteral("*.css")},
+    QDirIterator files(folder,
+                       {QStringLiteral("*.html"), QStringLiteral("*.png"), QStringLiteral("*.css")},
                        QDir::Files, QDirIterator::Subdirectories);
     int count = 0;
     while (files.hasNext()) {
@@ -108,7 +112,8 @@ TEST(HelpPages, EveryTopicCanBeReachedFromTheContents) {
         }
     }
     for (const HelpTopic& topic : topics)
-        EXPECT_TRUE(reached.contains(topic.path)) << topic.path.toStdString() << " cannot be reached";
+        EXPECT_TRUE(reached.contains(topic.path))
+            << topic.path.toStdString() << " cannot be reached";
 }
 
 } // namespace

@@ -17,7 +17,8 @@ QList<HelpTopic> helpTopics() {
     while (files.hasNext()) {
         const QString path = files.next();
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) topics.append({path, QString::fromUtf8(file.readAll())});
+        if (file.open(QIODevice::ReadOnly))
+            topics.append({path, QString::fromUtf8(file.readAll())});
     }
     std::sort(topics.begin(), topics.end(),
               [](const HelpTopic& a, const HelpTopic& b) { return a.path < b.path; });
@@ -28,14 +29,16 @@ QStringList attributeValues(const QString& html, const QString& attribute) {
     const QRegularExpression pattern(QStringLiteral("\\b%1\\s*=\\s*\"([^\"]*)\"").arg(attribute),
                                      QRegularExpression::CaseInsensitiveOption);
     QStringList values;
-    for (auto match = pattern.globalMatch(html); match.hasNext();) values.append(match.next().captured(1));
+    for (auto match = pattern.globalMatch(html); match.hasNext();)
+        values.append(match.next().captured(1));
     return values;
 }
 
 QString resourceOf(const QString& topicPath, const QString& reference) {
     const QUrl base(QStringLiteral("qrc") + topicPath);
     const QUrl target = base.resolved(QUrl(reference));
-    if (target.scheme() != QLatin1String("qrc") || !target.path().startsWith(QLatin1String("/help/")))
+    if (target.scheme() != QLatin1String("qrc") ||
+        !target.path().startsWith(QLatin1String("/help/")))
         return {};
     return QStringLiteral(":") + target.path();
 }

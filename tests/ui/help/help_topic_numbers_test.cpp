@@ -1,8 +1,8 @@
 // Every help context the window's controls carry opens a page: its own, or its group's.
 #include "app/help_viewer.h"
-#include "support/main_window_fixture.h"
 #include "backtest/ui/backtest_help_topics.h"
 #include "backtest/ui/backtest_page.h"
+#include "support/main_window_fixture.h"
 #include "ui/help_topic.h"
 
 #include <QFile>
@@ -33,11 +33,12 @@ void collectTopics(QWidget* widget, QMap<int, QString>& topics) {
 TEST(HelpTopicNumbers, EveryFixedHelpContextHasItsOwnPage) {
     // The window, its command buttons and groups, the pages, the portfolio's controls and its
     // export dialog, the graph and the price strip, the Backtest page and its map.
-    const int contexts[] = {40,  50,  60,  70,  80,  150, 160, 180, 260, 340, 390,
-                            400, 405, 407, 410, 420, 422, 425, 430, 520, 620,
-                            BacktestTopic, ProfitMapTopic};
+    const int contexts[] = {40,  50,  60,  70,  80,  150,           160,           180,
+                            260, 340, 390, 400, 405, 407,           410,           420,
+                            422, 425, 430, 520, 620, BacktestTopic, ProfitMapTopic};
     for (int context : contexts) {
-        EXPECT_EQ(HelpViewer::topicUrl(context), QUrl(QStringLiteral("qrc:/help/%1.html").arg(context)))
+        EXPECT_EQ(HelpViewer::topicUrl(context),
+                  QUrl(QStringLiteral("qrc:/help/%1.html").arg(context)))
             << context;
         EXPECT_FALSE(HelpViewer::topicHtml(context).isEmpty()) << context;
     }
@@ -47,7 +48,8 @@ TEST(HelpTopicNumbers, AContextWithoutAPageOpensItsGroupsPageOrTheWindows) {
     const struct {
         int context;
         int page;
-    } cases[] = {{187, 187}, {191, 190}, {208, 190}, {209, 190}, {210, 40}, {399, 390}, {0, 40}, {-5, 40}};
+    } cases[] = {{187, 187}, {191, 190}, {208, 190}, {209, 190},
+                 {210, 40},  {399, 390}, {0, 40},    {-5, 40}};
     for (const auto& c : cases)
         EXPECT_EQ(pageNumber(HelpViewer::topicUrl(c.context)), c.page) << c.context;
 }
@@ -66,7 +68,8 @@ TEST_F(WindowTopicsTest, EveryControlsContextOpensItsOwnOrItsGroupsPage) {
     for (auto it = topics.cbegin(); it != topics.cend(); ++it) {
         const int page = pageNumber(HelpViewer::topicUrl(it.key()));
         EXPECT_TRUE(it.key() == page || (page < it.key() && page > it.key() - FallbackRange))
-            << it.value().toStdString() << " has context " << it.key() << " but opens page " << page;
+            << it.value().toStdString() << " has context " << it.key() << " but opens page "
+            << page;
     }
 }
 

@@ -17,7 +17,9 @@
 namespace sv::testing {
 namespace {
 
-QUrl page(const char* name) { return HelpBrowser::pageUrl(QString::fromLatin1(name)); }
+QUrl page(const char* name) {
+    return HelpBrowser::pageUrl(QString::fromLatin1(name));
+}
 
 // Clicks the link whose text the browser shows, as the user would.
 void clickLink(QTextBrowser* browser, const QString& text) {
@@ -30,7 +32,7 @@ void clickLink(QTextBrowser* browser, const QString& text) {
 }
 
 class HelpWindowTest : public MainWindowTest {
-protected:
+  protected:
     HelpViewer* openHelp() {
         writePrices({"ACME", "BETA"});
         MainWindow& form = open();
@@ -80,7 +82,8 @@ TEST_F(HelpWindowTest, TheIndexButtonAndTheSearchBoxFindTopics) {
     QTest::keyClick(help->searchBox(), Qt::Key_Return);
     EXPECT_EQ(help->browser()->source().scheme(), QStringLiteral("help-search"));
     const QString found = help->browser()->toPlainText();
-    EXPECT_TRUE(found.contains(QStringLiteral("Spread bets, IMR and margin calls"))) << found.toStdString();
+    EXPECT_TRUE(found.contains(QStringLiteral("Spread bets, IMR and margin calls")))
+        << found.toStdString();
     // Back returns from the results as from any page.
     QTest::mouseClick(help->backButton(), Qt::LeftButton);
     EXPECT_EQ(help->browser()->source(), page("index.html"));

@@ -7,8 +7,8 @@
 #include "ui/share_mime.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QProcess>
@@ -25,7 +25,7 @@ using testing::PortfolioWindowTest;
 using F = PortfolioField;
 
 class PortfolioEditTest : public PortfolioWindowTest {
-protected:
+  protected:
     PortfolioView& view() { return *page().portfolioView(); }
 
     QRect cellRect(int row, F field) {
@@ -50,8 +50,8 @@ protected:
         const int column = grid().portfolioColumn()[static_cast<std::size_t>(fieldIndex(field))];
         QHeaderView* titles = view().horizontalHeader();
         view().scrollTo(view().model()->index(0, column - 1));
-        return QRect(titles->sectionViewportPosition(column - 1), 0, titles->sectionSize(column - 1),
-                     titles->height());
+        return QRect(titles->sectionViewportPosition(column - 1), 0,
+                     titles->sectionSize(column - 1), titles->height());
     }
     // Presses on one point of a header, moves past the drag distance and releases on another.
     static void drag(QWidget* on, QPoint from, QPoint to) {
@@ -63,7 +63,8 @@ protected:
     }
     std::vector<std::string> names() {
         std::vector<std::string> out;
-        for (int row = 1; row <= grid().holdingCount(); ++row) out.push_back(grid().cell(0, row));
+        for (int row = 1; row <= grid().holdingCount(); ++row)
+            out.push_back(grid().cell(0, row));
         return out;
     }
 };
@@ -169,7 +170,8 @@ TEST_F(PortfolioEditTest, DraggingTitlesAndNameCellsMovesColumnsAndRows) {
     MainWindow& form = open();
     QTest::mouseClick(page().resizeButton(), Qt::LeftButton); // every title in view
     QHeaderView* titles = view().horizontalHeader();
-    drag(titles->viewport(), titleRect(F::NoHeld).center(), titleRect(F::TotalChange).center() - QPoint(5, 0));
+    drag(titles->viewport(), titleRect(F::NoHeld).center(),
+         titleRect(F::TotalChange).center() - QPoint(5, 0));
     EXPECT_EQ(grid().portfolioColumn()[fieldIndex(F::NoHeld)], 2);
     EXPECT_EQ(view().model()->headerData(1, Qt::Horizontal).toString(), "No. Held");
     EXPECT_EQ(view().columnWidth(1), 35) << "the column keeps its width";
@@ -210,7 +212,8 @@ TEST_F(PortfolioEditTest, AReleaseOnATitleSortsAndShiftReverses) {
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, titleRect(F::PricePaid).center());
     QTest::qWait(1);
     EXPECT_EQ(names(), (std::vector<std::string>{"CORP     ", "BETA     ", "ACME     "}));
-    QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::ShiftModifier, titleRect(F::PricePaid).center());
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      titleRect(F::PricePaid).center());
     QTest::qWait(1);
     EXPECT_EQ(names(), (std::vector<std::string>{"ACME     ", "BETA     ", "CORP     "}));
 }
@@ -232,8 +235,9 @@ TEST_F(PortfolioEditTest, PastTheLastTitleAClickDoesNothingAndPoundsSortAs64BitN
 
     // Value Paid of 200,000,000,000, 0 and 400,000,000 pounds.
     PortfolioGrid big;
-    for (const auto& [share, paid, held] : {std::tuple{0, "10000", "2000000000"}, std::tuple{1, "50", "1"},
-                                             std::tuple{2, "20", "2000000000"}}) {
+    for (const auto& [share, paid, held] :
+         {std::tuple{0, "10000", "2000000000"}, std::tuple{1, "50", "1"},
+          std::tuple{2, "20", "2000000000"}}) {
         const int row = addPortfolioShare(big, store, share, "1/2/2020");
         big.setField(row, F::PricePaid, paid);
         big.setField(row, F::NoHeld, held);
@@ -265,8 +269,9 @@ TEST_F(PortfolioEditTest, SharesArriveByDropAndByTheListMenuAndTheGridFollowsThe
     QApplication::setActiveWindow(&form);
     // The share list selects CORP; the portfolio does not hold it.
     QListWidget* list = form.shareList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->findItems("CORP", Qt::MatchStartsWith).front()).center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {},
+        list->visualItemRect(list->findItems("CORP", Qt::MatchStartsWith).front()).center());
     QMimeData data;
     data.setData(ShareNameMimeType, QByteArray("CORP     "));
     const QPoint at = view().viewport()->rect().center();
@@ -278,14 +283,16 @@ TEST_F(PortfolioEditTest, SharesArriveByDropAndByTheListMenuAndTheGridFollowsThe
     EXPECT_EQ(names().back(), "CORP     ");
 
     // Ctrl+A on the share list adds its selected share too.
-    clickWhereVisible(list->viewport(),
-                      list->visualItemRect(list->findItems("CORP", Qt::MatchStartsWith).front()).center());
+    clickWhereVisible(
+        list->viewport(),
+        list->visualItemRect(list->findItems("CORP", Qt::MatchStartsWith).front()).center());
     pressKey(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(grid().holdingCount(), 4);
 
     // Picking a held share in the list makes its first holding current.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->findItems("BETA", Qt::MatchStartsWith).front()).center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {},
+        list->visualItemRect(list->findItems("BETA", Qt::MatchStartsWith).front()).center());
     EXPECT_EQ(view().currentGridRow(), 2);
     EXPECT_EQ(form.state().selectedShareName, "BETA     ");
 }
@@ -318,8 +325,10 @@ TEST_F(PortfolioEditTest, ExportAndPdfWriteTheGridAsShownAndAFailedExportSaysSo)
 
     prompts.savePath = QString::fromStdString((programFolder / "missing" / "out.csv").string());
     pressKey(Qt::Key_E, Qt::ControlModifier);
-    EXPECT_EQ(prompts.errors,
-              QStringList{"Could not save portfolio. Please check that the target file is not already open."});
+    EXPECT_EQ(
+        prompts.errors,
+        QStringList{
+            "Could not save portfolio. Please check that the target file is not already open."});
 
     prompts.savePath = QString::fromStdString((programFolder / "out.pdf").string());
     for (QAction* action : page().printMenu()->actions())
@@ -330,7 +339,8 @@ TEST_F(PortfolioEditTest, ExportAndPdfWriteTheGridAsShownAndAFailedExportSaysSo)
 
     // Where each word stands on the page, as a PDF reader finds it.
     QProcess boxes;
-    boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), prompts.savePath, QStringLiteral("-")});
+    boxes.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), prompts.savePath, QStringLiteral("-")});
     ASSERT_TRUE(boxes.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
     const QString html = QString::fromUtf8(boxes.readAllStandardOutput());
     const QRegularExpressionMatch pageSize =
@@ -354,7 +364,8 @@ TEST_F(PortfolioEditTest, ExportAndPdfWriteTheGridAsShownAndAFailedExportSaysSo)
             if (word.text == text && nth-- == 0) return &word;
         return nullptr;
     };
-    for (const Word& word : words) EXPECT_LE(word.right, pageWidth) << word.text.toStdString();
+    for (const Word& word : words)
+        EXPECT_LE(word.right, pageWidth) << word.text.toStdString();
     // The ten titles, Value Paid and Value Now last, and under the holdings the total line.
     for (const char* title : {"Share", "Day", "%Ch", "Pos", "Purchase", "Held"})
         EXPECT_NE(find(title), nullptr) << title;

@@ -96,7 +96,8 @@ TEST_F(PortfolioWindowTest, ANewPortfolioIsNamedKeptOverARestartRenamedAndDelete
     chooseWithKeys(chooser().count() - 1);
     typeName("Income");
     ASSERT_EQ(chooser().itemText(1), "Income");
-    for (const char* share : {"ACME", "BETA", "CORP"}) addHolding(share);
+    for (const char* share : {"ACME", "BETA", "CORP"})
+        addHolding(share);
     prompts.errors.clear();
     QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join("; ").toStdString();
@@ -200,7 +201,8 @@ TEST_F(PortfolioWindowTest, UndoSwitchesBetweenTheSavedVersions) {
     cut.resize(cut.size() - 3);
     testing::writeBytes(programFolder / "Growth.dat", cut);
     QTest::mouseClick(page().portfolioUndoButton(), Qt::LeftButton);
-    EXPECT_EQ(prompts.errors, QStringList{"The required portfolio file is damaged or cannot be found."});
+    EXPECT_EQ(prompts.errors,
+              QStringList{"The required portfolio file is damaged or cannot be found."});
     EXPECT_EQ(grid().holdingCount(), 1);
     EXPECT_FALSE(form.state().portfolioModified);
 }

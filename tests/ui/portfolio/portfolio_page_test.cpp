@@ -82,7 +82,8 @@ TEST_F(PortfolioWindowTest, AnUpdateWithNoPriceTheDayBeforeLeavesNoStaleDayChang
     updated.priceRows[0][DayCount - 2] = 0;
     form.takeUpdatedStore(std::move(updated));
     EXPECT_EQ(grid().field(1, F::ChangeOnDay), "") << "as a fresh load of the portfolio shows it";
-    EXPECT_EQ(page().portfolioView()->model()->data(page().portfolioView()->model()->index(0, 0)), "");
+    EXPECT_EQ(page().portfolioView()->model()->data(page().portfolioView()->model()->index(0, 0)),
+              "");
 }
 
 TEST_F(PortfolioWindowTest, AFallOfAHundredPercentShowsWholeInItsCell) {
@@ -120,7 +121,8 @@ TEST_F(PortfolioWindowTest, ADamagedFileWithoutABackupShowsItsWholeRecordsAndSay
         testing::writeBytes(programFolder / "Growth.dat", bytes);
         prompts.errors.clear();
         MainWindow& form = open();
-        EXPECT_EQ(prompts.errors, QStringList{"The required portfolio file is damaged or cannot be found."});
+        EXPECT_EQ(prompts.errors,
+                  QStringList{"The required portfolio file is damaged or cannot be found."});
         ASSERT_EQ(grid().holdingCount(), c.holdings);
         EXPECT_EQ(grid().field(1, F::NameOfShare), "ACME     ");
         EXPECT_EQ(grid().field(1, F::DateOfPurchase), c.impossibleDate ? "-" : "1/2/2020");
@@ -128,7 +130,8 @@ TEST_F(PortfolioWindowTest, ADamagedFileWithoutABackupShowsItsWholeRecordsAndSay
         addHolding("CORP");
         QTest::mouseClick(form.saveButton(), Qt::LeftButton);
         EXPECT_EQ(prompts.errors.size(), 1) << prompts.errors.join("; ").toStdString();
-        EXPECT_EQ(fileBytes("Growth.dat").size(), portfolioFileSize(static_cast<std::size_t>(c.holdings) + 1));
+        EXPECT_EQ(fileBytes("Growth.dat").size(),
+                  portfolioFileSize(static_cast<std::size_t>(c.holdings) + 1));
         closeWindow();
     }
 }
@@ -141,7 +144,8 @@ TEST_F(PortfolioWindowTest, PortfoliosAreListedByNameAndACapitalExtensionIsTheSa
     std::filesystem::rename(programFolder / "GROWTH.dat", programFolder / "GROWTH.DAT");
     MainWindow& form = open();
     QStringList items;
-    for (int i = 0; i < chooser().count(); ++i) items << chooser().itemText(i);
+    for (int i = 0; i < chooser().count(); ++i)
+        items << chooser().itemText(i);
     EXPECT_EQ(items, (QStringList{"Alpha", "beta", "GROWTH", "zeta", ""}));
 
     chooseWithKeys(2);
@@ -175,7 +179,8 @@ TEST_F(PortfolioWindowTest, WideLayoutShowsEveryColumnWholeAndAnotherPageEndsIt)
     EXPECT_EQ(page().portfolioChooser()->x(), 174);
     EXPECT_EQ(view->height(), form.pageTabs()->height() - 122);
     int columns = view->verticalHeader()->width();
-    for (int c = 0; c < view->model()->columnCount(); ++c) columns += view->columnWidth(c);
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        columns += view->columnWidth(c);
     EXPECT_LE(columns, view->viewport()->width() + view->verticalHeader()->width());
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "all ten columns fit";
     EXPECT_EQ(page().totalLabel()->y(), view->height() + 40);
@@ -226,7 +231,8 @@ TEST_F(PortfolioWindowTest, ADelistedShareIsRefusedAndItsDeletionTakesOnlyItsFir
     MainWindow& form = open();
     form.document().selectShare("GONE     ", false);
     QTest::mouseClick(page().addButton(), Qt::LeftButton);
-    EXPECT_EQ(prompts.messages, QStringList{"You cannot add this share because it has been delisted."});
+    EXPECT_EQ(prompts.messages,
+              QStringList{"You cannot add this share because it has been delisted."});
     EXPECT_EQ(grid().holdingCount(), 3);
 
     QListWidget* delisted = form.delistedPage()->delistedList();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "support/main_window_fixture.h"
 #include "portfolio/portfolio_file.h"
 #include "portfolio/portfolio_holdings.h"
 #include "portfolio/ui/portfolio_chooser.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "portfolio/ui/portfolio_view.h"
+#include "support/main_window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,7 +24,7 @@ namespace sv::testing {
 // The main window on a small market (ACME 100p, BETA 50p, CORP 20p on every day) with
 // portfolio files written beside it, and the ways a user reaches the Portfolios page.
 class PortfolioWindowTest : public MainWindowTest {
-protected:
+  protected:
     PriceStore store = makeStore({"ACME", "BETA", "CORP"});
 
     void SetUp() override {
@@ -70,7 +70,8 @@ protected:
     }
     // Types each character where the focus is at that moment, as a keyboard does.
     void typeKeys(const QString& text) {
-        for (const QChar c : text) QTest::keyClicks(focused(), QString(c));
+        for (const QChar c : text)
+            QTest::keyClicks(focused(), QString(c));
     }
     // Clicks the point of `on` where the pointer is, delivered to whatever widget is on top
     // there, as a mouse does.
@@ -79,7 +80,8 @@ protected:
         const QPoint inWindow = on->mapTo(window.get(), at);
         QWidget* target = window->childAt(inWindow);
         ASSERT_NE(target, nullptr);
-        QTest::mouseClick(target, Qt::LeftButton, modifiers, target->mapFrom(window.get(), inWindow));
+        QTest::mouseClick(target, Qt::LeftButton, modifiers,
+                          target->mapFrom(window.get(), inWindow));
     }
     // Clicks into the text of the Portfolio box, which gives the box the focus.
     void clickChooser() {
@@ -89,8 +91,10 @@ protected:
     // Picks an item of the list with the arrow keys, as a user does without the mouse.
     void chooseWithKeys(int index) {
         clickChooser();
-        while (chooser().currentIndex() < index) pressKey(Qt::Key_Down);
-        while (chooser().currentIndex() > index) pressKey(Qt::Key_Up);
+        while (chooser().currentIndex() < index)
+            pressKey(Qt::Key_Down);
+        while (chooser().currentIndex() > index)
+            pressKey(Qt::Key_Up);
     }
     // Closes the list of names when it is dropped down, as Escape does.
     void closeNameList() {

@@ -18,7 +18,7 @@ namespace sv::testing {
 // one again after the list ends), or sends a long body slowly, so that a test can cancel
 // while the answer is arriving.
 class FakeHttpServer final : public QObject {
-public:
+  public:
     explicit FakeHttpServer(QByteArray body, bool stall = false)
         : FakeHttpServer(QList<QByteArray>{std::move(body)}, stall) {}
     explicit FakeHttpServer(QList<QByteArray> bodies, bool stall = false)
@@ -47,10 +47,10 @@ public:
     // (-1: for ever; 0: it stops after the head and the first body).
     int sendInterval = 50;
     int sendsAfterHead = -1;
-    QByteArray lastRequest;      // the head of the latest request
-    QList<QByteArray> requests;  // the head of every request, in order
+    QByteArray lastRequest;     // the head of the latest request
+    QList<QByteArray> requests; // the head of every request, in order
 
-private:
+  private:
     void answer(QTcpSocket* socket) {
         const QByteArray body = bodies_.value(std::min(requests.size(), bodies_.size()) - 1);
         const QByteArray length = QByteArray::number(stall_ ? body.size() * 1000 : body.size());
@@ -79,24 +79,25 @@ private:
 
 // A server that accepts every connection and then says nothing at all.
 class SilentServer final : public QObject {
-public:
+  public:
     SilentServer() {
         server_.listen(QHostAddress::LocalHost, 0);
         connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) sockets_.append(socket);
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                sockets_.append(socket);
         });
     }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
     qsizetype connections() const { return sockets_.size(); }
 
-private:
+  private:
     QTcpServer server_;
     QList<QTcpSocket*> sockets_; // children of the server, kept open
 };
 
 // A forwarding HTTP proxy on 127.0.0.1 that demands a user name and password.
 class FakeProxy final : public QObject {
-public:
+  public:
     FakeProxy(QByteArray user, QByteArray password)
         : expected_("Basic " + (user + ":" + password).toBase64()) {
         server_.listen(QHostAddress::LocalHost, 0);
@@ -120,7 +121,7 @@ public:
     int relayed = 0;
     int refused = 0;
 
-private:
+  private:
     void relay(QTcpSocket* client, const QByteArray& request) {
         if (!request.contains("Proxy-Authorization: " + expected_)) {
             ++refused;
@@ -135,9 +136,11 @@ private:
         origin.connectToHost(target.host(), static_cast<quint16>(target.port(80)));
         if (!origin.waitForConnected(5000)) return;
         origin.write("GET " + target.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) +
-                     " HTTP/1.1\r\nHost: " + target.host().toLatin1() + "\r\nConnection: close\r\n\r\n");
+                     " HTTP/1.1\r\nHost: " + target.host().toLatin1() +
+                     "\r\nConnection: close\r\n\r\n");
         QByteArray response;
-        while (origin.waitForReadyRead(5000)) response += origin.readAll();
+        while (origin.waitForReadyRead(5000))
+            response += origin.readAll();
         response += origin.readAll();
         ++relayed;
         client->write(response);

@@ -1,17 +1,17 @@
 // Update from the market in the Stockvane folder: the window runs its price server itself on
 // a free loopback port and stops it when it closes; the server settings offer that market.
 #include "app/main_window.h"
-#include "market/demo_market.h"
 #include "demo_market_record.h"
 #include "fake_http_server.h"
-#include "support/fake_prompts.h"
+#include "market/demo_market.h"
 #include "market/market_builder.h"
 #include "market/market_export.h"
 #include "store/packed.h"
 #include "store/prices_file.h"
+#include "support/fake_prompts.h"
 #include "support/temp_folder.h"
-#include "update/ui/price_download.h"
 #include "update/ui/local_server.h"
+#include "update/ui/price_download.h"
 #include "update/ui/proxy_dialog.h"
 #include "update/ui/proxy_settings.h"
 #include "update/ui/update_progress_dialog.h"
@@ -30,16 +30,18 @@
 namespace sv {
 namespace {
 
-
 template <typename Condition> bool waitFor(Condition condition) {
-    for (int i = 0; i < 2000 && !condition(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 2000 && !condition(); ++i)
+        QTest::qWait(10);
     return condition();
 }
 
-bool processRuns(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
+bool processRuns(qint64 pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
 
 class LocalMarketTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         market = std::make_unique<testing::TempFolder>();
         testing::recordDemoMarket(*market / "market.db", 200, 5);
@@ -65,7 +67,8 @@ protected:
         std::filesystem::copy_file(*market / "market.db", folder / "market.db",
                                    std::filesystem::copy_options::overwrite_existing);
         savePricesFile(folder.path(), older);
-        window = std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), tools}, prompts);
+        window =
+            std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), tools}, prompts);
         window->show();
         return *window;
     }
@@ -73,7 +76,10 @@ protected:
         QTest::mouseClick(window->updateButton(), Qt::LeftButton);
         const QPointer<UpdateProgressDialog> dialog = window->findChild<UpdateProgressDialog*>();
         if (!dialog) return {};
-        EXPECT_TRUE(waitFor([&] { return !dialog || (dialog->cancelButton->text() == "&Close" && !dialog->isDownloading()); }));
+        EXPECT_TRUE(waitFor([&] {
+            return !dialog ||
+                   (dialog->cancelButton->text() == "&Close" && !dialog->isDownloading());
+        }));
         return dialog ? dialog->messageLabel->text() : QString();
     }
 
@@ -121,7 +127,8 @@ TEST_F(LocalMarketTest, ServerSettingsOfferTheFoldersMarketAndTheChoiceHolds) {
     auto* dialog = form.findChild<ProxyDialog*>();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog->localMarketCheck);
-    EXPECT_EQ(dialog->localMarketCheck->text(), "This computer (market.db in the Stockvane folder)");
+    EXPECT_EQ(dialog->localMarketCheck->text(),
+              "This computer (market.db in the Stockvane folder)");
     EXPECT_TRUE(dialog->localMarketCheck->isChecked()) << "the folder's market is the default";
     EXPECT_FALSE(dialog->serverEdit->isEnabled());
     QTest::mouseClick(dialog->localMarketCheck, Qt::LeftButton);
@@ -136,7 +143,8 @@ TEST_F(LocalMarketTest, ServerSettingsOfferTheFoldersMarketAndTheChoiceHolds) {
 
     window.reset();
     std::filesystem::remove(folder / "market.db");
-    window = std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
+    window =
+        std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
     window->serverSettingsAction()->trigger();
     dialog = window->findChild<ProxyDialog*>();
     ASSERT_TRUE(dialog);
@@ -153,7 +161,8 @@ TEST_F(LocalMarketTest, AServerThatCannotStartSaysWhyAndChangesNothing) {
          "The price server program %1/stockvane-priceserver was not found."},
         {"damaged market",
          [this](const std::filesystem::path& tools) {
-             std::filesystem::copy_file(SV_BIN_DIR "/stockvane-priceserver", tools / "stockvane-priceserver");
+             std::filesystem::copy_file(SV_BIN_DIR "/stockvane-priceserver",
+                                        tools / "stockvane-priceserver");
              testing::writeBytes(folder / "market.db", std::vector<unsigned char>(4096, 'x'));
          },
          "The price server on this computer could not start: "},
@@ -165,7 +174,8 @@ TEST_F(LocalMarketTest, AServerThatCannotStartSaysWhyAndChangesNothing) {
         QTest::mouseClick(form.updateButton(), Qt::LeftButton);
         ASSERT_EQ(prompts.errors.size(), 1) << c.name;
         QString expected = QString::fromLatin1(c.message);
-        if (expected.contains("%1")) expected = expected.arg(QString::fromStdString(tools.path().string()));
+        if (expected.contains("%1"))
+            expected = expected.arg(QString::fromStdString(tools.path().string()));
         EXPECT_TRUE(prompts.errors[0].startsWith(expected))
             << c.name << ": " << prompts.errors[0].toStdString();
         EXPECT_EQ(form.findChild<UpdateProgressDialog*>(), nullptr) << c.name;
@@ -179,13 +189,15 @@ TEST_F(LocalMarketTest, AnswerTheServerDoesNotKnowTheDayNamesTheDayAndChangesNot
     testing::FakeHttpServer server(QByteArray(1, '\xFE'));
     setPriceServerAddress(server.url());
     savePricesFile(folder.path(), older);
-    window = std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
+    window =
+        std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
     window->show();
-    EXPECT_EQ(updateMessage(),
-              QStringLiteral("The price server does not know the latest day of your prices file, %1: the "
-                             "file and the server are of different markets, or the server's history "
-                             "starts later. Your prices have not been changed.")
-                  .arg(QString::fromStdString(dateText(older.marketDates[DayCount - 1]))));
+    EXPECT_EQ(
+        updateMessage(),
+        QStringLiteral("The price server does not know the latest day of your prices file, %1: the "
+                       "file and the server are of different markets, or the server's history "
+                       "starts later. Your prices have not been changed.")
+            .arg(QString::fromStdString(dateText(older.marketDates[DayCount - 1]))));
     EXPECT_EQ(window->state().store.priceRows, older.priceRows);
     EXPECT_FALSE(window->saveButton()->isEnabled());
 }
@@ -203,7 +215,8 @@ TEST(LocalServerTest, OnlyTheListeningLineOfLoopbackGivesThePort) {
         {"listening on 127.0.0.1:\n", 0},
         {"served 3 requests\n", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(LocalServer::announcedPort(c.line), c.port) << c.line;
+    for (const auto& c : cases)
+        EXPECT_EQ(LocalServer::announcedPort(c.line), c.port) << c.line;
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace sv {
 namespace {
 
 class ProxyDialogTest : public ::testing::Test {
-protected:
+  protected:
     testing::TempFolder keys;
     QStringList errors;
     QPointer<ProxyDialog> dialog;
@@ -27,12 +27,14 @@ protected:
         QSettings("Brackenly", "Stockvane").clear();
     }
     ProxyDialog& open() {
-        dialog = new ProxyDialog(keys.path(), [this](QWidget*, const QString& text) { errors.append(text); });
+        dialog = new ProxyDialog(keys.path(),
+                                 [this](QWidget*, const QString& text) { errors.append(text); });
         return *dialog;
     }
     void fill(bool useProxy, bool authorization, const QString& port, const QString& user,
               const QString& password) {
-        if (dialog->useProxyCheck->isChecked() != useProxy) QTest::mouseClick(dialog->useProxyCheck, Qt::LeftButton);
+        if (dialog->useProxyCheck->isChecked() != useProxy)
+            QTest::mouseClick(dialog->useProxyCheck, Qt::LeftButton);
         if (dialog->authorizationCheck->isChecked() != authorization)
             QTest::mouseClick(dialog->authorizationCheck, Qt::LeftButton);
         dialog->addressEdit->setText("proxy.example");
@@ -49,8 +51,8 @@ struct PortCase {
 };
 
 TEST_F(ProxyDialogTest, PortMustBeAWholeNumberUpTo65535) {
-    const PortCase cases[] = {{"0", true}, {"8080", true}, {"65535", true}, {"", false},
-                              {"65536", false}, {"-1", false}, {"80a", false}};
+    const PortCase cases[] = {{"0", true},      {"8080", true}, {"65535", true}, {"", false},
+                              {"65536", false}, {"-1", false},  {"80a", false}};
     for (const auto& c : cases) {
         errors.clear();
         open();

@@ -2,8 +2,8 @@
 // the main window: rounds of full answers, the hand-over at the end, and Cancel.
 #include "fake_http_server.h"
 #include "support/temp_folder.h"
-#include "update/day_merge.h"
 #include "support/update_fixture.h"
+#include "update/day_merge.h"
 #include "update/ui/price_download.h"
 #include "update/ui/update_host.h"
 #include "update/ui/update_progress_dialog.h"
@@ -24,13 +24,14 @@ using testing::fixtureStore;
 
 // Waits (serving events) until the condition holds or ten seconds have passed.
 template <typename Condition> bool waitFor(Condition condition) {
-    for (int i = 0; i < 1000 && !condition(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 1000 && !condition(); ++i)
+        QTest::qWait(10);
     return condition();
 }
 
 // The main window's part: counts what the update hands over and what the dialog showed then.
 class FakeHost final : public UpdateHost {
-public:
+  public:
     void takeUpdatedStore(PriceStore&& store) override {
         ++takes;
         taken = std::move(store);
@@ -65,7 +66,7 @@ QByteArray requestFor(PackedDate latest) {
 }
 
 class UpdateRounds : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { QSettings("Brackenly", "Proxy").clear(); }
     void TearDown() override {
         if (host.dialog) host.dialog->close();
@@ -173,11 +174,10 @@ TEST_F(UpdateRounds, CancelWhileMergingHandsNothingOverAndReloadsNothing) {
     PriceStore answered = fixtureStore();
     testing::FakeHttpServer server(bodyOf(plainDays(answered, 252)));
     UpdateProgressDialog* dialog = start(fixtureStore(), server.url());
-    QObject::connect(dialog->progressBar, &QProgressBar::valueChanged, dialog,
-                     [dialog](int value) {
-                         if (value == 1 && dialog->messageLabel->text() == "Integrating prices")
-                             QTimer::singleShot(0, dialog, &UpdateProgressDialog::onCancelClicked);
-                     });
+    QObject::connect(dialog->progressBar, &QProgressBar::valueChanged, dialog, [dialog](int value) {
+        if (value == 1 && dialog->messageLabel->text() == "Integrating prices")
+            QTimer::singleShot(0, dialog, &UpdateProgressDialog::onCancelClicked);
+    });
     EXPECT_TRUE(waitFor([&] { return !host.dialog; })) << "Cancel closes the dialog";
     EXPECT_EQ(host.takes, 0);
     EXPECT_EQ(server.requests.size(), 1) << "no further round after Cancel";

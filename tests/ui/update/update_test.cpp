@@ -1,13 +1,13 @@
 #include "app/main_window.h"
-#include "support/fake_prompts.h"
-#include "market/demo_market.h"
 #include "demo_market_record.h"
 #include "fake_http_server.h"
+#include "market/demo_market.h"
 #include "market/market_builder.h"
 #include "market/market_export.h"
-#include "support/server_process.h"
 #include "store/packed.h"
 #include "store/prices_file.h"
+#include "support/fake_prompts.h"
+#include "support/server_process.h"
 #include "support/temp_folder.h"
 #include "update/day_content.h"
 #include "update/day_merge.h"
@@ -19,9 +19,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QPointer>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTest>
@@ -45,7 +45,8 @@ using testing::FakePrompts;
 
 // Waits (serving events) until the condition holds or ten seconds have passed.
 template <typename Condition> bool waitFor(Condition condition) {
-    for (int i = 0; i < 1000 && !condition(); ++i) QTest::qWait(10);
+    for (int i = 0; i < 1000 && !condition(); ++i)
+        QTest::qWait(10);
     return condition();
 }
 
@@ -57,7 +58,7 @@ bool sameStore(const PriceStore& a, const PriceStore& b) {
 // A small demo market recorded once for every test: the newest store and the one five
 // market days older, as the server exports them.
 class UpdateTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         market = std::make_unique<testing::TempFolder>();
         testing::recordDemoMarket(*market / "market.db", 300, 11);
@@ -85,7 +86,8 @@ protected:
     MainWindow& open(const PriceStore& store, const QString& server) {
         savePricesFile(folder.path(), store);
         setPriceServerAddress(server);
-        window = std::make_unique<MainWindow>(AppPaths{folder.path(), programFolder.path()}, prompts);
+        window =
+            std::make_unique<MainWindow>(AppPaths{folder.path(), programFolder.path()}, prompts);
         window->show();
         return *window;
     }
@@ -220,7 +222,8 @@ TEST_F(UpdateTest, AnEndedUpdateShowsItsWholeMessageAndNoBar) {
          "Today's closing share prices are not yet available."},
         {"a web page", "HTTP/1.1 200 OK", "<!DOCTYPE html><html>Hello</html>", false,
          "The price server's answer is not a price answer."},
-        {"refused key file", "HTTP/1.1 200 OK", QByteArray("\0", 1), true, "its mode is 0644, not 0600."},
+        {"refused key file", "HTTP/1.1 200 OK", QByteArray("\0", 1), true,
+         "its mode is 0644, not 0600."},
     };
     for (const auto& c : cases) {
         testing::FakeHttpServer server(c.body);
@@ -246,13 +249,14 @@ TEST_F(UpdateTest, AnEndedUpdateShowsItsWholeMessageAndNoBar) {
         EXPECT_TRUE(dialog->rect().contains(text->geometry())) << c.name;
         EXPECT_LE(text->heightForWidth(text->width()), text->height()) << c.name;
         for (const QString& word : message.split(QRegularExpression("\\s+")))
-            EXPECT_LE(text->fontMetrics().horizontalAdvance(word), text->width()) << c.name << ": " << word.toStdString();
+            EXPECT_LE(text->fontMetrics().horizontalAdvance(word), text->width())
+                << c.name << ": " << word.toStdString();
         EXPECT_GE(dialog->cancelButton->y(), text->geometry().bottom()) << c.name;
         EXPECT_TRUE(dialog->rect().contains(dialog->cancelButton->geometry())) << c.name;
         QFont titleFont = dialog->font();
         titleFont.setBold(true);
-        EXPECT_GE(dialog->width(),
-                  QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle() + " \u2014 Stockvane"))
+        EXPECT_GE(dialog->width(), QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle() +
+                                                                             " \u2014 Stockvane"))
             << c.name;
         window.reset();
         QSettings("Brackenly", "Proxy").clear();
@@ -316,7 +320,9 @@ TEST_F(UpdateTest, GarbledAnswersLeaveTheStoreAsItWas) {
     badZlib[12] ^= 0x55;
     const GarbledCase cases[] = {
         {"empty body", QByteArray()},
-        {"short header", QByteArray("\x02" "2612", 5)},
+        {"short header", QByteArray("\x02"
+                                    "2612",
+                                    5)},
         {"block past the end", oneDayAnswer(endsEarly, 20)},
         {"date not six digits", QByteArray::fromStdString(badDate)},
         {"zlib error", QByteArray::fromStdString(badZlib)},
@@ -326,7 +332,8 @@ TEST_F(UpdateTest, GarbledAnswersLeaveTheStoreAsItWas) {
     for (const auto& c : cases) {
         testing::FakeHttpServer server(c.body);
         MainWindow& form = open(older, server.url());
-        EXPECT_TRUE(endMessage(startUpdate()).endsWith("Your prices have not been changed.")) << c.label;
+        EXPECT_TRUE(endMessage(startUpdate()).endsWith("Your prices have not been changed."))
+            << c.label;
         EXPECT_TRUE(sameStore(form.state().store, older)) << c.label;
         EXPECT_FALSE(form.saveButton()->isEnabled()) << c.label;
         window.reset();
@@ -414,8 +421,7 @@ TEST_F(UpdateTest, AnswersThatAreNoContinuationAreRefused) {
         testing::FakeHttpServer server(c.body, c.stall);
         MainWindow& form = open(older, server.url());
         UpdateProgressDialog* dialog = startUpdate();
-        EXPECT_EQ(endMessage(dialog).toStdString(),
-                  c.error + " Your prices have not been changed.")
+        EXPECT_EQ(endMessage(dialog).toStdString(), c.error + " Your prices have not been changed.")
             << c.name;
         const auto* open = form.findChild<UpdateProgressDialog*>();
         EXPECT_TRUE(open && open->cancelButton->text() == "&Close") << c.name;
