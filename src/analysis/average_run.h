@@ -1,7 +1,8 @@
 #pragma once
 
-// The arithmetic of one moving average of a price series, shared by the graph model and by
-// the optimisation, which computes many averages of one series into buffers of its own.
+// The arithmetic of one moving average of a price series, shared by the graph model, the Yahoo
+// series of the backtester and the optimisation, which computes many averages of one series
+// into buffers of its own. The lists' scans take the same steps from average_steps.h.
 
 namespace sv {
 

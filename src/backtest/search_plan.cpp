@@ -1,6 +1,6 @@
 #include "search_plan.h"
 
-#include "chart/average_run.h"
+#include "analysis/average_run.h"
 #include "crossover_masks.h"
 #include "parallel_rows.h"
 #include "simulator.h"

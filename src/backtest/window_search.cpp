@@ -1,6 +1,6 @@
 #include "window_search.h"
 
-#include "chart/average_run.h"
+#include "analysis/average_run.h"
 #include "crossover_masks.h"
 #include "crossover_walk.h"
 #include "mask_signals.h"

@@ -1,37 +1,23 @@
 #include "yahoo_averages.h"
 
-#include "analysis/average_steps.h"
-#include "analysis/moving_averages.h"
+#include "analysis/average_run.h"
 
 namespace sv {
 
 namespace {
 
-using namespace steps;
-
-float& slotOf(GraphPoint& point, int slot) {
-    return slot == 1 ? point.average1 : point.average2;
-}
-
+// A Yahoo series is seeded on its n-th entry with the mean of the first n, as the graph
+// seeds a series that starts inside its window. Yahoo prices are not quarter pence, so the
+// simple average takes the exact long-double slide.
 void yahooAverage(std::span<GraphPoint> series, int n, int slot, bool simple) {
     const int length = static_cast<int>(series.size());
     if (n < 1 || n > length) return;
-    auto at = [&](int j) -> GraphPoint& { return series[static_cast<std::size_t>(j)]; };
-    float sum = 0;
-    for (int j = 0; j < n; ++j)
-        sum = addRounded(sum, at(j).price);
-    slotOf(at(n - 1), slot) = quotient(sum, n);
-    if (simple) {
-        for (int j = n; j < length; ++j) {
-            // The entering price is added and the leaving one subtracted in one rounding.
-            sum = static_cast<float>(Extended(sum) + at(j).price - at(j - n).price);
-            slotOf(at(j), slot) = quotient(sum, n);
-        }
-        return;
-    }
-    const float alpha = smoothingFactors(n, n).alpha1;
-    for (int j = n; j < length; ++j)
-        slotOf(at(j), slot) = recurrence(slotOf(at(j - 1), slot), at(j).price, alpha);
+    const auto price = [&](int j) { return series[static_cast<std::size_t>(j)].price; };
+    const auto out = [&](int j) -> float& {
+        GraphPoint& point = series[static_cast<std::size_t>(j)];
+        return slot == 1 ? point.average1 : point.average2;
+    };
+    runAverage(price, out, n, n - 1, length, simple, false);
 }
 
 } // namespace

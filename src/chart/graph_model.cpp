@@ -1,6 +1,6 @@
 #include "graph_model.h"
 
-#include "average_run.h"
+#include "analysis/average_run.h"
 #include "store/packed.h"
 
 #include <algorithm>
