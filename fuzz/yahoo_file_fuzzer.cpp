@@ -1,6 +1,6 @@
 // Reads any bytes as a price file downloaded from the Yahoo website, with either decimal
 // separator, as a backtest does.
-#include "backtest/yahoo_file.h"
+#include "backtest/yahoo/yahoo_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // fresh graph with its value range and long double sums, about 28 ms CPU since the series is
 // filled in place and a share's simple sums are taken in float, exactly as before).
 #include "backtest/all_shares_run.h"
-#include "backtest/profit_search.h"
+#include "backtest/search/profit_search.h"
 #include "backtest/simulator.h"
 #include "market.h"
 

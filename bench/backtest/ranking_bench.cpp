@@ -1,6 +1,6 @@
 // The optimisation of every share of a 5,000-share market of 750 days, the shares shared out
 // over the cores, each searching all 19,701 pairs of lengths (target: 10 s with two cores).
-#include "backtest/market_ranking.h"
+#include "backtest/research/market_ranking.h"
 #include "market.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "import_readers.h"
 
-#include "backtest/yahoo_file.h"
+#include "backtest/yahoo/yahoo_file.h"
 #include "import_sources.h"
 #include "market/market_calendar.h"
 #include "quotes_csv.h"

@@ -1,6 +1,6 @@
 #include "backtest_run.h"
 
-#include "yahoo_averages.h"
+#include "backtest/yahoo/yahoo_averages.h"
 
 #include <stdexcept>
 

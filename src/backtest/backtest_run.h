@@ -1,8 +1,8 @@
 #pragma once
 
+#include "backtest/yahoo/yahoo_file.h"
 #include "backtest_report.h"
 #include "chart/chart_subject.h"
-#include "yahoo_file.h"
 
 #include <string>
 #include <vector>

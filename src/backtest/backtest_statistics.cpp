@@ -1,7 +1,7 @@
 #include "backtest_statistics.h"
 
+#include "backtest/yahoo/yahoo_averages.h"
 #include "money_text.h"
-#include "yahoo_averages.h"
 
 #include <algorithm>
 

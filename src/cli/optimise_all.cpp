@@ -1,6 +1,6 @@
 #include "optimise_all.h"
 
-#include "backtest/market_ranking.h"
+#include "backtest/research/market_ranking.h"
 #include "research_options.h"
 
 namespace sv::cli {

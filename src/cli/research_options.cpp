@@ -1,6 +1,6 @@
 #include "research_options.h"
 
-#include "backtest/out_of_sample.h"
+#include "backtest/research/out_of_sample.h"
 
 #include <charconv>
 #include <cmath>

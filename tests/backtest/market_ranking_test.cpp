@@ -1,10 +1,10 @@
 // The market-wide optimisation and the search held to the first part of the window, against
 // the search of one share (findProfits) and against the pairs simulated one by one.
-#include "backtest/market_ranking.h"
-#include "backtest/profit_search.h"
-#include "backtest/search_plan.h"
+#include "backtest/research/market_ranking.h"
+#include "backtest/search/pair_searcher.h"
+#include "backtest/search/profit_search.h"
+#include "backtest/search/search_plan.h"
 #include "backtest/simulator.h"
-#include "backtest/window_search.h"
 #include "support/analysis_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The search over every pair of average lengths simulates 19,701 times per map: the averages
 // of a Yahoo series and the profit-only run work in the caller's buffer and allocate nothing.
 #include "backtest/simulator.h"
-#include "backtest/yahoo_averages.h"
+#include "backtest/yahoo/yahoo_averages.h"
 
 #include <gtest/gtest.h>
 

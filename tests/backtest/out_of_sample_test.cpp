@@ -1,7 +1,7 @@
 // The out-of-sample check: a search held to the window's first part, its best pair traded on
 // the days after the split as a graph window opening there.
-#include "backtest/out_of_sample.h"
-#include "backtest/profit_search.h"
+#include "backtest/research/out_of_sample.h"
+#include "backtest/search/profit_search.h"
 #include "support/analysis_fixture.h"
 
 #include <gtest/gtest.h>

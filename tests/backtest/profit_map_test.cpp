@@ -1,9 +1,9 @@
 // What a search shows: the value of a pair, the report it adds to the results pane, the map
 // picture and the PNG file of it.
-#include "backtest/png_file.h"
-#include "backtest/profit_map_picture.h"
-#include "backtest/profit_report.h"
-#include "backtest/profit_search.h"
+#include "backtest/map/png_file.h"
+#include "backtest/map/profit_map_picture.h"
+#include "backtest/search/profit_report.h"
+#include "backtest/search/profit_search.h"
 #include "support/backtest_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The search over every pair of lengths against the search done the slow way: for each pair in
 // the order of the search, set the lengths, compute the series in place as the graph does and
 // simulate. Every pair's value must agree, and so must the best pair and the lowest value.
-#include "backtest/crossover_masks.h"
-#include "backtest/profit_search.h"
+#include "backtest/search/crossover_masks.h"
+#include "backtest/search/profit_search.h"
 #include "backtest/simulator.h"
-#include "backtest/yahoo_averages.h"
-#include "backtest/yahoo_file.h"
+#include "backtest/yahoo/yahoo_averages.h"
+#include "backtest/yahoo/yahoo_file.h"
 #include "support/backtest_fixture.h"
 #include "support/chart_fixture.h"
 

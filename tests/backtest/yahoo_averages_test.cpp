@@ -1,5 +1,5 @@
 // The averages of a Yahoo series: seeded from its first entries, whatever their prices.
-#include "backtest/yahoo_averages.h"
+#include "backtest/yahoo/yahoo_averages.h"
 
 #include <gtest/gtest.h>
 

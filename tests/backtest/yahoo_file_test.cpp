@@ -1,7 +1,7 @@
 // Reading Yahoo price files: both layouts, their line ends and short lines, the errors that
 // stop a run, and the real downloads kept in tests/data/yahoo.
 #include "backtest/backtest_run.h"
-#include "backtest/yahoo_file.h"
+#include "backtest/yahoo/yahoo_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

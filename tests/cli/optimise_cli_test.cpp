@@ -1,9 +1,9 @@
 // The optimise command run as a program: the search's report and every pair's value as the
 // core finds them, the map as a PNG file, and its refusals before anything is printed.
-#include "backtest/png_file.h"
-#include "backtest/profit_map_picture.h"
-#include "backtest/profit_report.h"
-#include "backtest/yahoo_file.h"
+#include "backtest/map/png_file.h"
+#include "backtest/map/profit_map_picture.h"
+#include "backtest/search/profit_report.h"
+#include "backtest/yahoo/yahoo_file.h"
 #include "cli_run.h"
 #include "store/prices_file.h"
 #include "support/analysis_fixture.h"

@@ -5,8 +5,8 @@
 
 #include "analysis/ui/averages_page.h"
 #include "app/main_window.h"
-#include "backtest/profit_map_picture.h"
-#include "backtest/profit_search.h"
+#include "backtest/map/profit_map_picture.h"
+#include "backtest/search/profit_search.h"
 #include "backtest/ui/backtest_page.h"
 #include "chart/ui/chart_selection.h"
 #include "ui/user_prompts.h"

@@ -3,11 +3,11 @@
 #include "backtest/all_shares_run.h"
 #include "backtest/backtest_settings.h"
 #include "backtest/backtest_statistics.h"
-#include "backtest/market_ranking.h"
-#include "backtest/profit_map_picture.h"
-#include "backtest/profit_search.h"
+#include "backtest/map/profit_map_picture.h"
+#include "backtest/research/market_ranking.h"
+#include "backtest/search/profit_search.h"
 #include "backtest/settings_line.h"
-#include "backtest/yahoo_file.h"
+#include "backtest/yahoo/yahoo_file.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "backtest_page.h"
 
 #include "background_run.h"
-#include "backtest/out_of_sample.h"
-#include "backtest/png_file.h"
-#include "backtest/profit_report.h"
+#include "backtest/map/png_file.h"
+#include "backtest/research/out_of_sample.h"
+#include "backtest/search/profit_report.h"
 #include "profit_map_view.h"
 #include "ui/page_controls.h"
 #include "ui/program_document.h"

@@ -5,7 +5,7 @@
 #include "background_run.h"
 #include "backtest/backtest_run.h"
 #include "backtest/money_text.h"
-#include "backtest/out_of_sample.h"
+#include "backtest/research/out_of_sample.h"
 #include "chart/ui/chart_selection.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backtest/profit_map_picture.h"
+#include "backtest/map/profit_map_picture.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backtest/market_ranking.h"
+#include "backtest/research/market_ranking.h"
 
 #include <QAbstractTableModel>
 

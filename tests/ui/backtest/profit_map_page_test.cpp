@@ -1,7 +1,7 @@
 // The optimising types of the Backtest page: the search, its report and map, the tip that
 // reads the map and moves the graph's averages, help, saving the map, and a slow search.
-#include "backtest/png_file.h"
-#include "backtest/profit_report.h"
+#include "backtest/map/png_file.h"
+#include "backtest/search/profit_report.h"
 #include "backtest/ui/profit_map_view.h"
 #include "backtest_page_fixture.h"
 

@@ -1,7 +1,7 @@
 // The research tools of the Backtest page, driven as a user drives them.
 #include "backtest/backtest_run.h"
 #include "backtest/backtest_statistics.h"
-#include "backtest/market_ranking.h"
+#include "backtest/research/market_ranking.h"
 #include "backtest/ui/statistics_panel.h"
 #include "backtest_page_fixture.h"
 #include "chart/ui/chart_selection.h"

@@ -1,7 +1,7 @@
 #include "out_of_sample.h"
 
-#include "backtest_report.h"
-#include "profit_search.h"
+#include "backtest/backtest_report.h"
+#include "backtest/search/profit_search.h"
 #include "store/packed.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "window_search.h"
+#include "pair_searcher.h"
 
 #include "analysis/average_run.h"
+#include "backtest/crossover_walk.h"
+#include "backtest/simulator.h"
 #include "crossover_masks.h"
-#include "crossover_walk.h"
 #include "mask_signals.h"
 #include "profit_search.h"
-#include "simulator.h"
 #include "store/packed.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backtest_settings.h"
+#include "backtest/backtest_settings.h"
 #include "chart/graph_model.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "backtest_settings.h"
+#include "backtest/backtest_settings.h"
+#include "backtest/search/pair_searcher.h"
+#include "backtest/settings_line.h"
+#include "backtest/simulator.h"
 #include "chart/chart_subject.h"
 #include "chart/graph_model.h"
-#include "settings_line.h"
-#include "simulator.h"
-#include "window_search.h"
 
 #include <array>
 #include <optional>

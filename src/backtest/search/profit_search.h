@@ -1,9 +1,9 @@
 #pragma once
 
-#include "backtest_settings.h"
+#include "backtest/backtest_settings.h"
+#include "backtest/simulator.h"
 #include "chart/graph_model.h"
 #include "search_plan.h"
-#include "simulator.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "profit_report.h"
 
-#include "backtest_report.h"
+#include "backtest/backtest_report.h"
 
 namespace sv {
 

@@ -1,9 +1,9 @@
 #include "search_plan.h"
 
 #include "analysis/average_run.h"
+#include "backtest/simulator.h"
 #include "crossover_masks.h"
 #include "parallel_rows.h"
-#include "simulator.h"
 #include "store/packed.h"
 
 #include <algorithm>

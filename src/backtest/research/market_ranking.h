@@ -1,10 +1,10 @@
 #pragma once
 
-#include "all_shares_run.h"
+#include "backtest/all_shares_run.h"
+#include "backtest/search/pair_searcher.h"
 #include "out_of_sample.h"
 #include "store/price_store.h"
 #include "store/scope.h"
-#include "window_search.h"
 
 #include <optional>
 #include <string>

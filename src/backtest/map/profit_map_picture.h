@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profit_search.h"
+#include "backtest/search/profit_search.h"
 
 #include <array>
 #include <cstdint>

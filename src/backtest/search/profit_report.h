@@ -1,7 +1,7 @@
 #pragma once
 
+#include "backtest/settings_line.h"
 #include "profit_search.h"
-#include "settings_line.h"
 
 #include <string>
 #include <vector>

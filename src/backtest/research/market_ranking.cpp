@@ -1,7 +1,7 @@
 #include "market_ranking.h"
 
 #include "analysis/name_order.h"
-#include "profit_search.h"
+#include "backtest/search/profit_search.h"
 
 #include <algorithm>
 #include <atomic>

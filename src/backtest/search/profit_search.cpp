@@ -1,6 +1,6 @@
 #include "profit_search.h"
 
-#include "crossover_walk.h"
+#include "backtest/crossover_walk.h"
 #include "mask_signals.h"
 #include "parallel_rows.h"
 
