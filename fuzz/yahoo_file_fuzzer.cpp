@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const char separator : {'.', ','}) {
         const sv::YahooRead read = sv::readYahooData(bytes, "fuzz.csv", separator);
-        if (read.data && read.data->yahooSeries.size() != read.data->yahooDates.size())
-            std::abort();
+        if (read && read->yahooSeries.size() != read->yahooDates.size()) std::abort();
     }
     return 0;
 }

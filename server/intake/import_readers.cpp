@@ -203,10 +203,10 @@ void readYahoo(std::string_view bytes, const std::string& fileName, const std::s
                int scale, FileCloses& file) {
     // Yahoo files write prices with '.' whatever the locale.
     const YahooRead read = readYahooData(bytes, fileName, '.');
-    if (!read.data) throw ImportError(label + ": " + read.error);
+    if (!read) throw ImportError(label + ": " + read.error());
     const std::string name = yahooShareName(fileName, label);
     Collector collector(file);
-    const YahooData& data = *read.data;
+    const YahooData& data = *read;
     for (std::size_t i = 0; i < data.yahooDates.size(); ++i)
         collector.add(name, yahooDate(data.yahooDates[i]),
                       closeFromFloat(data.yahooSeries[i].price, scale), 0);

@@ -35,7 +35,7 @@ void append(std::vector<std::string>& lines, const std::vector<std::string>& mor
 AllSharesRun backtestAllShares(const PriceStore& store, const ScopeSettings& scope,
                                const BacktestSettings& settings, bool details,
                                const BacktestProgress& progress) {
-    if (const auto error = backtestSettingsError(settings)) throw std::invalid_argument(*error);
+    requireChecked(checkBacktestSettings(settings));
     const std::vector<std::string> names = sortedNames(store, rowsInScope(store, scope));
     const FirstRows firstRows(store);
     AllSharesRun run;

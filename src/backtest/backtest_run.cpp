@@ -9,7 +9,7 @@ namespace sv {
 namespace {
 
 void refuseBadSettings(const BacktestSettings& settings) {
-    if (const auto error = backtestSettingsError(settings)) throw std::invalid_argument(*error);
+    requireChecked(checkBacktestSettings(settings));
 }
 
 } // namespace

@@ -22,21 +22,21 @@ bool shortAllowed(const BacktestSettings& settings) {
     return settings.spreadBet && settings.direction != TradeDirection::LongOnly;
 }
 
-std::optional<std::string> backtestSettingsError(const BacktestSettings& settings) {
+Result<void> checkBacktestSettings(const BacktestSettings& settings) {
     const AverageSettings& a = settings.averages;
     if (a.averageDays1 < 1 || a.averageDays1 >= a.averageDays2)
-        return "The two average lengths must differ, the first being the shorter.";
+        return Failure{"The two average lengths must differ, the first being the shorter."};
     if (settings.months < 1 || settings.months > 36)
-        return "The backtest period must be from 1 to 36 months.";
-    if (!settings.spreadBet) return std::nullopt;
+        return Failure{"The backtest period must be from 1 to 36 months."};
+    if (!settings.spreadBet) return {};
     // The stake is total / IMR + 1 and the profit is divided by the IMR: neither may be 0.
     if (settings.imr < 1)
-        return "The initial margin requirement (IMR) must be at least \xA3"
-               "1.";
+        return Failure{"The initial margin requirement (IMR) must be at least \xA3"
+                       "1."};
     if (settings.maxBet < 1)
-        return "The maximum bet must be at least \xA3"
-               "1 a point.";
-    return std::nullopt;
+        return Failure{"The maximum bet must be at least \xA3"
+                       "1 a point."};
+    return {};
 }
 
 } // namespace sv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/average_settings.h"
+#include "result/result.h"
 
 #include <array>
 #include <optional>
@@ -49,9 +50,9 @@ bool longAllowed(const BacktestSettings& settings);
 // True when the run may open short positions: only spread bets other than long only.
 bool shortAllowed(const BacktestSettings& settings);
 
-// Returns why a run with these settings cannot start (equal average lengths, months outside
+// Refuses, saying why, settings a run cannot start with (equal average lengths, months outside
 // 1..36, or with spread bets an IMR below £1 or a maximum bet below £1 a point, either of
-// which the stake divides by or is capped at), or nothing when it can. Windows-1252 text.
-std::optional<std::string> backtestSettingsError(const BacktestSettings& settings);
+// which the stake divides by or is capped at). Windows-1252 text.
+Result<void> checkBacktestSettings(const BacktestSettings& settings);
 
 } // namespace sv

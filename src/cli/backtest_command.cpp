@@ -21,7 +21,8 @@ BacktestSettings settingsFrom(const Options& options) {
     BacktestSettings settings = tradingSettingsFrom(options);
     settings.averages = averageSettingsFrom(
         options.number("avg1", 1, 1, 499), options.number("avg2", 5, 1, 499), !options.flag("exp"));
-    if (const auto error = backtestSettingsError(settings)) throw UsageError(cp1252ToUtf8(*error));
+    if (const Result<void> check = checkBacktestSettings(settings); !check)
+        throw UsageError(cp1252ToUtf8(check.error()));
     return settings;
 }
 
@@ -38,10 +39,10 @@ std::vector<std::string> withStatistics(BacktestRun& run, const Options& options
 std::vector<std::string> yahooRun(const Options& options, const BacktestSettings& settings) {
     refuseStoreOptionsWithYahoo(options);
     YahooRead read = loadYahooData(*options.value("yahoo"));
-    if (!read.data) throw std::runtime_error(cp1252ToUtf8(read.error));
+    if (!read) throw std::runtime_error(cp1252ToUtf8(read.error()));
     // The run fills the averages of the series it is given; the figures compute their own.
-    GraphSeries series = options.flag("stats") ? read.data->yahooSeries : GraphSeries{};
-    BacktestRun run = backtestYahoo(std::move(*read.data), settings);
+    GraphSeries series = options.flag("stats") ? read->yahooSeries : GraphSeries{};
+    BacktestRun run = backtestYahoo(std::move(*read), settings);
     return withStatistics(
         run, options, [&] { return yahooRunStatistics(std::move(series), run.result, settings); });
 }

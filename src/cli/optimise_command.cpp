@@ -29,7 +29,8 @@ BacktestSettings settingsFrom(const Options& options) {
     BacktestSettings settings = tradingSettingsFrom(options);
     settings.averages.simpleAverages = !options.flag("exp");
     settings.type = measureFrom(options);
-    if (const auto error = searchSettingsError(settings)) throw UsageError(cp1252ToUtf8(*error));
+    if (const Result<void> check = checkSearchSettings(settings); !check)
+        throw UsageError(cp1252ToUtf8(check.error()));
     return settings;
 }
 
@@ -44,10 +45,10 @@ Searched yahooSearch(const Options& options, const BacktestSettings& settings) {
     // The check splits the stored graph window by its market days, which a file has not got.
     if (options.given("holdout")) throw UsageError("--holdout does not apply to a Yahoo file");
     const YahooRead read = loadYahooData(*options.value("yahoo"));
-    if (!read.data) throw std::runtime_error(cp1252ToUtf8(read.error));
-    const GraphSeries& series = read.data->yahooSeries;
+    if (!read) throw std::runtime_error(cp1252ToUtf8(read.error()));
+    const GraphSeries& series = read->yahooSeries;
     return {findYahooProfits(series, settings),
-            yahooReportSubject(static_cast<int>(series.size()), read.data->fileName),
+            yahooReportSubject(static_cast<int>(series.size()), read->fileName),
             {}};
 }
 
@@ -113,7 +114,9 @@ std::vector<std::string> optimiseCommand(const Options& options,
                                   : storedSearch(options, settings, holdout, loadStore());
     if (const auto map = options.value("map")) {
         const MapPicture picture = drawProfitMap(searched.search);
-        writePngFile(*map, MapPicture::Size, MapPicture::Size, picture.rgb());
+        const Result<void> written =
+            writePngFile(*map, MapPicture::Size, MapPicture::Size, picture.rgb());
+        if (!written) throw std::runtime_error(written.error());
     }
     std::vector<std::string> lines =
         profitSearchReport(searched.search, settings, searched.subject);

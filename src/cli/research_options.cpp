@@ -20,7 +20,7 @@ std::optional<double> holdoutFrom(const Options& options) {
     // from_chars reads the point alone, never the locale's separator, and no plus sign or
     // blank, so "0,5" and " .5" are refused rather than half read.
     const auto [stop, error] = std::from_chars(text->data(), end, fraction);
-    if (error != std::errc{} || stop != end || !std::isfinite(fraction) || holdoutError(fraction))
+    if (error != std::errc{} || stop != end || !std::isfinite(fraction) || !checkHoldout(fraction))
         throw UsageError("--holdout must be a fraction between 0 and 1, such as 0.25");
     return fraction;
 }

@@ -68,4 +68,10 @@ template <> class [[nodiscard]] Result<void> {
     bool failed_ = false;
 };
 
+// For a function whose caller must check its input first: a failure that reaches it is the
+// caller's fault, thrown as std::invalid_argument with the check's message.
+inline void requireChecked(const Result<void>& check) {
+    if (!check) throw std::invalid_argument(check.error());
+}
+
 } // namespace sv

@@ -139,7 +139,9 @@ TEST(BacktestSettings, RefusesWhatARunCannotUse) {
          "The backtest period must be from 1 to 36 months."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(backtestSettingsError(c.settings), c.error);
+        const Result<void> check = checkBacktestSettings(c.settings);
+        EXPECT_EQ(check.has_value(), !c.error);
+        EXPECT_EQ(check.error(), c.error.value_or(""));
         const PriceStore store = smallMarket();
         if (c.error) {
             EXPECT_THROW(backtestAllShares(store, {}, c.settings, false), std::invalid_argument);

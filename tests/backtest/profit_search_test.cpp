@@ -221,8 +221,8 @@ class YahooSearch : public ::testing::TestWithParam<YahooCase> {};
 
 GraphSeries yahooFile(const char* name) {
     const YahooRead read = loadYahooData(std::string(SV_YAHOO_DATA "/") + name);
-    EXPECT_TRUE(read.data) << read.error;
-    return read.data ? read.data->yahooSeries : GraphSeries{};
+    EXPECT_TRUE(read) << read.error();
+    return read ? read->yahooSeries : GraphSeries{};
 }
 
 // A Yahoo series of a random walk in cents.
@@ -327,13 +327,13 @@ TEST(ProfitSearch, ReportsProgressAndStopsWhenTold) {
 TEST(ProfitSearch, RefusesWhatASearchCannotUse) {
     BacktestSettings settings = spreadBets(TradeDirection::LongAndShort, 0);
     settings.averages = {5, 5, true}; // the search tries every pair: these play no part
-    EXPECT_EQ(searchSettingsError(settings),
+    EXPECT_EQ(checkSearchSettings(settings).error(),
               "The initial margin requirement (IMR) must be at least \xA3"
               "1.");
     const ChartSubject share = walk(1);
     EXPECT_THROW(findProfits(seriesSourceOf(share), settings), std::invalid_argument);
     settings.imr = 250;
-    EXPECT_EQ(searchSettingsError(settings), std::nullopt);
+    EXPECT_TRUE(checkSearchSettings(settings));
 }
 
 } // namespace

@@ -16,8 +16,8 @@ constexpr const char* Heading = "Date,Open,High,Low,Close,Volume,Adj Close\n";
 
 YahooData readOk(const std::string& bytes, char separator = '.') {
     YahooRead read = readYahooData(bytes, "test.csv", separator);
-    EXPECT_EQ(read.error, "") << bytes;
-    return read.data.value_or(YahooData{});
+    EXPECT_EQ(read.error(), "") << bytes;
+    return read ? *read : YahooData{};
 }
 
 std::vector<float> pricesOf(const YahooData& data) {
@@ -156,16 +156,16 @@ TEST(YahooFile, RefusesDaysOutOfOrderDatesTwiceNegativePricesAndUtf16) {
     };
     for (const auto& c : cases) {
         const YahooRead read = readYahooData(std::string(Heading) + c.bytes, "test.csv");
-        EXPECT_FALSE(read.data) << c.bytes;
-        EXPECT_EQ(read.error, c.error) << c.bytes;
+        EXPECT_FALSE(read) << c.bytes;
+        EXPECT_EQ(read.error(), c.error) << c.bytes;
     }
     std::string utf16 = "\xFF\xFE";
     for (const char c : std::string(Heading) + "2020-04-09,1,2,3,5,9\n")
         utf16 += {c, '\0'};
     const YahooRead read = readYahooData(utf16, "test.csv");
-    EXPECT_FALSE(read.data);
-    EXPECT_EQ(read.error, "The file \"test.csv\" holds NUL bytes, as a UTF-16 file does: it must "
-                          "be a text file of 8-bit characters.");
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.error(), "The file \"test.csv\" holds NUL bytes, as a UTF-16 file does: it must "
+                            "be a text file of 8-bit characters.");
 }
 
 TEST(YahooFile, SkipsEmptyLinesAndReadsAHeadingAloneAsNoDays) {
@@ -194,8 +194,8 @@ TEST(YahooFile, StopsAtADateThatCannotBeReadNamingTheFileAndTheLine) {
     };
     for (const auto& c : cases) {
         const YahooRead read = readYahooData(c.bytes, "test.csv");
-        EXPECT_FALSE(read.data) << c.bytes;
-        EXPECT_EQ(read.error, c.error) << c.bytes;
+        EXPECT_FALSE(read) << c.bytes;
+        EXPECT_EQ(read.error(), c.error) << c.bytes;
     }
 }
 
@@ -206,18 +206,18 @@ TEST(YahooFile, LoadsAFileAndRefusesOneThatCannotBeOpened) {
         out << Heading << "7-Mar-05,1,2,3,121.25,9\n";
     }
     const YahooRead read = loadYahooData(folder / "prices.csv");
-    ASSERT_TRUE(read.data) << read.error;
-    EXPECT_EQ(read.data->fileName, "prices.csv");
-    EXPECT_EQ(pricesOf(*read.data), std::vector<float>{121.25f});
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->fileName, "prices.csv");
+    EXPECT_EQ(pricesOf(*read), std::vector<float>{121.25f});
 
     const auto missing = folder / "missing.csv";
-    EXPECT_EQ(loadYahooData(missing).error, "Cannot open the file \"" + missing.string() + "\".");
-    EXPECT_EQ(loadYahooData(folder.path()).error,
+    EXPECT_EQ(loadYahooData(missing).error(), "Cannot open the file \"" + missing.string() + "\".");
+    EXPECT_EQ(loadYahooData(folder.path()).error(),
               "Cannot open the file \"" + folder.path().string() + "\".");
     // A FIFO is refused unread: reading it would wait for a writer for ever.
     const auto fifo = folder / "fifo.csv";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(loadYahooData(fifo).error, "Cannot open the file \"" + fifo.string() + "\".");
+    EXPECT_EQ(loadYahooData(fifo).error(), "Cannot open the file \"" + fifo.string() + "\".");
 }
 
 TEST(YahooFile, ReadsTheRealDownloads) {
@@ -238,8 +238,8 @@ TEST(YahooFile, ReadsTheRealDownloads) {
     };
     for (const auto& c : cases) {
         const YahooRead read = loadYahooData(std::filesystem::path(SV_YAHOO_DATA) / c.file);
-        ASSERT_TRUE(read.data) << read.error;
-        const YahooData& data = *read.data;
+        ASSERT_TRUE(read) << read.error();
+        const YahooData& data = *read;
         ASSERT_EQ(data.yahooSeries.size(), c.days) << c.file;
         ASSERT_EQ(data.yahooDates.size(), c.days) << c.file;
         const int last = static_cast<int>(c.days) - 1;

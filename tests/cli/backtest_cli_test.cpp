@@ -110,7 +110,7 @@ TEST(BacktestCliYahoo, RunsOnEachDownloadWithoutAPricesFile) {
         EXPECT_EQ(result.status, 0) << c.file << ": " << result.err;
         BacktestSettings settings = testing::spreadBets(TradeDirection::LongAndShort);
         settings.averages.averageDays2 = 20;
-        const BacktestRun run = backtestYahoo(*loadYahooData(path).data, settings);
+        const BacktestRun run = backtestYahoo(loadYahooData(path).value(), settings);
         EXPECT_EQ(result.out, printed(run.lines)) << c.file;
         EXPECT_EQ(run.lines[0], "Spread betting, long & short, " + std::to_string(c.days) +
                                     " market days with yahoo data from file " + c.file +

@@ -110,7 +110,7 @@ TEST_F(OptimiseCliTest, SearchesAYahooFileWithoutAPricesFile) {
     const std::string path = std::string(SV_YAHOO_DATA) + "/msft-legacy-dmonyy-2003.csv";
     const CliResult result = runCli(empty, "optimise --measure overall --yahoo " + path);
     EXPECT_EQ(result.status, 0) << result.err;
-    const YahooData data = *loadYahooData(path).data;
+    const YahooData data = loadYahooData(path).value();
     const BacktestSettings settings = measured(BacktestType::OptimiseOverallProfit);
     const ProfitSearch search = findYahooProfits(data.yahooSeries, settings);
     EXPECT_EQ(result.out,

@@ -165,7 +165,7 @@ TEST_F(ResearchCliTest, StatsFollowTheReportOfOneShareOrAYahooFile) {
         s.averages = {2, 6, false};
         return s;
     }();
-    YahooData data = *loadYahooData(path).data;
+    YahooData data = loadYahooData(path).value();
     const GraphSeries series = data.yahooSeries;
     const BacktestRun yahooRun = backtestYahoo(std::move(data), plain);
     const TempFolder empty;

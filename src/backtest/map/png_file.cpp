@@ -68,16 +68,16 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std
     return png;
 }
 
-void writePngFile(const std::filesystem::path& path, int width, int height,
-                  const std::vector<std::uint8_t>& rgb) {
+Result<void> writePngFile(const std::filesystem::path& path, int width, int height,
+                          const std::vector<std::uint8_t>& rgb) {
     const std::vector<std::uint8_t> png = encodePng(width, height, rgb);
     // Written whole or not at all: a full disk leaves an earlier picture as it was.
     try {
         writeReplacing(path, png);
     } catch (const SafeWriteError& error) {
-        throw std::runtime_error("cannot write the picture file " + path.string() + ": " +
-                                 error.reason());
+        return Failure{"cannot write the picture file " + path.string() + ": " + error.reason()};
     }
+    return {};
 }
 
 } // namespace sv

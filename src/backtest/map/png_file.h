@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result/result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -10,9 +12,8 @@ namespace sv {
 // pixel, the top row first).
 std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
 
-// Writes the picture as a PNG file; throws std::runtime_error naming the file when it
-// cannot be written.
-void writePngFile(const std::filesystem::path& path, int width, int height,
-                  const std::vector<std::uint8_t>& rgb);
+// Writes the picture as a PNG file, or says why it could not, naming the file.
+Result<void> writePngFile(const std::filesystem::path& path, int width, int height,
+                          const std::vector<std::uint8_t>& rgb);
 
 } // namespace sv

@@ -46,9 +46,8 @@ std::string trimmed(std::string name) {
 MarketRanking rankAllShares(const PriceStore& store, const ScopeSettings& scope,
                             const BacktestSettings& settings, const RankingOptions& options,
                             const BacktestProgress& progress) {
-    if (const auto error = searchSettingsError(settings)) throw std::invalid_argument(*error);
-    if (options.holdout)
-        if (const auto error = holdoutError(*options.holdout)) throw std::invalid_argument(*error);
+    requireChecked(checkSearchSettings(settings));
+    if (options.holdout) requireChecked(checkHoldout(*options.holdout));
     const std::vector<std::string> names = sortedNames(store, rowsInScope(store, scope));
     const std::vector<int> rows = firstRowsOf(store, names);
     std::vector<std::optional<RankedShare>> slots(names.size());

@@ -80,9 +80,9 @@ std::string daysText(int days, const char* where) {
 
 } // namespace
 
-std::optional<std::string> holdoutError(double holdout) {
-    if (holdout > 0 && holdout < 1) return std::nullopt;
-    return "The holdout must be a fraction between 0 and 1.";
+Result<void> checkHoldout(double holdout) {
+    if (holdout > 0 && holdout < 1) return {};
+    return Failure{"The holdout must be a fraction between 0 and 1."};
 }
 
 SampleSplit splitWindow(int months, double holdout) {
@@ -108,8 +108,8 @@ int fillOutOfSampleSeries(GraphModel& model, SeriesSource source, const AverageS
 OutOfSampleCheck checkOutOfSample(SeriesSource source, const MarketDates& dates,
                                   const BacktestSettings& settings, double holdout,
                                   PairSearcher& searcher) {
-    if (const auto error = holdoutError(holdout)) throw std::invalid_argument(*error);
-    if (const auto error = searchSettingsError(settings)) throw std::invalid_argument(*error);
+    requireChecked(checkHoldout(holdout));
+    requireChecked(checkSearchSettings(settings));
     OutOfSampleCheck check;
     check.split = splitWindow(settings.months, holdout);
     // The search sees the window up to the day before the split and nothing after it.

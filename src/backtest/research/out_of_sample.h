@@ -29,9 +29,8 @@ struct SampleSplit {
 // The holdout a check takes when none is given: the last third of the window.
 inline constexpr double DefaultHoldout = 1.0 / 3.0;
 
-// Returns the text that says why a holdout fraction is refused (it must lie strictly between
-// 0 and 1), or nothing.
-std::optional<std::string> holdoutError(double holdout);
+// Refuses, saying why, a holdout fraction that does not lie strictly between 0 and 1.
+Result<void> checkHoldout(double holdout);
 
 // Splits the graph window of the months (1..36): the last round(days x holdout) days are
 // kept out, at least one day on each side.
@@ -52,7 +51,7 @@ struct OutOfSampleCheck {
 
 // Searches the days before the split for the best pair, then trades that pair after it,
 // dating the trades from `dates`. The searcher's buffers serve the search. Throws
-// std::invalid_argument for a holdout holdoutError refuses.
+// std::invalid_argument for a holdout checkHoldout refuses.
 OutOfSampleCheck checkOutOfSample(SeriesSource source, const MarketDates& dates,
                                   const BacktestSettings& settings, double holdout,
                                   PairSearcher& searcher);

@@ -66,7 +66,7 @@ ProfitSearch searchPlan(const SearchPlan& plan, const BacktestSettings& settings
 }
 
 void refuseBadSettings(const BacktestSettings& settings) {
-    if (const auto error = searchSettingsError(settings)) throw std::invalid_argument(*error);
+    requireChecked(checkSearchSettings(settings));
 }
 
 } // namespace
@@ -85,11 +85,11 @@ void ProfitMap::set(int a, int b, int value) {
     cells_[std::size_t(b * ProfitMapSize + a)] = value;
 }
 
-std::optional<std::string> searchSettingsError(const BacktestSettings& settings) {
+Result<void> checkSearchSettings(const BacktestSettings& settings) {
     BacktestSettings anyPair = settings;
     anyPair.averages.averageDays1 = 1;
     anyPair.averages.averageDays2 = 2;
-    return backtestSettingsError(anyPair);
+    return checkBacktestSettings(anyPair);
 }
 
 ProfitSearch findProfits(SeriesSource source, const BacktestSettings& settings,

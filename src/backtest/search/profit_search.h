@@ -59,15 +59,15 @@ int searchValue(SimulationOutcome outcome, bool perTrade);
 // called from the search's threads, possibly at the same time.
 using SearchProgress = std::function<bool(int done, int total)>;
 
-// Returns why a search with these settings cannot start (months outside 1..36, or with spread
-// bets an IMR or a maximum bet below £1), or nothing; the lengths of the settings play no
-// part, as the search tries them all. Windows-1252 text.
-std::optional<std::string> searchSettingsError(const BacktestSettings& settings);
+// Refuses, saying why, settings a search cannot start with (months outside 1..36, or with
+// spread bets an IMR or a maximum bet below £1); the lengths of the settings play no part, as
+// the search tries them all. Windows-1252 text.
+Result<void> checkSearchSettings(const BacktestSettings& settings);
 
 // Searches the stored prices of the source over the settings' months: first lengths 1 .. 198,
 // second lengths up to 199. The measure is the profit per trade for "Optimise avg
 // profit/trade", else the overall profit. Throws std::invalid_argument for settings
-// searchSettingsError refuses.
+// checkSearchSettings refuses.
 ProfitSearch findProfits(SeriesSource source, const BacktestSettings& settings,
                          const SearchProgress& progress = {});
 

@@ -153,12 +153,10 @@ void BacktestPage::saveMap() {
         prompts_.askSaveFile(this, tr("Save Map as PNG"), QStringLiteral("map.png"),
                              QStringLiteral("png (*.png)"), QStringLiteral("png"));
     if (path.isEmpty()) return;
-    try {
+    const Result<void> written =
         writePngFile(std::filesystem::path(path.toStdU16String()), MapPicture::Size,
                      MapPicture::Size, mapPicture_.rgb());
-    } catch (const std::exception& error) {
-        prompts_.showError(this, QString::fromStdString(error.what()));
-    }
+    if (!written) prompts_.showError(this, QString::fromStdString(written.error()));
 }
 
 } // namespace sv

@@ -106,8 +106,8 @@ void BacktestPage::showStatistics(const BacktestStatistics& statistics) {
 void BacktestPage::rankShares() {
     if (running_) return;
     const BacktestSettings settings = settingsFromControls();
-    if (const auto error = searchSettingsError(settings)) {
-        prompts_.showError(this, fromCp1252(*error));
+    if (const Result<void> check = checkSearchSettings(settings); !check) {
+        prompts_.showError(this, fromCp1252(check.error()));
         return;
     }
     if (settings.clearResults) resultsPane_->clear();

@@ -41,10 +41,11 @@ void BacktestPage::runBacktest() {
     const BacktestSettings settings = settingsFromControls();
     // Refused before anything happens, so that the pane keeps what it shows. A search tries
     // every pair of lengths: the page's own two play no part in it.
-    const auto error = settings.type == BacktestType::UseSettings ? backtestSettingsError(settings)
-                                                                  : searchSettingsError(settings);
-    if (error) {
-        prompts_.showError(this, fromCp1252(*error));
+    const Result<void> check = settings.type == BacktestType::UseSettings
+                                   ? checkBacktestSettings(settings)
+                                   : checkSearchSettings(settings);
+    if (!check) {
+        prompts_.showError(this, fromCp1252(check.error()));
         return;
     }
     std::optional<YahooData> yahoo;
@@ -67,8 +68,11 @@ std::optional<YahooData> BacktestPage::chooseYahooFile() {
         return std::nullopt;
     YahooRead read =
         loadYahooData(pathOf(yahooFileDialog_->selectedFiles().front()), localeDecimalSeparator());
-    if (!read.data) prompts_.showError(this, fromCp1252(read.error));
-    return std::move(read.data);
+    if (!read) {
+        prompts_.showError(this, fromCp1252(read.error()));
+        return std::nullopt;
+    }
+    return std::move(read).value();
 }
 
 void BacktestPage::backtestUsingSettings(const BacktestSettings& settings,

@@ -44,8 +44,9 @@ std::string dateField(const DataLine& line) {
     return std::string(line.text.substr(0, line.text.find(',')));
 }
 
-std::string lineError(const std::string& fileName, const DataLine& line, const std::string& error) {
-    return "\"" + fileName + "\", line " + std::to_string(line.number) + ": " + error + ".";
+Failure lineError(const std::string& fileName, const DataLine& line, const std::string& error) {
+    return Failure{"\"" + fileName + "\", line " + std::to_string(line.number) + ": " + error +
+                   "."};
 }
 
 // A day whose month name was not found (month 0) has no place in the order: it is left
@@ -74,7 +75,7 @@ void giveCenturies(std::vector<Day>& days) {
 
 // The older layout lists the newest day first, as Yahoo wrote it; a file in any other order
 // would run the backtest backwards, so it is refused at the first day out of place.
-std::string newestFirstError(const std::string& fileName, const std::vector<Day>& days) {
+Result<void> checkNewestFirst(const std::string& fileName, const std::vector<Day>& days) {
     const Day* before = nullptr;
     for (const Day& day : days) {
         if (!ordered(day)) continue;
@@ -95,7 +96,7 @@ std::string newestFirstError(const std::string& fileName, const std::vector<Day>
 
 // The ISO layout comes in either order (and a file put together by hand in any): the days
 // are sorted by date, and a date given twice is refused.
-std::string sortByDate(const std::string& fileName, std::vector<Day>& days) {
+Result<void> sortByDate(const std::string& fileName, std::vector<Day>& days) {
     // Equal dates keep the file's order, so the later line is the one named. The line number
     // breaks ties rather than a stable sort, which would take a buffer from the heap.
     std::sort(days.begin(), days.end(), [](const Day& a, const Day& b) {
@@ -113,38 +114,39 @@ std::string sortByDate(const std::string& fileName, std::vector<Day>& days) {
 
 YahooRead readYahooData(std::string_view bytes, const std::string& fileName,
                         char decimalSeparator) {
-    if (bytes.empty()) return {std::nullopt, "The file \"" + fileName + "\" is empty."};
+    if (bytes.empty()) return Failure{"The file \"" + fileName + "\" is empty."};
     // A UTF-16 file (as some spreadsheets save) holds a NUL in every other byte; quoting its
     // lines would cut every message short at the first one.
     if (bytes.find('\0') != std::string_view::npos)
-        return {std::nullopt, "The file \"" + fileName +
-                                  "\" holds NUL bytes, as a UTF-16 file does: it must be a "
-                                  "text file of 8-bit characters."};
+        return Failure{"The file \"" + fileName +
+                       "\" holds NUL bytes, as a UTF-16 file does: it must be a "
+                       "text file of 8-bit characters."};
     const std::vector<DataLine> lines = dataLines(bytes);
     const YahooLayout layout =
         lines.empty() ? YahooLayout::Legacy : yahooLayoutOf(lines.front().text);
     std::vector<Day> days;
     for (const DataLine& line : lines) {
-        const YahooLine read = readYahooLine(line.text, layout, decimalSeparator);
-        if (!read.error.empty()) return {std::nullopt, lineError(fileName, line, read.error)};
-        if (!read.noTrading) days.push_back({{read.price, 0, 0}, read.date, read.dayKey, &line});
+        const Result<YahooLine> read = readYahooLine(line.text, layout, decimalSeparator);
+        if (!read) return lineError(fileName, line, read.error());
+        if (!read->noTrading)
+            days.push_back({{read->price, 0, 0}, read->date, read->dayKey, &line});
     }
-    std::string error;
+    Result<void> order;
     if (layout == YahooLayout::Legacy) {
         giveCenturies(days);
-        error = newestFirstError(fileName, days);
+        order = checkNewestFirst(fileName, days);
         std::reverse(days.begin(), days.end());
     } else {
-        error = sortByDate(fileName, days);
+        order = sortByDate(fileName, days);
     }
-    if (!error.empty()) return {std::nullopt, error};
+    if (!order) return order.failure();
     YahooData data;
     data.fileName = fileName;
     for (const Day& day : days) {
         data.yahooSeries.push_back(day.point);
         data.yahooDates.push_back(day.date);
     }
-    return {std::move(data), {}};
+    return data;
 }
 
 YahooRead loadYahooData(const std::filesystem::path& path, char decimalSeparator) {
@@ -154,8 +156,8 @@ YahooRead loadYahooData(const std::filesystem::path& path, char decimalSeparator
     std::string bytes;
     if (const int error = readUserFile(path, bytes); error != 0) {
         const std::u8string u8path = path.u8string();
-        return {std::nullopt, "Cannot open the file \"" +
-                                  utf8ToCp1252(std::string(u8path.begin(), u8path.end())) + "\"."};
+        return Failure{"Cannot open the file \"" +
+                       utf8ToCp1252(std::string(u8path.begin(), u8path.end())) + "\"."};
     }
     return readYahooData(bytes, fileName, decimalSeparator);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "chart/graph_model.h"
+#include "result/result.h"
 #include "store/constants.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +29,9 @@ struct YahooData {
     std::string fileName;               // without its folder, Windows-1252
 };
 
-// The series read from a file, or why the run stops.
-struct YahooRead {
-    std::optional<YahooData> data;
-    std::string error; // Windows-1252, naming the file (and the line); empty when read
-};
+// The series read from a file, or why the run stops (Windows-1252, naming the file and the
+// line).
+using YahooRead = Result<YahooData>;
 
 // Reads the bytes of a Yahoo file called fileName; decimalSeparator is the user's locale's,
 // used by the older layout only.

@@ -42,42 +42,36 @@ std::string notANumber(const char* what, std::string_view text) {
 }
 
 // d-Mon-yy: a one-digit day moves everything after it one place left.
-YahooLine readLegacyDate(std::string_view line) {
-    YahooLine read;
+Result<YahooLine> readLegacyDate(std::string_view line) {
     const std::size_t shift = line.size() >= 2 && line[1] == '-' ? 0 : 1;
     const std::string_view dayText = charsAt(line, 0, 1 + shift);
     const std::string_view monthText = charsAt(line, 2 + shift, 3);
     const std::string_view yearText = charsAt(line, 6 + shift, 2);
     const auto day = decimalNumber(dayText);
     const auto year = decimalNumber(yearText);
-    if (!day)
-        read.error = notANumber("day", dayText);
-    else if (!year)
-        read.error = notANumber("year", yearText);
-    if (!read.error.empty()) return read;
+    if (!day) return Failure{notANumber("day", dayText)};
+    if (!year) return Failure{notANumber("year", yearText)};
     // Jan gives 1 and Dec 12; a name not found gives 0.
     const std::size_t found =
         monthText.size() == 3 ? MonthNames.find(monthText) : std::string_view::npos;
     const int month = found == std::string_view::npos ? 0 : static_cast<int>(found + 3) / 3;
+    YahooLine read;
     read.date = packDate(*day, month, *year);
     read.dayKey = (*year * 100L + month) * 100 + *day;
     return read;
 }
 
 // yyyy-mm-dd, kept in the same packed form: years before 2000 keep their last two digits.
-YahooLine readIsoDate(std::string_view line) {
-    YahooLine read;
+Result<YahooLine> readIsoDate(std::string_view line) {
     const std::string_view yearText = charsAt(line, 0, 4);
     const std::string_view dayText = charsAt(line, 8, 2);
     const auto year = decimalNumber(yearText);
     const auto day = decimalNumber(dayText);
     // The year leads this layout, so a line written in the other layout fails on it.
-    if (!year)
-        read.error = notANumber("year", yearText);
-    else if (!day)
-        read.error = notANumber("day", dayText);
-    if (!read.error.empty()) return read;
+    if (!year) return Failure{notANumber("year", yearText)};
+    if (!day) return Failure{notANumber("day", dayText)};
     const int month = decimalNumber(charsAt(line, 5, 2)).value_or(0);
+    YahooLine read;
     read.date =
         packDate(*day, month, *year >= MarketYearBase ? *year - MarketYearBase : *year % 100);
     read.dayKey = (*year * 100L + month) * 100 + *day;
@@ -91,7 +85,7 @@ YahooLayout yahooLayoutOf(std::string_view line) {
     return iso ? YahooLayout::Iso : YahooLayout::Legacy;
 }
 
-bool parseYahooPrice(std::string_view field, char decimalSeparator, float& price) {
+std::optional<float> parseYahooPrice(std::string_view field, char decimalSeparator) {
     while (!field.empty() && field.front() == ' ')
         field.remove_prefix(1);
     while (!field.empty() && field.back() == ' ')
@@ -103,28 +97,30 @@ bool parseYahooPrice(std::string_view field, char decimalSeparator, float& price
         if (c == decimalSeparator)
             c = '.';
         else if (c == '.')
-            return false;
+            return std::nullopt;
         else if (!((c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E'))
-            return false;
+            return std::nullopt;
     }
     float value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return false;
-    price = value;
-    return true;
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
 }
 
-YahooLine readYahooLine(std::string_view line, YahooLayout layout, char decimalSeparator) {
-    YahooLine read = layout == YahooLayout::Iso ? readIsoDate(line) : readLegacyDate(line);
-    if (!read.error.empty()) return read;
+Result<YahooLine> readYahooLine(std::string_view line, YahooLayout layout, char decimalSeparator) {
+    Result<YahooLine> read = layout == YahooLayout::Iso ? readIsoDate(line) : readLegacyDate(line);
+    if (!read) return read;
     const auto field = fifthField(line);
     if (!field) return read;
-    if (layout == YahooLayout::Iso && *field == "null")
-        read.noTrading = true;
-    else
-        parseYahooPrice(*field, layout == YahooLayout::Iso ? '.' : decimalSeparator, read.price);
+    if (layout == YahooLayout::Iso && *field == "null") {
+        read->noTrading = true;
+        return read;
+    }
+    read->price =
+        parseYahooPrice(*field, layout == YahooLayout::Iso ? '.' : decimalSeparator).value_or(0.0f);
     // A closing price is never below 0: such a line is damage, not a day to trade on.
-    if (read.price < 0) read.error = "the price \"" + std::string(*field) + "\" is below 0";
+    if (read->price < 0) return Failure{"the price \"" + std::string(*field) + "\" is below 0"};
     return read;
 }
 

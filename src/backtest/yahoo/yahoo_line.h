@@ -1,7 +1,9 @@
 #pragma once
 
+#include "result/result.h"
 #include "store/constants.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,16 +26,16 @@ struct YahooLine {
     long dayKey = 0;
     float price = 0;        // field 5; 0 when it does not convert or is missing
     bool noTrading = false; // ISO layout: field 5 is "null"
-    std::string error;      // why the line is refused (day or year not a number, price below 0)
 };
 
 // Reads the date and field 5 of a data line; nothing is read beyond the line. The ISO layout
 // always writes prices with '.', whatever the user's locale: decimalSeparator applies to the
-// older layout only.
-YahooLine readYahooLine(std::string_view line, YahooLayout layout, char decimalSeparator);
+// older layout only. Refused, saying why, when the day or year is not a number or the price
+// is below 0.
+Result<YahooLine> readYahooLine(std::string_view line, YahooLayout layout, char decimalSeparator);
 
-// Sets price to the number a price field writes with the decimal separator; false, leaving
-// price as it was, when the field is no such number (another separator, a word, empty).
-bool parseYahooPrice(std::string_view field, char decimalSeparator, float& price);
+// Returns the number a price field writes with the decimal separator, or nothing when the
+// field is no such number (another separator, a word, empty).
+std::optional<float> parseYahooPrice(std::string_view field, char decimalSeparator);
 
 } // namespace sv

@@ -137,8 +137,8 @@ class YahooRunTest : public BacktestPageTest {
     }
     std::vector<std::string> coreReport(const QString& path, char separator = '.') const {
         YahooRead read = loadYahooData(path.toStdString(), separator);
-        EXPECT_TRUE(read.data) << read.error;
-        return backtestYahoo(std::move(*read.data), page.settingsFromControls()).lines;
+        EXPECT_TRUE(read) << read.error();
+        return backtestYahoo(std::move(*read), page.settingsFromControls()).lines;
     }
 };
 
