@@ -94,6 +94,12 @@ std::vector<cmdline::CommandSpec> commandSpecs() {
     };
 }
 
+// Tells a refused command's reason, as every failure of this program is told.
+int failed(std::ostream& err, const std::string& message) {
+    err << "stockvane-priceserver: " << message << "\n";
+    return 1;
+}
+
 CalendarDate dateOption(const Options& options, const std::string& name) {
     const std::string text = options.required(name);
     const auto date = parseIsoDate(text);
@@ -102,10 +108,27 @@ CalendarDate dateOption(const Options& options, const std::string& name) {
     return *date;
 }
 
-int demoCommand(const Options& options, std::ostream& out) {
+// Records the demo's days in a new market.
+Result<std::string> makeDemoMarket(const std::filesystem::path& path,
+                                   const std::vector<DayInput>& days) {
+    Result<MarketDb> db = MarketDb::open(path, true);
+    if (!db) return db.failure();
+    Result<MarketBuilder> builder = MarketBuilder::start(*db);
+    if (!builder) return builder.failure();
+    Transaction transaction(db->database());
+    for (const DayInput& day : days)
+        if (Result<void> added = builder->addDay(day); !added) return added.failure();
+    builder->saveState();
+    transaction.commit();
+    return "Demo market: " + std::to_string(days.size()) + " market days from " +
+           isoText(days.front().date) + " to " + isoText(days.back().date) + ", " +
+           std::to_string(builder->state().liveCount()) + " shares quoted on the last day\n";
+}
+
+int demoCommand(const Options& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path path = options.required("db");
     if (std::filesystem::exists(path))
-        throw std::runtime_error(path.string() + " already exists; the demo makes a new market");
+        return failed(err, path.string() + " already exists; the demo makes a new market");
 
     DemoOptions demo;
     demo.shares = static_cast<int>(options.number("shares", demo.shares, 10, 20000));
@@ -113,52 +136,52 @@ int demoCommand(const Options& options, std::ostream& out) {
         static_cast<std::uint64_t>(options.number<long long>("seed", 1, 0, 0x7FFFFFFFFFFFFFFF));
     if (options.value("end-date")) demo.endDate = dateOption(options, "end-date");
 
-    const std::vector<DayInput> days = generateDemoMarket(demo);
+    const Result<std::vector<DayInput>> days = generateDemoMarket(demo);
+    if (!days) return failed(err, days.error());
+    // No half-made market is left behind, whether SQLite fails or the market refuses a day.
+    Result<std::string> made = Failure{};
     try {
-        MarketDb db(path, true);
-        MarketBuilder builder(db);
-        Transaction transaction(db.database());
-        for (const DayInput& day : days)
-            if (std::string error = builder.addDay(day); !error.empty())
-                throw std::runtime_error(error);
-        builder.saveState();
-        transaction.commit();
-        out << "Demo market: " << days.size() << " market days from " << isoText(days.front().date)
-            << " to " << isoText(days.back().date) << ", " << builder.state().liveCount()
-            << " shares quoted on the last day\n";
+        made = makeDemoMarket(path, *days);
     } catch (...) {
         std::filesystem::remove(path);
         throw;
     }
+    if (!made) {
+        std::filesystem::remove(path);
+        return failed(err, made.error());
+    }
+    out << *made;
     return 0;
 }
 
 // The export date: --date, or --back N market days before the market's last day.
-CalendarDate exportDate(const Options& options, MarketDb& db) {
+Result<CalendarDate> exportDate(const Options& options, MarketDb& db) {
     if (options.value("date")) return dateOption(options, "date");
     const long back = options.number<long>("back", -1, 0, 100000);
     if (back < 0) throw UsageError("option --date or --back is required");
     const std::vector<MarketDay> days = db.days();
     if (back >= static_cast<long>(days.size()))
-        throw std::runtime_error("the market has only " + std::to_string(days.size()) + " days");
+        return Failure{"the market has only " + std::to_string(days.size()) + " days"};
     return unpackMarketDate(days[days.size() - 1 - static_cast<std::size_t>(back)].date);
 }
 
-int exportCommand(const Options& options, std::ostream& out) {
+int exportCommand(const Options& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path target = options.required("out");
     // Usage errors before opening the database.
     if (options.value("date")) dateOption(options, "date");
     if (!options.given("date") && !options.given("back"))
         throw UsageError("option --date or --back is required");
-    MarketDb db(options.required("db"), false);
-    const CalendarDate date = exportDate(options, db);
-    const std::optional<PriceStore> store = replayToDate(db, packMarketDate(date));
-    if (!store) throw std::runtime_error(isoText(date) + " is not a market day of this market");
+    Result<MarketDb> db = MarketDb::open(options.required("db"), false);
+    if (!db) return failed(err, db.error());
+    const Result<CalendarDate> date = exportDate(options, *db);
+    if (!date) return failed(err, date.error());
+    const Result<PriceStore> store = replayToDate(*db, packMarketDate(*date));
+    if (!store) return failed(err, store.error());
 
     // An export keeps no backup, and leaves any file called F.bak as it is.
     writeReplacing(target, serialisePrices(*store));
     out << "Exported " << store->shareCount() << " shares (" << store->delistedCount
-        << " delisted) as of " << isoText(date) << " to " << target.string() << "\n";
+        << " delisted) as of " << isoText(*date) << " to " << target.string() << "\n";
     return 0;
 }
 
@@ -187,31 +210,27 @@ int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) 
     std::optional<QuotesFile> corrections;
     if (auto path = options.value("corrections")) corrections = readQuotesFile(*path);
 
-    MarketDb db(database, false);
+    Result<MarketDb> db = MarketDb::open(database, false);
+    if (!db) return failed(err, db.error());
     IngestOptions ingest;
     ingest.dryRun = options.flag("dry-run");
     ingest.refuseMassLeaving = !options.flag("allow-leavers");
     ingest.allowWeekend = options.flag("allow-weekend");
-    const IngestResult result = ingestDay(db, date, prices, corrections, ingest);
+    const IngestResult result = ingestDay(*db, date, prices, corrections, ingest);
     if (ingest.dryRun)
         for (const std::string& change : result.changes)
             out << change << "\n";
-    if (!result.ok) {
-        err << "stockvane-priceserver: " << result.message << "\n";
-        return 1;
-    }
+    if (!result.ok) return failed(err, result.message);
     out << result.message << "\n";
     return 0;
 }
 
 int dropLastDayCommand(const Options& options, std::ostream& out, std::ostream& err) {
-    MarketDb db(options.required("db"), false);
-    const DropResult result = dropLastDay(db, options.flag("dry-run"));
-    if (!result.ok) {
-        err << "stockvane-priceserver: " << result.message << "\n";
-        return 1;
-    }
-    out << result.message << "\n";
+    Result<MarketDb> db = MarketDb::open(options.required("db"), false);
+    if (!db) return failed(err, db.error());
+    const Result<std::string> dropped = dropLastDay(*db, options.flag("dry-run"));
+    if (!dropped) return failed(err, dropped.error());
+    out << *dropped << "\n";
     return 0;
 }
 
@@ -266,8 +285,10 @@ int importCommand(const Options& options, std::ostream& out, std::ostream& err) 
     const bool create = !std::filesystem::exists(path);
     std::string report;
     try {
-        MarketDb db(create && settings.dryRun ? std::filesystem::path(":memory:") : path, create);
-        report = importCloses(db, closes, settings);
+        Result<MarketDb> db = MarketDb::open(
+            create && settings.dryRun ? std::filesystem::path(":memory:") : path, create);
+        if (!db) throw ImportError(db.error());
+        report = importCloses(*db, closes, settings);
     } catch (...) {
         if (create && !settings.dryRun) std::filesystem::remove(path);
         throw;
@@ -284,8 +305,9 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         commandSpecs(),          Synopsis};
     return cmdline::runCommandLine(tool, args, out, err,
                                    [&](const std::string& command, const Options& options) {
-                                       if (command == "demo") return demoCommand(options, out);
-                                       if (command == "export") return exportCommand(options, out);
+                                       if (command == "demo") return demoCommand(options, out, err);
+                                       if (command == "export")
+                                           return exportCommand(options, out, err);
                                        if (command == "serve")
                                            return serveCommand(options, out, err);
                                        if (command == "import")

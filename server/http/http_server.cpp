@@ -101,7 +101,12 @@ void configure(GuardedServer& server, AnswerCache& cache, RequestLog& log, bool 
 } // namespace
 
 int serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
-    MarketDb db(options.database, false);
+    Result<MarketDb> opened = MarketDb::open(options.database, false);
+    if (!opened) {
+        log << "stockvane-priceserver: " << opened.error() << "\n";
+        return 1;
+    }
+    MarketDb& db = *opened;
     AnswerCache cache(db);
     RequestLog requestLog(log);
     GuardedServer server(options.limits, requestLog);

@@ -347,7 +347,9 @@ std::string importCloses(MarketDb& db, ImportedCloses& closes, const ImportSetti
     report += strayReport(market.strays);
 
     Transaction transaction(db.database());
-    MarketBuilder builder(db);
+    Result<MarketBuilder> started = MarketBuilder::start(db);
+    if (!started) throw DatabaseError(started.error());
+    MarketBuilder& builder = *started;
     Calendar calendar;
     for (const MarketDay& day : db.days())
         calendar.days.push_back(static_cast<int>(daysFromCivil(unpackMarketDate(day.date))));
@@ -372,8 +374,8 @@ std::string importCloses(MarketDb& db, ImportedCloses& closes, const ImportSetti
     for (int index = calendar.firstNew; index <= calendar.last(); ++index) {
         const int day = calendar.days[static_cast<std::size_t>(index)];
         const DayInput input{civilFromDays(day), listedOn(index, day, closes, plans), {}};
-        if (std::string error = builder.addDay(input); !error.empty())
-            throw ImportError(dayText(day) + ": " + error);
+        if (Result<void> added = builder.addDay(input); !added)
+            throw ImportError(dayText(day) + ": " + added.error());
         const std::size_t blockSize = db.blocks(index, index).at(0).second.size();
         if (blockSize > MaxBlockSize)
             throw ImportError(dayText(day) + ": the day's compressed block takes " +

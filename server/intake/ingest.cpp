@@ -127,7 +127,9 @@ IngestResult ingestDay(MarketDb& db, const CalendarDate& date, const QuotesFile&
     }
 
     Transaction transaction(db.database());
-    MarketBuilder builder(db);
+    Result<MarketBuilder> started = MarketBuilder::start(db);
+    if (!started) return refused(started.error());
+    MarketBuilder& builder = *started;
     const PriceStore& state = builder.state();
     if (builder.latestDay() >= 0 && packMarketDate(date) <= state.marketDates[DayCount - 1])
         return refused("the date " + isoText(date) + " is not after the last market day " +
@@ -143,7 +145,7 @@ IngestResult ingestDay(MarketDb& db, const CalendarDate& date, const QuotesFile&
     IngestResult result{false, {}, changes.lines};
     if (options.refuseMassLeaving) result.message = massLeavingError(changes, liveBefore.size());
     if (result.message.empty())
-        result.message = builder.addDay({date, cells(quotes.quotes), cells(fixes.quotes)});
+        result.message = builder.addDay({date, cells(quotes.quotes), cells(fixes.quotes)}).error();
     if (!result.message.empty()) return result;
     const std::size_t blockSize =
         db.blocks(builder.latestDay(), builder.latestDay()).at(0).second.size();

@@ -37,12 +37,12 @@ TEST(DateQuery, AcceptsOnlyDecimalNumbersUpTo65535) {
 class SmallMarket : public ::testing::Test {
   protected:
     TempFolder folder;
-    MarketDb db{folder / "market.db", true};
+    MarketDb db = MarketDb::open(folder / "market.db", true).value();
 
     void SetUp() override {
-        MarketBuilder builder(db);
+        MarketBuilder builder = MarketBuilder::start(db).value();
         for (const int day : {2, 3, 6})
-            ASSERT_EQ(builder.addDay({{2026, 3, day}, {{"A", 10}, {"B", 20}}, {}}), "");
+            ASSERT_EQ(builder.addDay({{2026, 3, day}, {{"A", 10}, {"B", 20}}, {}}).error(), "");
         builder.saveState();
     }
     static PackedDate march(int day) { return packMarketDate({2026, 3, day}); }
@@ -85,7 +85,7 @@ TEST_F(SmallMarket, AnswersFollowTheRequestDate) {
 
 TEST(EmptyMarket, KnowsNoDate) {
     TempFolder folder;
-    MarketDb db(folder / "market.db", true);
+    MarketDb db = MarketDb::open(folder / "market.db", true).value();
     for (const PackedDate date : {PackedDate{0}, packMarketDate({2026, 3, 2})})
         EXPECT_EQ(buildAnswer(db, db.days(), date).body, std::string(1, '\xFE'));
 }
@@ -103,11 +103,11 @@ TEST(EntityTag, IsQuotedAndFollowsTheBody) {
 TEST(LongGap, ClientCatchesUpInAnswersOf252Days) {
     TempFolder folder;
     testing::writeDemoMarket(folder / "market.db");
-    MarketDb db(folder / "market.db", false);
+    MarketDb db = MarketDb::open(folder / "market.db", false).value();
     const std::vector<MarketDay> days = db.days();
     ASSERT_GT(days.size(), 600u);
 
-    std::optional<PriceStore> client = replayToDate(db, days[100].date);
+    Result<PriceStore> client = replayToDate(db, days[100].date);
     ASSERT_TRUE(client);
     std::vector<int> answerSizes;
     for (int request = 0; request < 10; ++request) {
@@ -123,7 +123,7 @@ TEST(LongGap, ClientCatchesUpInAnswersOf252Days) {
     std::vector<int> expected(static_cast<std::size_t>(gap / MaxAnswerDays), MaxAnswerDays);
     expected.push_back(gap % MaxAnswerDays);
     EXPECT_EQ(answerSizes, expected);
-    const std::optional<PriceStore> daily = replayToDate(db, days.back().date);
+    const Result<PriceStore> daily = replayToDate(db, days.back().date);
     ASSERT_TRUE(daily);
     testing::expectSameStore(*client, *daily);
 }
@@ -134,10 +134,10 @@ TEST_F(SmallMarket, CacheSeesADayAddedByAnotherConnection) {
     EXPECT_EQ(before->body, std::string(1, '\0'));
     EXPECT_EQ(cache.answer(march(3))->dayCount, 1);
     {
-        MarketDb writer(folder / "market.db", false);
-        MarketBuilder builder(writer);
+        MarketDb writer = MarketDb::open(folder / "market.db", false).value();
+        MarketBuilder builder = MarketBuilder::start(writer).value();
         Transaction transaction(writer.database());
-        ASSERT_EQ(builder.addDay({{2026, 3, 9}, {{"A", 11}, {"B", 21}}, {}}), "");
+        ASSERT_EQ(builder.addDay({{2026, 3, 9}, {{"A", 11}, {"B", 21}}, {}}).error(), "");
         builder.saveState();
         transaction.commit();
     }
@@ -150,7 +150,7 @@ TEST_F(SmallMarket, CacheSeesADayAddedByAnotherConnection) {
 TEST(AnswerCacheBudget, HoldsNoMoreThanItsBudget) {
     TempFolder folder;
     testing::writeDemoMarket(folder / "market.db");
-    MarketDb db(folder / "market.db", false);
+    MarketDb db = MarketDb::open(folder / "market.db", false).value();
     const std::vector<MarketDay> days = db.days();
     const std::size_t oneAnswer = buildAnswer(db, days, days[days.size() - 11].date).body.size();
     AnswerCache cache(db, oneAnswer * 3);

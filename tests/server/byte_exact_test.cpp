@@ -34,7 +34,7 @@ class ByteExact : public ::testing::Test {
 };
 
 TEST_F(ByteExact, ExportsKeepTheirBytes) {
-    MarketDb db(*folder / "market.db", false);
+    MarketDb db = MarketDb::open(*folder / "market.db", false).value();
     const std::vector<MarketDay> days = db.days();
     ASSERT_EQ(days.size(), 880u);
     const struct {
@@ -47,14 +47,14 @@ TEST_F(ByteExact, ExportsKeepTheirBytes) {
         {879, R"("1327f-26151c4d5465a5eb")"},
     };
     for (const auto& c : cases) {
-        const std::optional<PriceStore> store = replayToDate(db, days[c.day].date);
+        const Result<PriceStore> store = replayToDate(db, days[c.day].date);
         ASSERT_TRUE(store) << c.day;
         EXPECT_EQ(tagOf(serialisePrices(*store)), c.tag) << "export as of day " << c.day;
     }
 }
 
 TEST_F(ByteExact, AnswersKeepTheirBytes) {
-    MarketDb db(*folder / "market.db", false);
+    MarketDb db = MarketDb::open(*folder / "market.db", false).value();
     const std::vector<MarketDay> days = db.days();
     const struct {
         std::size_t day;

@@ -60,7 +60,7 @@ TEST(QuotesCsvQuoting, RefusesStrayQuotesAndWhatANameCannotHoldByLine) {
 class IngestFeedTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        MarketDb db(database, true);
+        MarketDb db = MarketDb::open(database, true).value();
         for (const int day : {2, 3})
             ASSERT_TRUE(ingestDay(db, {2026, 3, day}, {"p.csv", pricesWithout(0)}, {}).ok);
     }
@@ -83,8 +83,8 @@ class IngestFeedTest : public ::testing::Test {
     }
     // The market's days and its latest state, to show that nothing was written.
     std::string marketShape() {
-        MarketDb db(database, false);
-        const auto state = db.latestState();
+        MarketDb db = MarketDb::open(database, false).value();
+        const auto state = db.latestState().value();
         return std::to_string(db.days().size()) + " " + (state ? state->second.shareNames : "");
     }
     sv::testing::TempFolder folder;

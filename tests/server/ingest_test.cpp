@@ -15,7 +15,7 @@ namespace {
 class IngestTest : public ::testing::Test {
   protected:
     sv::testing::TempFolder folder;
-    MarketDb db{folder / "market.db", true};
+    MarketDb db = MarketDb::open(folder / "market.db", true).value();
 
     void SetUp() override {
         for (const int day : {2, 3}) {
@@ -25,9 +25,9 @@ class IngestTest : public ::testing::Test {
         }
     }
     PriceStore storeOn(int day) {
-        std::optional<PriceStore> store = replayToDate(db, packMarketDate({2026, 3, day}));
-        EXPECT_TRUE(store);
-        return store.value_or(PriceStore{});
+        Result<PriceStore> store = replayToDate(db, packMarketDate({2026, 3, day}));
+        EXPECT_TRUE(store) << store.error();
+        return store ? std::move(*store) : PriceStore{};
     }
 };
 
@@ -74,7 +74,7 @@ TEST_F(IngestTest, RefusalsChangeNothing) {
          "corr.csv:2: \"NEW\" was not quoted on the day before"},
     };
     const auto daysBefore = db.days();
-    const auto stateBefore = db.latestState();
+    const auto stateBefore = db.latestState().value();
     ASSERT_TRUE(stateBefore);
     for (const auto& c : cases) {
         std::optional<QuotesFile> corrections;
@@ -86,7 +86,7 @@ TEST_F(IngestTest, RefusalsChangeNothing) {
         const auto days = db.days();
         ASSERT_EQ(days.size(), daysBefore.size()) << c.message;
         EXPECT_EQ(days.back().date, daysBefore.back().date) << c.message;
-        const auto state = db.latestState();
+        const auto state = db.latestState().value();
         ASSERT_TRUE(state);
         EXPECT_EQ(state->first, stateBefore->first) << c.message;
         EXPECT_EQ(state->second.shareNames, stateBefore->second.shareNames) << c.message;
@@ -123,7 +123,7 @@ TEST_F(IngestTest, RefusesADayThatWouldPassTheShareLimit) {
     EXPECT_EQ(result.message, "The day's 65533 new names would bring the market to 65536 shares, "
                               "more than the 65535 a prices file can hold.");
     EXPECT_EQ(db.days().size(), 2u);
-    const auto state = db.latestState();
+    const auto state = db.latestState().value();
     ASSERT_TRUE(state) << "the stored state still loads";
     EXPECT_EQ(state->second.shareCount(), 3);
     EXPECT_TRUE(ingestDay(db, {2026, 3, 4}, {"prices.csv", "A,1\n"}, std::nullopt).ok);
@@ -148,21 +148,16 @@ void recordOverfullMarket(MarketDb& db) {
 TEST(MarketExport, MarketBeyondTheShareLimitIsRefusedAndNothingWritten) {
     sv::testing::TempFolder folder;
     {
-        MarketDb db(folder / "market.db", true);
+        MarketDb db = MarketDb::open(folder / "market.db", true).value();
         recordOverfullMarket(db);
         EXPECT_TRUE(replayToDate(db, packMarketDate({2026, 3, 3}))) << "two days still fit";
     }
     std::ostringstream out, err;
-    try {
-        runCommand({"export", "--db", (folder / "market.db").string(), "--date", "2026-03-04",
-                    "--out", (folder / "x.dat").string()},
-                   out, err);
-        ADD_FAILURE() << "exported: " << out.str();
-    } catch (const std::exception& error) {
-        EXPECT_NE(std::string(error.what()).find("66000 shares, more than the 65535"),
-                  std::string::npos)
-            << error.what();
-    }
+    const int status = runCommand({"export", "--db", (folder / "market.db").string(), "--date",
+                                   "2026-03-04", "--out", (folder / "x.dat").string()},
+                                  out, err);
+    EXPECT_EQ(status, 1) << "exported: " << out.str();
+    EXPECT_NE(err.str().find("66000 shares, more than the 65535"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(folder / "x.dat"));
 }
 
