@@ -14,6 +14,7 @@
 #include "store/user_file.h"
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 namespace sv::server {
@@ -108,6 +109,21 @@ CalendarDate dateOption(const Options& options, const std::string& name) {
     return *date;
 }
 
+// Makes a market file, removing it when `removeOnFailure` and the making fails or throws: a
+// market left half made would pass for a whole one.
+Result<std::string> makeOrRemove(const std::filesystem::path& path, bool removeOnFailure,
+                                 const std::function<Result<std::string>()>& make) {
+    Result<std::string> made = Failure{};
+    try {
+        made = make();
+    } catch (...) {
+        if (removeOnFailure) std::filesystem::remove(path);
+        throw;
+    }
+    if (!made && removeOnFailure) std::filesystem::remove(path);
+    return made;
+}
+
 // Records the demo's days in a new market.
 Result<std::string> makeDemoMarket(const std::filesystem::path& path,
                                    const std::vector<DayInput>& days) {
@@ -138,18 +154,9 @@ int demoCommand(const Options& options, std::ostream& out, std::ostream& err) {
 
     const Result<std::vector<DayInput>> days = generateDemoMarket(demo);
     if (!days) return failed(err, days.error());
-    // No half-made market is left behind, whether SQLite fails or the market refuses a day.
-    Result<std::string> made = Failure{};
-    try {
-        made = makeDemoMarket(path, *days);
-    } catch (...) {
-        std::filesystem::remove(path);
-        throw;
-    }
-    if (!made) {
-        std::filesystem::remove(path);
-        return failed(err, made.error());
-    }
+    const Result<std::string> made =
+        makeOrRemove(path, true, [&] { return makeDemoMarket(path, *days); });
+    if (!made) return failed(err, made.error());
     out << *made;
     return 0;
 }
@@ -194,11 +201,11 @@ int serveCommand(const Options& options, std::ostream& out, std::ostream& err) {
     return sv::server::serve(serve, out, err);
 }
 
-QuotesFile readQuotesFile(const std::string& path) {
+Result<QuotesFile> readQuotesFile(const std::string& path) {
     // A folder, a FIFO or a device is refused unread: a FIFO would keep ingest waiting.
     std::string text;
-    if (readUserFile(path, text) != 0) throw std::runtime_error("cannot open " + path);
-    return {path, std::move(text)};
+    if (readUserFile(path, text) != 0) return Failure{"cannot open " + path};
+    return QuotesFile{path, std::move(text)};
 }
 
 int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) {
@@ -206,9 +213,14 @@ int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) 
     const CalendarDate date = dateOption(options, "date");
     const std::string database = options.required("db");
 
-    const QuotesFile prices = readQuotesFile(options.positional()[0]);
+    const Result<QuotesFile> prices = readQuotesFile(options.positional()[0]);
+    if (!prices) return failed(err, prices.error());
     std::optional<QuotesFile> corrections;
-    if (auto path = options.value("corrections")) corrections = readQuotesFile(*path);
+    if (auto path = options.value("corrections")) {
+        Result<QuotesFile> read = readQuotesFile(*path);
+        if (!read) return failed(err, read.error());
+        corrections = std::move(*read);
+    }
 
     Result<MarketDb> db = MarketDb::open(database, false);
     if (!db) return failed(err, db.error());
@@ -216,7 +228,7 @@ int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) 
     ingest.dryRun = options.flag("dry-run");
     ingest.refuseMassLeaving = !options.flag("allow-leavers");
     ingest.allowWeekend = options.flag("allow-weekend");
-    const IngestResult result = ingestDay(*db, date, prices, corrections, ingest);
+    const IngestResult result = ingestDay(*db, date, *prices, corrections, ingest);
     if (ingest.dryRun)
         for (const std::string& change : result.changes)
             out << change << "\n";
@@ -250,9 +262,10 @@ int unitsScale(const Options& options) {
     throw UsageError("--units must be pence or pounds, not " + units);
 }
 
-// Reads every file, telling a progress reader how far it got.
-ImportedCloses readImportFiles(const ImportSources& sources, ImportFormat format, int scale,
-                               bool progress, std::ostream& err) {
+// Reads every file, telling a progress reader how far it got; the first file that cannot be
+// read refuses the import.
+Result<ImportedCloses> readImportFiles(const ImportSources& sources, ImportFormat format, int scale,
+                                       bool progress, std::ostream& err) {
     ImportedCloses closes;
     closes.skippedFiles = sources.skipped;
     const std::size_t total = sources.files.size();
@@ -260,8 +273,12 @@ ImportedCloses readImportFiles(const ImportSources& sources, ImportFormat format
     SourceReader reader;
     for (std::size_t i = 0; i < total; ++i) {
         const ImportSource& source = sources.files[i];
-        const std::string bytes = reader.read(source);
-        closes.add(readImportFile(bytes, source.name, source.label, format, scale), source.label);
+        const Result<std::string> bytes = reader.read(source);
+        if (!bytes) return bytes.failure();
+        const Result<FileCloses> file =
+            readImportFile(*bytes, source.name, source.label, format, scale);
+        if (!file) return file.failure();
+        closes.add(*file, source.label);
         if (progress) err << "progress " << i + 1 << " " << total << std::endl;
     }
     return closes;
@@ -277,23 +294,24 @@ int importCommand(const Options& options, std::ostream& out, std::ostream& err) 
     settings.dryRun = options.flag("dry-run");
     const std::filesystem::path path = options.required("db");
 
-    const ImportSources sources = findImportSources(options.positional());
-    if (sources.files.empty()) throw ImportError("no .csv, .txt or .zip files to import");
-    ImportedCloses closes = readImportFiles(sources, format, scale, options.flag("progress"), err);
+    const Result<ImportSources> sources = findImportSources(options.positional());
+    if (!sources) return failed(err, sources.error());
+    if (sources->files.empty()) return failed(err, "no .csv, .txt or .zip files to import");
+    Result<ImportedCloses> closes =
+        readImportFiles(*sources, format, scale, options.flag("progress"), err);
+    if (!closes) return failed(err, closes.error());
 
     // A new market is made only when the import succeeds; a dry run makes none.
     const bool create = !std::filesystem::exists(path);
-    std::string report;
-    try {
-        Result<MarketDb> db = MarketDb::open(
-            create && settings.dryRun ? std::filesystem::path(":memory:") : path, create);
-        if (!db) throw ImportError(db.error());
-        report = importCloses(*db, closes, settings);
-    } catch (...) {
-        if (create && !settings.dryRun) std::filesystem::remove(path);
-        throw;
-    }
-    out << report;
+    const Result<std::string> report =
+        makeOrRemove(path, create && !settings.dryRun, [&]() -> Result<std::string> {
+            Result<MarketDb> db = MarketDb::open(
+                create && settings.dryRun ? std::filesystem::path(":memory:") : path, create);
+            if (!db) return db.failure();
+            return importCloses(*db, *closes, settings);
+        });
+    if (!report) return failed(err, report.error());
+    out << *report;
     return 0;
 }
 

@@ -115,15 +115,14 @@ IngestResult ingestDay(MarketDb& db, const CalendarDate& date, const QuotesFile&
                        (weekday(date) == 5 ? "Saturday" : "Sunday") +
                        "; give --allow-weekend for a market that trades then");
 
-    const ParsedQuotes quotes = parseQuotesCsv(prices.text);
-    if (!quotes.error.empty())
-        return refused(at(prices.label, quotes.errorLine) + ": " + quotes.error);
-    if (quotes.quotes.empty()) return refused(prices.label + ": no share prices");
-    ParsedQuotes fixes;
+    const Result<std::vector<QuoteLine>> quotes = parseQuotesCsv(prices.text, prices.label);
+    if (!quotes) return refused(quotes.error());
+    if (quotes->empty()) return refused(prices.label + ": no share prices");
+    std::vector<QuoteLine> fixes;
     if (corrections) {
-        fixes = parseQuotesCsv(corrections->text);
-        if (!fixes.error.empty())
-            return refused(at(corrections->label, fixes.errorLine) + ": " + fixes.error);
+        Result<std::vector<QuoteLine>> read = parseQuotesCsv(corrections->text, corrections->label);
+        if (!read) return refused(read.error());
+        fixes = std::move(*read);
     }
 
     Transaction transaction(db.database());
@@ -135,17 +134,17 @@ IngestResult ingestDay(MarketDb& db, const CalendarDate& date, const QuotesFile&
         return refused("the date " + isoText(date) + " is not after the last market day " +
                        isoText(unpackMarketDate(state.marketDates[DayCount - 1])));
     const std::unordered_set<std::string> liveBefore = liveNames(state);
-    for (const QuoteLine& fix : fixes.quotes)
+    for (const QuoteLine& fix : fixes)
         if (!liveBefore.count(fix.name))
             return refused(at(corrections->label, fix.line) + ": \"" +
                            cp1252ToUtf8(trimmedName(fix.name)) +
                            "\" was not quoted on the day before");
 
-    const DayChanges changes = dayChanges(state, quotes.quotes, fixes.quotes);
+    const DayChanges changes = dayChanges(state, *quotes, fixes);
     IngestResult result{false, {}, changes.lines};
     if (options.refuseMassLeaving) result.message = massLeavingError(changes, liveBefore.size());
     if (result.message.empty())
-        result.message = builder.addDay({date, cells(quotes.quotes), cells(fixes.quotes)}).error();
+        result.message = builder.addDay({date, cells(*quotes), cells(fixes)}).error();
     if (!result.message.empty()) return result;
     const std::size_t blockSize =
         db.blocks(builder.latestDay(), builder.latestDay()).at(0).second.size();
@@ -160,8 +159,8 @@ IngestResult ingestDay(MarketDb& db, const CalendarDate& date, const QuotesFile&
         transaction.commit();
     }
     result.ok = true;
-    result.message = summary(options.dryRun, date, quotes.quotes.size(), changes,
-                             fixes.quotes.size(), builder.latestDay() + 1);
+    result.message = summary(options.dryRun, date, quotes->size(), changes, fixes.size(),
+                             builder.latestDay() + 1);
     return result;
 }
 

@@ -14,21 +14,22 @@ namespace sv::server {
 namespace {
 
 TEST(QuotesCsvQuoting, ReadsFieldsQuotedAsSpreadsheetsWriteThem) {
-    const ParsedQuotes parsed = parseQuotesCsv("\"Name\",\"Price\"\r\n"
-                                               "\"B\",10\r\n"
-                                               "  \"A B PLC\" , 7\r\n"
-                                               "C,\"12.5\"\r\n"
-                                               "\"\xC2\xA3X\",\r\n");
-    ASSERT_EQ(parsed.error, "");
+    const Result<std::vector<QuoteLine>> parsed = parseQuotesCsv("\"Name\",\"Price\"\r\n"
+                                                                 "\"B\",10\r\n"
+                                                                 "  \"A B PLC\" , 7\r\n"
+                                                                 "C,\"12.5\"\r\n"
+                                                                 "\"\xC2\xA3X\",\r\n",
+                                                                 "p.csv");
+    ASSERT_EQ(parsed.error(), "");
     const struct {
         const char* name;
         PackedPrice cell;
     } expected[] = {
         {"B        ", 10}, {"A B PLC  ", 7}, {"C        ", 12 | 2u << 14}, {"\xA3X       ", 0}};
-    ASSERT_EQ(parsed.quotes.size(), std::size(expected));
-    for (std::size_t i = 0; i < parsed.quotes.size(); ++i) {
-        EXPECT_EQ(parsed.quotes[i].name, expected[i].name);
-        EXPECT_EQ(parsed.quotes[i].cell, expected[i].cell) << expected[i].name;
+    ASSERT_EQ(parsed->size(), std::size(expected));
+    for (std::size_t i = 0; i < parsed->size(); ++i) {
+        EXPECT_EQ((*parsed)[i].name, expected[i].name);
+        EXPECT_EQ((*parsed)[i].cell, expected[i].cell) << expected[i].name;
     }
 }
 
@@ -49,10 +50,12 @@ TEST(QuotesCsvQuoting, RefusesStrayQuotesAndWhatANameCannotHoldByLine) {
         {"A,1\n\"A\",2\n", 2, "listed twice (first on line 1)"},
     };
     for (const auto& c : cases) {
-        const ParsedQuotes parsed = parseQuotesCsv(c.text);
-        EXPECT_EQ(parsed.errorLine, c.line) << c.text;
-        EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << c.text << ": " << parsed.error;
-        EXPECT_TRUE(parsed.quotes.empty()) << c.text;
+        const Result<std::vector<QuoteLine>> parsed = parseQuotesCsv(c.text, "p.csv");
+        EXPECT_FALSE(parsed) << c.text;
+        EXPECT_TRUE(parsed.error().starts_with("p.csv:" + std::to_string(c.line) + ": "))
+            << c.text << ": " << parsed.error();
+        EXPECT_NE(parsed.error().find(c.reason), std::string::npos)
+            << c.text << ": " << parsed.error();
     }
 }
 
