@@ -50,7 +50,7 @@ void BM_BuildAnswer(benchmark::State& state) {
     const PackedDate date = days[days.size() - 1 - static_cast<std::size_t>(state.range(0))].date;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const ServerAnswer answer = buildAnswer(db, days, date);
+        const ServerAnswer answer = buildAnswer(db, days, date).value();
         bytes = answer.body.size();
         benchmark::DoNotOptimize(answer.body.data());
     }
@@ -65,7 +65,7 @@ void BM_CachedAnswer(benchmark::State& state) {
     AnswerCache cache(db);
     const std::vector<MarketDay> days = db.days();
     const PackedDate date = days[days.size() - 1 - static_cast<std::size_t>(state.range(0))].date;
-    cache.answer(date);
+    static_cast<void>(cache.answer(date));
     for (auto _ : state)
         benchmark::DoNotOptimize(cache.answer(date));
 }

@@ -65,7 +65,8 @@ TEST_F(ByteExact, AnswersKeepTheirBytes) {
         {879, R"("1-af63bd4c8601b7df")"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(buildAnswer(db, days, days[c.day].date).etag, c.tag) << "answer to day " << c.day;
+        EXPECT_EQ(buildAnswer(db, days, days[c.day].date).value().etag, c.tag)
+            << "answer to day " << c.day;
 }
 
 } // namespace
