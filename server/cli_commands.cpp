@@ -232,8 +232,8 @@ int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) 
     if (ingest.dryRun)
         for (const std::string& change : result.changes)
             out << change << "\n";
-    if (!result.ok) return failed(err, result.message);
-    out << result.message << "\n";
+    if (!result.summary) return failed(err, result.summary.error());
+    out << *result.summary << "\n";
     return 0;
 }
 

@@ -16,7 +16,7 @@ constexpr int LastAnswerYear = 2099;         // an answer carries a day's year i
 constexpr std::size_t MaxBlockSize = 0xFFFF; // an answer gives a block's length in 16 bits
 
 IngestResult refused(std::string message) {
-    return {false, std::move(message), {}};
+    return {Failure{std::move(message)}, {}};
 }
 
 std::string at(const std::string& label, int line) {
@@ -91,12 +91,20 @@ std::string summary(bool dryRun, const CalendarDate& date, std::size_t quoted,
 }
 
 // A feed that lost part of its shares would otherwise delist them for good.
-std::string massLeavingError(const DayChanges& changes, std::size_t liveCount) {
+Result<void> checkMassLeaving(const DayChanges& changes, std::size_t liveCount) {
     if (changes.leaving * 10 <= liveCount) return {};
-    return "the day would delist " + std::to_string(changes.leaving) + " of the " +
-           std::to_string(liveCount) +
-           " live shares, more than a tenth; check the prices file, or give --allow-leavers "
-           "when they really leave";
+    return Failure{"the day would delist " + std::to_string(changes.leaving) + " of the " +
+                   std::to_string(liveCount) +
+                   " live shares, more than a tenth; check the prices file, or give "
+                   "--allow-leavers when they really leave"};
+}
+
+// A client reads a block's length in 16 bits.
+Result<void> checkBlockSize(MarketDb& db, int day) {
+    const std::size_t blockSize = db.blocks(day, day).at(0).second.size();
+    if (blockSize <= MaxBlockSize) return {};
+    return Failure{"the day's compressed block takes " + std::to_string(blockSize) +
+                   " bytes, more than an answer can carry (" + std::to_string(MaxBlockSize) + ")"};
 }
 
 } // namespace
@@ -141,25 +149,21 @@ IngestResult ingestDay(MarketDb& db, const CalendarDate& date, const QuotesFile&
                            "\" was not quoted on the day before");
 
     const DayChanges changes = dayChanges(state, *quotes, fixes);
-    IngestResult result{false, {}, changes.lines};
-    if (options.refuseMassLeaving) result.message = massLeavingError(changes, liveBefore.size());
-    if (result.message.empty())
-        result.message = builder.addDay({date, cells(*quotes), cells(fixes)}).error();
-    if (!result.message.empty()) return result;
-    const std::size_t blockSize =
-        db.blocks(builder.latestDay(), builder.latestDay()).at(0).second.size();
-    if (blockSize > MaxBlockSize) {
-        result.message = "the day's compressed block takes " + std::to_string(blockSize) +
-                         " bytes, more than an answer can carry (" + std::to_string(MaxBlockSize) +
-                         ")";
+    // From here on a refusal still tells what the day would change.
+    IngestResult result{Failure{}, changes.lines};
+    Result<void> taken;
+    if (options.refuseMassLeaving) taken = checkMassLeaving(changes, liveBefore.size());
+    if (taken) taken = builder.addDay({date, cells(*quotes), cells(fixes)});
+    if (taken) taken = checkBlockSize(db, builder.latestDay());
+    if (!taken) {
+        result.summary = taken.failure();
         return result;
     }
     if (!options.dryRun) {
         builder.saveState();
         transaction.commit();
     }
-    result.ok = true;
-    result.message = summary(options.dryRun, date, quotes->size(), changes, fixes.size(),
+    result.summary = summary(options.dryRun, date, quotes->size(), changes, fixes.size(),
                              builder.latestDay() + 1);
     return result;
 }

@@ -65,7 +65,7 @@ class IngestFeedTest : public ::testing::Test {
     void SetUp() override {
         MarketDb db = MarketDb::open(database, true).value();
         for (const int day : {2, 3})
-            ASSERT_TRUE(ingestDay(db, {2026, 3, day}, {"p.csv", pricesWithout(0)}, {}).ok);
+            ASSERT_TRUE(ingestDay(db, {2026, 3, day}, {"p.csv", pricesWithout(0)}, {}).summary);
     }
     // The prices of the 20 shares at 10p but the first `leaving`, and of `extra` lines.
     static std::string pricesWithout(int leaving, const std::string& extra = "") {

@@ -44,7 +44,7 @@ void makeMarket(const fs::path& path) {
     for (const int day : {2, 3, 4})
         ASSERT_TRUE(ingestDay(db, {2026, 3, day},
                               {"p.csv", day == 4 ? "A,11\nN,5\n" : "A,10\nB,20\n"}, std::nullopt)
-                        .ok);
+                        .summary);
 }
 
 TEST(MarketMarks, OnlyAMarketIsOpenedAndOtherFilesAreLeftAsTheyWere) {
@@ -175,14 +175,17 @@ TEST(IngestDates, RefusesDaysAfterTomorrowAndWeekendsUnlessAllowed) {
         MarketDb db = MarketDb::open(folder / "market.db", true).value();
         IngestOptions options;
         options.today = today;
-        ASSERT_TRUE(ingestDay(db, {2026, 2, 27}, {"p.csv", "A,1\n"}, std::nullopt, options).ok);
+        ASSERT_TRUE(
+            ingestDay(db, {2026, 2, 27}, {"p.csv", "A,1\n"}, std::nullopt, options).summary);
         const std::size_t before = testing::databaseDumpHash(folder / "market.db");
         options.allowWeekend = c.allowWeekend;
         const IngestResult result =
             ingestDay(db, c.date, {"p.csv", "A,2\n"}, std::nullopt, options);
-        EXPECT_EQ(result.ok, c.message == nullptr) << isoText(c.date) << ": " << result.message;
+        EXPECT_EQ(result.summary.has_value(), c.message == nullptr)
+            << isoText(c.date) << ": " << result.summary.error();
         if (c.message) {
-            EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+            EXPECT_NE(result.summary.error().find(c.message), std::string::npos)
+                << result.summary.error();
             EXPECT_EQ(testing::databaseDumpHash(folder / "market.db"), before);
         }
     }
@@ -232,7 +235,7 @@ TEST(DropLastDay, TakesTheLastDayBackSoItCanBeIngestedAgain) {
         EXPECT_EQ(state->first, 1);
         EXPECT_EQ(state->second.shareNames, before->shareNames);
         EXPECT_TRUE(state->second.priceRows == before->priceRows);
-        ASSERT_TRUE(ingestDay(db, {2026, 3, 4}, {"p.csv", "A,11\nN,5\n"}, std::nullopt).ok);
+        ASSERT_TRUE(ingestDay(db, {2026, 3, 4}, {"p.csv", "A,11\nN,5\n"}, std::nullopt).summary);
     }
     EXPECT_EQ(testing::databaseDumpHash(path), full)
         << "ingesting the day again gives the same market";
