@@ -3,6 +3,7 @@
 #include "cli_commands.h"
 #include "intake/ingest.h"
 #include "intake/quotes_csv.h"
+#include "quotes_refusal.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -49,14 +50,8 @@ TEST(QuotesCsvQuoting, RefusesStrayQuotesAndWhatANameCannotHoldByLine) {
         {"A,1\n\"\",1\n", 2, "the share name is empty"},
         {"A,1\n\"A\",2\n", 2, "listed twice (first on line 1)"},
     };
-    for (const auto& c : cases) {
-        const Result<std::vector<QuoteLine>> parsed = parseQuotesCsv(c.text, "p.csv");
-        EXPECT_FALSE(parsed) << c.text;
-        EXPECT_TRUE(parsed.error().starts_with("p.csv:" + std::to_string(c.line) + ": "))
-            << c.text << ": " << parsed.error();
-        EXPECT_NE(parsed.error().find(c.reason), std::string::npos)
-            << c.text << ": " << parsed.error();
-    }
+    for (const auto& c : cases)
+        testing::expectQuotesRefused(c.text, c.line, c.reason);
 }
 
 // A market of twenty shares S00 to S19 quoted on 2 and 3 March 2026.

@@ -1,4 +1,5 @@
 #include "intake/quotes_csv.h"
+#include "quotes_refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -109,14 +110,8 @@ TEST(QuotesCsv, RefusesTheFirstBadLineByNumber) {
         {"A,1\nB,10.1\n", 2, "is not a whole number of quarter pence"},
         {"A,20000\n", 1, "does not fit a price cell"},
     };
-    for (const auto& c : cases) {
-        const Result<std::vector<QuoteLine>> parsed = parseQuotesCsv(c.text, "p.csv");
-        EXPECT_FALSE(parsed) << c.text;
-        EXPECT_TRUE(parsed.error().starts_with("p.csv:" + std::to_string(c.line) + ": "))
-            << c.text << ": " << parsed.error();
-        EXPECT_NE(parsed.error().find(c.reason), std::string::npos)
-            << c.text << ": " << parsed.error();
-    }
+    for (const auto& c : cases)
+        testing::expectQuotesRefused(c.text, c.line, c.reason);
 }
 
 } // namespace
