@@ -8,9 +8,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const sv::server::ParsedQuotes parsed = sv::server::parseQuotesCsv(text);
-    if (!parsed.error.empty() && !parsed.quotes.empty()) std::abort();
-    for (const sv::server::QuoteLine& quote : parsed.quotes) {
+    const auto parsed = sv::server::parseQuotesCsv(text, "q.csv");
+    if (!parsed) {
+        if (!parsed.error().starts_with("q.csv:")) std::abort(); // a refusal names its line
+        return 0;
+    }
+    for (const sv::server::QuoteLine& quote : *parsed) {
         if (quote.name.size() != static_cast<std::size_t>(sv::NameWidth)) std::abort();
         if (quote.name.find_first_of("\",\r\n") != std::string::npos) std::abort();
         if (quote.line < 1 || static_cast<std::size_t>(quote.line) > size) std::abort();

@@ -14,6 +14,7 @@
 #include "store/user_file.h"
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 namespace sv::server {
@@ -94,6 +95,12 @@ std::vector<cmdline::CommandSpec> commandSpecs() {
     };
 }
 
+// Tells a refused command's reason, as every failure of this program is told.
+int failed(std::ostream& err, const std::string& message) {
+    err << "stockvane-priceserver: " << message << "\n";
+    return 1;
+}
+
 CalendarDate dateOption(const Options& options, const std::string& name) {
     const std::string text = options.required(name);
     const auto date = parseIsoDate(text);
@@ -102,10 +109,42 @@ CalendarDate dateOption(const Options& options, const std::string& name) {
     return *date;
 }
 
-int demoCommand(const Options& options, std::ostream& out) {
+// Makes a market file, removing it when `removeOnFailure` and the making fails or throws: a
+// market left half made would pass for a whole one.
+Result<std::string> makeOrRemove(const std::filesystem::path& path, bool removeOnFailure,
+                                 const std::function<Result<std::string>()>& make) {
+    Result<std::string> made = Failure{};
+    try {
+        made = make();
+    } catch (...) {
+        if (removeOnFailure) std::filesystem::remove(path);
+        throw;
+    }
+    if (!made && removeOnFailure) std::filesystem::remove(path);
+    return made;
+}
+
+// Records the demo's days in a new market.
+Result<std::string> makeDemoMarket(const std::filesystem::path& path,
+                                   const std::vector<DayInput>& days) {
+    Result<MarketDb> db = MarketDb::open(path, true);
+    if (!db) return db.failure();
+    Result<MarketBuilder> builder = MarketBuilder::start(*db);
+    if (!builder) return builder.failure();
+    Transaction transaction(db->database());
+    for (const DayInput& day : days)
+        if (Result<void> added = builder->addDay(day); !added) return added.failure();
+    builder->saveState();
+    transaction.commit();
+    return "Demo market: " + std::to_string(days.size()) + " market days from " +
+           isoText(days.front().date) + " to " + isoText(days.back().date) + ", " +
+           std::to_string(builder->state().liveCount()) + " shares quoted on the last day\n";
+}
+
+int demoCommand(const Options& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path path = options.required("db");
     if (std::filesystem::exists(path))
-        throw std::runtime_error(path.string() + " already exists; the demo makes a new market");
+        return failed(err, path.string() + " already exists; the demo makes a new market");
 
     DemoOptions demo;
     demo.shares = static_cast<int>(options.number("shares", demo.shares, 10, 20000));
@@ -113,52 +152,43 @@ int demoCommand(const Options& options, std::ostream& out) {
         static_cast<std::uint64_t>(options.number<long long>("seed", 1, 0, 0x7FFFFFFFFFFFFFFF));
     if (options.value("end-date")) demo.endDate = dateOption(options, "end-date");
 
-    const std::vector<DayInput> days = generateDemoMarket(demo);
-    try {
-        MarketDb db(path, true);
-        MarketBuilder builder(db);
-        Transaction transaction(db.database());
-        for (const DayInput& day : days)
-            if (std::string error = builder.addDay(day); !error.empty())
-                throw std::runtime_error(error);
-        builder.saveState();
-        transaction.commit();
-        out << "Demo market: " << days.size() << " market days from " << isoText(days.front().date)
-            << " to " << isoText(days.back().date) << ", " << builder.state().liveCount()
-            << " shares quoted on the last day\n";
-    } catch (...) {
-        std::filesystem::remove(path);
-        throw;
-    }
+    const Result<std::vector<DayInput>> days = generateDemoMarket(demo);
+    if (!days) return failed(err, days.error());
+    const Result<std::string> made =
+        makeOrRemove(path, true, [&] { return makeDemoMarket(path, *days); });
+    if (!made) return failed(err, made.error());
+    out << *made;
     return 0;
 }
 
 // The export date: --date, or --back N market days before the market's last day.
-CalendarDate exportDate(const Options& options, MarketDb& db) {
+Result<CalendarDate> exportDate(const Options& options, MarketDb& db) {
     if (options.value("date")) return dateOption(options, "date");
     const long back = options.number<long>("back", -1, 0, 100000);
     if (back < 0) throw UsageError("option --date or --back is required");
     const std::vector<MarketDay> days = db.days();
     if (back >= static_cast<long>(days.size()))
-        throw std::runtime_error("the market has only " + std::to_string(days.size()) + " days");
+        return Failure{"the market has only " + std::to_string(days.size()) + " days"};
     return unpackMarketDate(days[days.size() - 1 - static_cast<std::size_t>(back)].date);
 }
 
-int exportCommand(const Options& options, std::ostream& out) {
+int exportCommand(const Options& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path target = options.required("out");
     // Usage errors before opening the database.
     if (options.value("date")) dateOption(options, "date");
     if (!options.given("date") && !options.given("back"))
         throw UsageError("option --date or --back is required");
-    MarketDb db(options.required("db"), false);
-    const CalendarDate date = exportDate(options, db);
-    const std::optional<PriceStore> store = replayToDate(db, packMarketDate(date));
-    if (!store) throw std::runtime_error(isoText(date) + " is not a market day of this market");
+    Result<MarketDb> db = MarketDb::open(options.required("db"), false);
+    if (!db) return failed(err, db.error());
+    const Result<CalendarDate> date = exportDate(options, *db);
+    if (!date) return failed(err, date.error());
+    const Result<PriceStore> store = replayToDate(*db, packMarketDate(*date));
+    if (!store) return failed(err, store.error());
 
     // An export keeps no backup, and leaves any file called F.bak as it is.
     writeReplacing(target, serialisePrices(*store));
     out << "Exported " << store->shareCount() << " shares (" << store->delistedCount
-        << " delisted) as of " << isoText(date) << " to " << target.string() << "\n";
+        << " delisted) as of " << isoText(*date) << " to " << target.string() << "\n";
     return 0;
 }
 
@@ -171,11 +201,11 @@ int serveCommand(const Options& options, std::ostream& out, std::ostream& err) {
     return sv::server::serve(serve, out, err);
 }
 
-QuotesFile readQuotesFile(const std::string& path) {
+Result<QuotesFile> readQuotesFile(const std::string& path) {
     // A folder, a FIFO or a device is refused unread: a FIFO would keep ingest waiting.
     std::string text;
-    if (readUserFile(path, text) != 0) throw std::runtime_error("cannot open " + path);
-    return {path, std::move(text)};
+    if (readUserFile(path, text) != 0) return Failure{"cannot open " + path};
+    return QuotesFile{path, std::move(text)};
 }
 
 int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) {
@@ -183,35 +213,36 @@ int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) 
     const CalendarDate date = dateOption(options, "date");
     const std::string database = options.required("db");
 
-    const QuotesFile prices = readQuotesFile(options.positional()[0]);
+    const Result<QuotesFile> prices = readQuotesFile(options.positional()[0]);
+    if (!prices) return failed(err, prices.error());
     std::optional<QuotesFile> corrections;
-    if (auto path = options.value("corrections")) corrections = readQuotesFile(*path);
+    if (auto path = options.value("corrections")) {
+        Result<QuotesFile> read = readQuotesFile(*path);
+        if (!read) return failed(err, read.error());
+        corrections = std::move(*read);
+    }
 
-    MarketDb db(database, false);
+    Result<MarketDb> db = MarketDb::open(database, false);
+    if (!db) return failed(err, db.error());
     IngestOptions ingest;
     ingest.dryRun = options.flag("dry-run");
     ingest.refuseMassLeaving = !options.flag("allow-leavers");
     ingest.allowWeekend = options.flag("allow-weekend");
-    const IngestResult result = ingestDay(db, date, prices, corrections, ingest);
+    const IngestResult result = ingestDay(*db, date, *prices, corrections, ingest);
     if (ingest.dryRun)
         for (const std::string& change : result.changes)
             out << change << "\n";
-    if (!result.ok) {
-        err << "stockvane-priceserver: " << result.message << "\n";
-        return 1;
-    }
-    out << result.message << "\n";
+    if (!result.summary) return failed(err, result.summary.error());
+    out << *result.summary << "\n";
     return 0;
 }
 
 int dropLastDayCommand(const Options& options, std::ostream& out, std::ostream& err) {
-    MarketDb db(options.required("db"), false);
-    const DropResult result = dropLastDay(db, options.flag("dry-run"));
-    if (!result.ok) {
-        err << "stockvane-priceserver: " << result.message << "\n";
-        return 1;
-    }
-    out << result.message << "\n";
+    Result<MarketDb> db = MarketDb::open(options.required("db"), false);
+    if (!db) return failed(err, db.error());
+    const Result<std::string> dropped = dropLastDay(*db, options.flag("dry-run"));
+    if (!dropped) return failed(err, dropped.error());
+    out << *dropped << "\n";
     return 0;
 }
 
@@ -231,9 +262,10 @@ int unitsScale(const Options& options) {
     throw UsageError("--units must be pence or pounds, not " + units);
 }
 
-// Reads every file, telling a progress reader how far it got.
-ImportedCloses readImportFiles(const ImportSources& sources, ImportFormat format, int scale,
-                               bool progress, std::ostream& err) {
+// Reads every file, telling a progress reader how far it got; the first file that cannot be
+// read refuses the import.
+Result<ImportedCloses> readImportFiles(const ImportSources& sources, ImportFormat format, int scale,
+                                       bool progress, std::ostream& err) {
     ImportedCloses closes;
     closes.skippedFiles = sources.skipped;
     const std::size_t total = sources.files.size();
@@ -241,8 +273,12 @@ ImportedCloses readImportFiles(const ImportSources& sources, ImportFormat format
     SourceReader reader;
     for (std::size_t i = 0; i < total; ++i) {
         const ImportSource& source = sources.files[i];
-        const std::string bytes = reader.read(source);
-        closes.add(readImportFile(bytes, source.name, source.label, format, scale), source.label);
+        const Result<std::string> bytes = reader.read(source);
+        if (!bytes) return bytes.failure();
+        const Result<FileCloses> file =
+            readImportFile(*bytes, source.name, source.label, format, scale);
+        if (!file) return file.failure();
+        closes.add(*file, source.label);
         if (progress) err << "progress " << i + 1 << " " << total << std::endl;
     }
     return closes;
@@ -258,21 +294,24 @@ int importCommand(const Options& options, std::ostream& out, std::ostream& err) 
     settings.dryRun = options.flag("dry-run");
     const std::filesystem::path path = options.required("db");
 
-    const ImportSources sources = findImportSources(options.positional());
-    if (sources.files.empty()) throw ImportError("no .csv, .txt or .zip files to import");
-    ImportedCloses closes = readImportFiles(sources, format, scale, options.flag("progress"), err);
+    const Result<ImportSources> sources = findImportSources(options.positional());
+    if (!sources) return failed(err, sources.error());
+    if (sources->files.empty()) return failed(err, "no .csv, .txt or .zip files to import");
+    Result<ImportedCloses> closes =
+        readImportFiles(*sources, format, scale, options.flag("progress"), err);
+    if (!closes) return failed(err, closes.error());
 
     // A new market is made only when the import succeeds; a dry run makes none.
     const bool create = !std::filesystem::exists(path);
-    std::string report;
-    try {
-        MarketDb db(create && settings.dryRun ? std::filesystem::path(":memory:") : path, create);
-        report = importCloses(db, closes, settings);
-    } catch (...) {
-        if (create && !settings.dryRun) std::filesystem::remove(path);
-        throw;
-    }
-    out << report;
+    const Result<std::string> report =
+        makeOrRemove(path, create && !settings.dryRun, [&]() -> Result<std::string> {
+            Result<MarketDb> db = MarketDb::open(
+                create && settings.dryRun ? std::filesystem::path(":memory:") : path, create);
+            if (!db) return db.failure();
+            return importCloses(*db, *closes, settings);
+        });
+    if (!report) return failed(err, report.error());
+    out << *report;
     return 0;
 }
 
@@ -284,8 +323,9 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         commandSpecs(),          Synopsis};
     return cmdline::runCommandLine(tool, args, out, err,
                                    [&](const std::string& command, const Options& options) {
-                                       if (command == "demo") return demoCommand(options, out);
-                                       if (command == "export") return exportCommand(options, out);
+                                       if (command == "demo") return demoCommand(options, out, err);
+                                       if (command == "export")
+                                           return exportCommand(options, out, err);
                                        if (command == "serve")
                                            return serveCommand(options, out, err);
                                        if (command == "import")

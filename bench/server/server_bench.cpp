@@ -23,12 +23,13 @@ std::filesystem::path benchMarket() {
     const auto building = std::filesystem::path(path.string() + ".new");
     std::filesystem::remove(building);
     {
-        MarketDb db(building, true);
-        MarketBuilder builder(db);
+        const std::vector<DayInput> days = generateDemoMarket(options).value();
+        MarketDb db = MarketDb::open(building, true).value();
+        MarketBuilder builder = MarketBuilder::start(db).value();
         Transaction transaction(db.database());
-        for (const DayInput& day : generateDemoMarket(options))
-            if (std::string error = builder.addDay(day); !error.empty())
-                throw std::runtime_error(error);
+        for (const DayInput& day : days)
+            if (Result<void> added = builder.addDay(day); !added)
+                throw std::runtime_error(added.error());
         builder.saveState();
         transaction.commit();
         db.database().execute("PRAGMA wal_checkpoint(TRUNCATE)");
@@ -38,7 +39,7 @@ std::filesystem::path benchMarket() {
 }
 
 MarketDb& market() {
-    static MarketDb db(benchMarket(), false);
+    static MarketDb db = MarketDb::open(benchMarket(), false).value();
     return db;
 }
 
@@ -49,7 +50,7 @@ void BM_BuildAnswer(benchmark::State& state) {
     const PackedDate date = days[days.size() - 1 - static_cast<std::size_t>(state.range(0))].date;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const ServerAnswer answer = buildAnswer(db, days, date);
+        const ServerAnswer answer = buildAnswer(db, days, date).value();
         bytes = answer.body.size();
         benchmark::DoNotOptimize(answer.body.data());
     }
@@ -64,7 +65,7 @@ void BM_CachedAnswer(benchmark::State& state) {
     AnswerCache cache(db);
     const std::vector<MarketDay> days = db.days();
     const PackedDate date = days[days.size() - 1 - static_cast<std::size_t>(state.range(0))].date;
-    cache.answer(date);
+    static_cast<void>(cache.answer(date));
     for (auto _ : state)
         benchmark::DoNotOptimize(cache.answer(date));
 }

@@ -31,7 +31,8 @@ std::optional<PackedDate> parseDateQuery(std::string_view text) {
     return static_cast<PackedDate>(value);
 }
 
-ServerAnswer buildAnswer(MarketDb& db, const std::vector<MarketDay>& days, PackedDate date) {
+Result<ServerAnswer> buildAnswer(MarketDb& db, const std::vector<MarketDay>& days,
+                                 PackedDate date) {
     const auto found =
         std::lower_bound(days.begin(), days.end(), date,
                          [](const MarketDay& day, PackedDate d) { return day.date < d; });
@@ -46,12 +47,12 @@ ServerAnswer buildAnswer(MarketDb& db, const std::vector<MarketDay>& days, Packe
     for (auto& [day, block] : db.blocks(first, last))
         answerDays.push_back({day.date, std::move(block)});
     if (answerDays.size() != static_cast<std::size_t>(last - first + 1))
-        throw DatabaseError("The market lacks the blocks of days " + std::to_string(first) +
-                            " to " + std::to_string(last));
+        return Failure{"The market lacks the blocks of days " + std::to_string(first) + " to " +
+                       std::to_string(last)};
 
     std::string body = encodePriceAnswer(answerDays);
     std::string etag = entityTag(body);
-    return {std::move(body), std::move(etag), static_cast<int>(answerDays.size())};
+    return ServerAnswer{std::move(body), std::move(etag), static_cast<int>(answerDays.size())};
 }
 
 std::string entityTag(std::string_view body) {

@@ -26,7 +26,8 @@ std::optional<PackedDate> parseDateQuery(std::string_view text);
 // Returns the answer for a client whose latest day is `date`, given the market's days
 // (oldest first, dates ascending): up to MaxAnswerDays days after it; status 0 when it is
 // the latest day, or a real calendar date after it; UnknownDateStatus for any other date.
-ServerAnswer buildAnswer(MarketDb& db, const std::vector<MarketDay>& days, PackedDate date);
+// Refused when the market lacks a day's block (a damaged database).
+Result<ServerAnswer> buildAnswer(MarketDb& db, const std::vector<MarketDay>& days, PackedDate date);
 
 // Returns a strong entity tag for a body: its length and a 64-bit FNV-1a hash.
 std::string entityTag(std::string_view body);

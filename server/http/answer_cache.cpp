@@ -11,7 +11,7 @@ AnswerCache::AnswerCache(MarketDb& db, std::size_t byteBudget, Builder builder)
         };
 }
 
-std::shared_ptr<const ServerAnswer> AnswerCache::answer(PackedDate date) {
+Result<std::shared_ptr<const ServerAnswer>> AnswerCache::answer(PackedDate date) {
     std::unique_lock lock(mutex_);
     refreshIfChanged();
     if (const auto found = index_.find(date); found != index_.end()) {
@@ -19,7 +19,7 @@ std::shared_ptr<const ServerAnswer> AnswerCache::answer(PackedDate date) {
         return found->second->second;
     }
     if (const auto making = making_.find(date); making != making_.end()) {
-        const std::shared_future<Answer> pending = making->second.answer;
+        const std::shared_future<Result<Answer>> pending = making->second.answer;
         lock.unlock();
         return pending.get();
     }
@@ -27,10 +27,10 @@ std::shared_ptr<const ServerAnswer> AnswerCache::answer(PackedDate date) {
 }
 
 // Makes the answer with the lock released, for the days as they are now; other threads that
-// ask for the date meanwhile get the same answer, or the same exception.
-AnswerCache::Answer AnswerCache::make(std::unique_lock<std::mutex>& lock, PackedDate date) {
-    std::promise<Answer> promise;
-    const std::shared_future<Answer> result = promise.get_future().share();
+// ask for the date meanwhile get the same answer, failure or exception.
+Result<AnswerCache::Answer> AnswerCache::make(std::unique_lock<std::mutex>& lock, PackedDate date) {
+    std::promise<Result<Answer>> promise;
+    const std::shared_future<Result<Answer>> result = promise.get_future().share();
     const std::uint64_t generation = generation_;
     making_[date] = {result, generation};
     const std::shared_ptr<const std::vector<MarketDay>> days = days_;
@@ -38,8 +38,13 @@ AnswerCache::Answer AnswerCache::make(std::unique_lock<std::mutex>& lock, Packed
 
     Answer made;
     try {
-        made = std::make_shared<const ServerAnswer>(builder_(*days, date));
-        promise.set_value(made);
+        Result<ServerAnswer> built = builder_(*days, date);
+        if (!built) {
+            promise.set_value(built.failure());
+        } else {
+            made = std::make_shared<const ServerAnswer>(std::move(*built));
+            promise.set_value(made);
+        }
     } catch (...) {
         promise.set_exception(std::current_exception());
     }

@@ -25,13 +25,15 @@ class AnswerCache {
     static constexpr std::size_t DefaultBudget = 64u << 20;
 
     // Makes the answer to a date from the market's days; buildAnswer unless a test says.
-    using Builder = std::function<ServerAnswer(const std::vector<MarketDay>& days, PackedDate)>;
+    using Builder =
+        std::function<Result<ServerAnswer>(const std::vector<MarketDay>& days, PackedDate)>;
 
     explicit AnswerCache(MarketDb& db, std::size_t byteBudget = DefaultBudget,
                          Builder builder = {});
 
-    // Returns the answer for a client whose latest day is `date`.
-    std::shared_ptr<const ServerAnswer> answer(PackedDate date);
+    // Returns the answer for a client whose latest day is `date`, or why the market cannot
+    // make it. A failure is not kept: the next request tries again.
+    Result<std::shared_ptr<const ServerAnswer>> answer(PackedDate date);
 
     // Bytes of the day answers held now.
     std::size_t heldBytes() const;
@@ -41,12 +43,12 @@ class AnswerCache {
     using Entry = std::pair<PackedDate, Answer>;
     // An answer being made, and the generation of the days it is made from.
     struct Making {
-        std::shared_future<Answer> answer;
+        std::shared_future<Result<Answer>> answer;
         std::uint64_t generation = 0;
     };
 
     void refreshIfChanged();
-    Answer make(std::unique_lock<std::mutex>& lock, PackedDate date);
+    Result<Answer> make(std::unique_lock<std::mutex>& lock, PackedDate date);
     void keep(PackedDate date, Answer answer);
 
     MarketDb& db_;

@@ -33,7 +33,7 @@ bool matchesTag(std::string_view header, std::string_view etag) {
     return false;
 }
 
-void answerPrices(AnswerCache& cache, const httplib::Request& request,
+void answerPrices(AnswerCache& cache, RequestLog& log, const httplib::Request& request,
                   httplib::Response& response) {
     const auto date =
         request.has_param("s") ? parseDateQuery(request.get_param_value("s")) : std::nullopt;
@@ -43,7 +43,14 @@ void answerPrices(AnswerCache& cache, const httplib::Request& request,
                              "text/plain");
         return;
     }
-    const std::shared_ptr<const ServerAnswer> answer = cache.answer(*date);
+    const Result<std::shared_ptr<const ServerAnswer>> made = cache.answer(*date);
+    if (!made) {
+        // As for a fault of SQLite: a bare 500 to the client, the reason in the log.
+        response.status = 500;
+        log.note(made.error());
+        return;
+    }
+    const std::shared_ptr<const ServerAnswer>& answer = *made;
     response.set_header("ETag", answer->etag);
     // A new market day changes the answer: clients revalidate with the tag every time.
     response.set_header("Cache-Control", "no-cache");
@@ -68,9 +75,10 @@ void configure(GuardedServer& server, AnswerCache& cache, RequestLog& log, bool 
         RequestLog::startTiming();
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server.Get(PricesPath, [&cache](const httplib::Request& request, httplib::Response& response) {
-        answerPrices(cache, request, response);
-    });
+    server.Get(PricesPath,
+               [&cache, &log](const httplib::Request& request, httplib::Response& response) {
+                   answerPrices(cache, log, request, response);
+               });
     server.set_exception_handler(
         [&log](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
             response.status = 500;
@@ -101,7 +109,12 @@ void configure(GuardedServer& server, AnswerCache& cache, RequestLog& log, bool 
 } // namespace
 
 int serve(const ServeOptions& options, std::ostream& out, std::ostream& log) {
-    MarketDb db(options.database, false);
+    Result<MarketDb> opened = MarketDb::open(options.database, false);
+    if (!opened) {
+        log << "stockvane-priceserver: " << opened.error() << "\n";
+        return 1;
+    }
+    MarketDb& db = *opened;
     AnswerCache cache(db);
     RequestLog requestLog(log);
     GuardedServer server(options.limits, requestLog);

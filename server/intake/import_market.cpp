@@ -1,6 +1,5 @@
 #include "import_market.h"
 
-#include "import_sources.h"
 #include "market/market_builder.h"
 #include "store/packed.h"
 #include "text/cp1252.h"
@@ -47,7 +46,7 @@ std::string shareText(const ImportedCloses& closes, int name) {
 
 // Sorts the closes by share and day and drops repeats; two different closes of a share on a
 // day are refused with both places named.
-void mergeRepeats(ImportedCloses& closes) {
+Result<void> mergeRepeats(ImportedCloses& closes) {
     std::vector<Close>& all = closes.closes;
     std::sort(all.begin(), all.end(), [](const Close& a, const Close& b) {
         return std::tie(a.name, a.day, a.source, a.line) <
@@ -57,16 +56,17 @@ void mergeRepeats(ImportedCloses& closes) {
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (kept > 0 && all[kept - 1].name == all[i].name && all[kept - 1].day == all[i].day) {
             if (all[kept - 1].quarters != all[i].quarters)
-                throw ImportError(where(closes, all[kept - 1]) + " and " + where(closes, all[i]) +
-                                  " give " + shareText(closes, all[i].name) + " on " +
-                                  dayText(all[i].day) + " different closes (" +
-                                  penceText(all[kept - 1].quarters) + " and " +
-                                  penceText(all[i].quarters) + ")");
+                return Failure{where(closes, all[kept - 1]) + " and " + where(closes, all[i]) +
+                               " give " + shareText(closes, all[i].name) + " on " +
+                               dayText(all[i].day) + " different closes (" +
+                               penceText(all[kept - 1].quarters) + " and " +
+                               penceText(all[i].quarters) + ")"};
             continue;
         }
         all[kept++] = all[i];
     }
     all.resize(kept);
+    return {};
 }
 
 struct StrayDate {
@@ -338,16 +338,19 @@ void ImportedCloses::add(const FileCloses& file, const std::string& label) {
                           source, close.line});
 }
 
-std::string importCloses(MarketDb& db, ImportedCloses& closes, const ImportSettings& settings) {
+Result<std::string> importCloses(MarketDb& db, ImportedCloses& closes,
+                                 const ImportSettings& settings) {
     std::string report = readingReport(closes);
-    mergeRepeats(closes);
+    if (Result<void> merged = mergeRepeats(closes); !merged) return merged.failure();
     const MarketDays market = tellMarketDays(closes.closes);
     keepMarketDays(closes.closes, market.days);
-    if (market.days.empty()) throw ImportError("the files hold no close that can be imported");
+    if (market.days.empty()) return Failure{"the files hold no close that can be imported"};
     report += strayReport(market.strays);
 
     Transaction transaction(db.database());
-    MarketBuilder builder(db);
+    Result<MarketBuilder> started = MarketBuilder::start(db);
+    if (!started) return started.failure();
+    MarketBuilder& builder = *started;
     Calendar calendar;
     for (const MarketDay& day : db.days())
         calendar.days.push_back(static_cast<int>(daysFromCivil(unpackMarketDate(day.date))));
@@ -372,12 +375,12 @@ std::string importCloses(MarketDb& db, ImportedCloses& closes, const ImportSetti
     for (int index = calendar.firstNew; index <= calendar.last(); ++index) {
         const int day = calendar.days[static_cast<std::size_t>(index)];
         const DayInput input{civilFromDays(day), listedOn(index, day, closes, plans), {}};
-        if (std::string error = builder.addDay(input); !error.empty())
-            throw ImportError(dayText(day) + ": " + error);
+        if (Result<void> added = builder.addDay(input); !added)
+            return Failure{dayText(day) + ": " + added.error()};
         const std::size_t blockSize = db.blocks(index, index).at(0).second.size();
         if (blockSize > MaxBlockSize)
-            throw ImportError(dayText(day) + ": the day's compressed block takes " +
-                              std::to_string(blockSize) + " bytes, more than an answer can carry");
+            return Failure{dayText(day) + ": the day's compressed block takes " +
+                           std::to_string(blockSize) + " bytes, more than an answer can carry"};
     }
 
     const int added = calendar.last() + 1 - calendar.firstNew;

@@ -46,9 +46,11 @@ class ImportedCloses {
 // shares listed then (from their first close to their last) have a close. A share leaves on
 // the market day after its last close when that is more than leaveAfter market days before
 // the last market day; until then a day without its close is a day without a price. Stored
-// days whose closes differ from the files are reported and left as they are. Refused with
-// ImportError (the database unchanged): two different closes of one share on one day, a day
-// the market cannot take (too many shares, a block too long for an answer).
-std::string importCloses(MarketDb& db, ImportedCloses& closes, const ImportSettings& settings);
+// days whose closes differ from the files are reported and left as they are. Refused (the
+// database unchanged): two different closes of one share on one day, no close to import, a
+// damaged latest state, a day the market cannot take (too many shares, a block too long for
+// an answer).
+Result<std::string> importCloses(MarketDb& db, ImportedCloses& closes,
+                                 const ImportSettings& settings);
 
 } // namespace sv::server

@@ -1,7 +1,6 @@
 #include "import_readers.h"
 
 #include "backtest/yahoo/yahoo_file.h"
-#include "import_sources.h"
 #include "market/market_calendar.h"
 #include "quotes_csv.h"
 #include "store/constants.h"
@@ -115,9 +114,11 @@ class Collector {
     void skip(CloseFault fault) { ++file_.skipped[static_cast<std::size_t>(fault)]; }
 
     // Reads a name once per distinct text: a file of one ticker repeats it on every line.
-    std::string name(std::string_view raw, const std::string& label, int line) {
+    Result<std::string> name(std::string_view raw, const std::string& label, int line) {
         if (raw != lastRaw_) {
-            lastName_ = importShareName(raw, at(label, line));
+            Result<std::string> name = importShareName(raw, at(label, line));
+            if (!name) return name;
+            lastName_ = std::move(*name);
             lastRaw_ = std::string(raw);
         }
         return lastName_;
@@ -130,7 +131,8 @@ class Collector {
     std::string lastName_;
 };
 
-void readAscii(std::string_view bytes, const std::string& label, int scale, FileCloses& file) {
+Result<void> readAscii(std::string_view bytes, const std::string& label, int scale,
+                       FileCloses& file) {
     Collector collector(file);
     Lines lines(bytes);
     std::string_view line;
@@ -149,18 +151,20 @@ void readAscii(std::string_view bytes, const std::string& label, int scale, File
         } else if (fields.size() == 7) {
             ticker = fields[0], date = fields[1], close = fields[5];
         } else {
-            throw ImportError(at(label, number) +
-                              ": expected <TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,"
-                              "<CLOSE>,<VOL>,<OPENINT> or <TICKER>,<DTYYYYMMDD>,<OPEN>,<HIGH>,"
-                              "<LOW>,<CLOSE>,<VOL>");
+            return Failure{at(label, number) +
+                           ": expected <TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,"
+                           "<CLOSE>,<VOL>,<OPENINT> or <TICKER>,<DTYYYYMMDD>,<OPEN>,<HIGH>,"
+                           "<LOW>,<CLOSE>,<VOL>"};
         }
         const std::optional<CalendarDate> day = compactDate(date);
         if (!day)
-            throw ImportError(at(label, number) + ": the date \"" + std::string(date) +
-                              "\" is not a date yyyymmdd");
-        collector.add(collector.name(ticker, label, number), *day, closeFromText(close, scale),
-                      number);
+            return Failure{at(label, number) + ": the date \"" + std::string(date) +
+                           "\" is not a date yyyymmdd"};
+        const Result<std::string> name = collector.name(ticker, label, number);
+        if (!name) return name.failure();
+        collector.add(*name, *day, closeFromText(close, scale), number);
     }
+    return {};
 }
 
 bool isClosesHeader(const std::vector<std::string>& fields) {
@@ -168,25 +172,27 @@ bool isClosesHeader(const std::vector<std::string>& fields) {
            lowered(fields[2]) == "close";
 }
 
-void readCloses(std::string_view bytes, const std::string& label, int scale, FileCloses& file) {
+Result<void> readCloses(std::string_view bytes, const std::string& label, int scale,
+                        FileCloses& file) {
     Collector collector(file);
     Lines lines(bytes);
     std::string_view line;
     int number = 0;
     bool first = false;
     while (lines.nextContent(line, number, first)) {
-        const CsvFields fields = splitCsvLine(line);
-        if (!fields.error.empty()) throw ImportError(at(label, number) + ": " + fields.error);
-        if (first && isClosesHeader(fields.values)) continue;
-        if (fields.values.size() != 3)
-            throw ImportError(at(label, number) + ": expected date,name,close");
-        const std::optional<CalendarDate> day = parseIsoDate(fields.values[0]);
+        const Result<std::vector<std::string>> fields = splitCsvLine(line);
+        if (!fields) return Failure{at(label, number) + ": " + fields.error()};
+        if (first && isClosesHeader(*fields)) continue;
+        if (fields->size() != 3) return Failure{at(label, number) + ": expected date,name,close"};
+        const std::optional<CalendarDate> day = parseIsoDate((*fields)[0]);
         if (!day)
-            throw ImportError(at(label, number) + ": the date \"" + fields.values[0] +
-                              "\" is not a date YYYY-MM-DD");
-        collector.add(collector.name(fields.values[1], label, number), *day,
-                      closeFromText(fields.values[2], scale), number);
+            return Failure{at(label, number) + ": the date \"" + (*fields)[0] +
+                           "\" is not a date YYYY-MM-DD"};
+        const Result<std::string> name = collector.name((*fields)[1], label, number);
+        if (!name) return name.failure();
+        collector.add(*name, *day, closeFromText((*fields)[2], scale), number);
     }
+    return {};
 }
 
 // A Yahoo date holds a two-digit year: the latest century that does not put it after next year.
@@ -199,17 +205,19 @@ CalendarDate yahooDate(PackedDate packed) {
     return {year, parts.month, parts.day};
 }
 
-void readYahoo(std::string_view bytes, const std::string& fileName, const std::string& label,
-               int scale, FileCloses& file) {
+Result<void> readYahoo(std::string_view bytes, const std::string& fileName,
+                       const std::string& label, int scale, FileCloses& file) {
     // Yahoo files write prices with '.' whatever the locale.
     const YahooRead read = readYahooData(bytes, fileName, '.');
-    if (!read) throw ImportError(label + ": " + read.error());
-    const std::string name = yahooShareName(fileName, label);
+    if (!read) return Failure{label + ": " + read.error()};
+    const Result<std::string> name = yahooShareName(fileName, label);
+    if (!name) return name.failure();
     Collector collector(file);
     const YahooData& data = *read;
     for (std::size_t i = 0; i < data.yahooDates.size(); ++i)
-        collector.add(name, yahooDate(data.yahooDates[i]),
+        collector.add(*name, yahooDate(data.yahooDates[i]),
                       closeFromFloat(data.yahooSeries[i].price, scale), 0);
+    return {};
 }
 
 // A whole number of quarter pence as a close, or why it cannot be one (exact: the callers'
@@ -286,7 +294,7 @@ CloseValue closeFromFloat(float price, int scale) {
     return closeOfQuarters(std::floor(quarters + 0.5 + quarters * 1e-7));
 }
 
-std::string importShareName(std::string_view raw, const std::string& where) {
+Result<std::string> importShareName(std::string_view raw, const std::string& where) {
     std::string name(trimmed(raw));
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
         return c < 0x80 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
@@ -297,13 +305,12 @@ std::string importShareName(std::string_view raw, const std::string& where) {
         std::all_of(name.begin() + static_cast<long>(dot) + 1, name.end(),
                     [](unsigned char c) { return std::isalpha(c) != 0; }))
         name.resize(dot);
-    std::string error;
-    std::string bytes = shareNameBytes(name, error);
-    if (!error.empty()) throw ImportError(where + ": " + error);
+    Result<std::string> bytes = shareNameBytes(name);
+    if (!bytes) return Failure{where + ": " + bytes.error()};
     return bytes;
 }
 
-std::string yahooShareName(const std::string& fileName, const std::string& label) {
+Result<std::string> yahooShareName(const std::string& fileName, const std::string& label) {
     const auto dot = fileName.rfind('.');
     const std::string stem =
         dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
@@ -311,12 +318,12 @@ std::string yahooShareName(const std::string& fileName, const std::string& label
                                   [](unsigned char c) { return !(std::isalnum(c) || c == '.'); });
     const std::string run(stem.begin(), end);
     if (run.empty())
-        throw ImportError(label + ": the file's name does not start with the share's name "
-                                  "(letters, digits and dots)");
+        return Failure{label + ": the file's name does not start with the share's name "
+                               "(letters, digits and dots)"};
     return importShareName(run, label);
 }
 
-ImportFormat detectImportFormat(std::string_view bytes, const std::string& label) {
+Result<ImportFormat> detectImportFormat(std::string_view bytes, const std::string& label) {
     Lines lines(bytes);
     std::string_view line;
     int number = 0;
@@ -333,30 +340,37 @@ ImportFormat detectImportFormat(std::string_view bytes, const std::string& label
         (fields.size() == 7 && compactDate(fields[1])))
         return ImportFormat::Ascii;
     if (fields.size() == 3 && parseIsoDate(fields[0])) return ImportFormat::Closes;
-    throw ImportError(at(label, number) +
-                      ": the layout cannot be told from this line; give --format yahoo, ascii "
-                      "or closes");
+    return Failure{at(label, number) +
+                   ": the layout cannot be told from this line; give --format yahoo, ascii "
+                   "or closes"};
 }
 
-FileCloses readImportFile(std::string_view bytes, const std::string& fileName,
-                          const std::string& label, ImportFormat format, int scale) {
+Result<FileCloses> readImportFile(std::string_view bytes, const std::string& fileName,
+                                  const std::string& label, ImportFormat format, int scale) {
     if (bytes.find('\0') != std::string_view::npos)
-        throw ImportError(label + ": a UTF-16 or binary file; save it as UTF-8 or plain text");
+        return Failure{label + ": a UTF-16 or binary file; save it as UTF-8 or plain text"};
     if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos)
-        throw ImportError(label + ": the file is empty");
+        return Failure{label + ": the file is empty"};
     FileCloses file;
-    file.format = format == ImportFormat::Auto ? detectImportFormat(bytes, label) : format;
-    switch (file.format) {
+    if (format == ImportFormat::Auto) {
+        const Result<ImportFormat> told = detectImportFormat(bytes, label);
+        if (!told) return told.failure();
+        format = *told;
+    }
+    file.format = format;
+    Result<void> read;
+    switch (format) {
     case ImportFormat::Yahoo:
-        readYahoo(bytes, fileName, label, scale, file);
+        read = readYahoo(bytes, fileName, label, scale, file);
         break;
     case ImportFormat::Ascii:
-        readAscii(bytes, label, scale, file);
+        read = readAscii(bytes, label, scale, file);
         break;
     default:
-        readCloses(bytes, label, scale, file);
+        read = readCloses(bytes, label, scale, file);
         break;
     }
+    if (!read) return read.failure();
     return file;
 }
 

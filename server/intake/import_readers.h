@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result/result.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -42,21 +44,21 @@ CloseValue closeFromText(std::string_view text, int scale);
 CloseValue closeFromFloat(float price, int scale);
 
 // Returns the share name for a ticker or file-name stem: upper-cased, a trailing exchange
-// suffix (a dot and one to three letters) dropped. Refused (ImportError naming `where`) when
-// a quotes file would refuse it, e.g. when longer than NameWidth bytes.
-std::string importShareName(std::string_view raw, const std::string& where);
+// suffix (a dot and one to three letters) dropped. Refused ("where: why") when a quotes file
+// would refuse it, e.g. when longer than NameWidth bytes.
+Result<std::string> importShareName(std::string_view raw, const std::string& where);
 
 // The share name a Yahoo file's name gives: the leading run of letters, digits and dots of the
 // name without its extension ("LLOY.L.csv" and "lloy-l-current-2019-2020.csv" give LLOY).
-std::string yahooShareName(const std::string& fileName, const std::string& label);
+Result<std::string> yahooShareName(const std::string& fileName, const std::string& label);
 
-// Tells the layout from the file's first line; ImportError when it cannot.
-ImportFormat detectImportFormat(std::string_view bytes, const std::string& label);
+// Tells the layout from the file's first line, or refuses the file when it cannot.
+Result<ImportFormat> detectImportFormat(std::string_view bytes, const std::string& label);
 
 // Reads one file in the given format (Auto: told from its first line). `fileName` is the
 // file's own name (a Yahoo file's share), `label` names it in messages. A line that cannot be
-// read is refused with ImportError "label:line: why".
-FileCloses readImportFile(std::string_view bytes, const std::string& fileName,
-                          const std::string& label, ImportFormat format, int scale);
+// read refuses the file: "label:line: why".
+Result<FileCloses> readImportFile(std::string_view bytes, const std::string& fileName,
+                                  const std::string& label, ImportFormat format, int scale);
 
 } // namespace sv::server

@@ -31,34 +31,31 @@ std::string baseName(const std::string& member) {
     return slash == std::string::npos ? member : member.substr(slash + 1);
 }
 
-// An open archive, closed when dropped.
-struct ZipHandle {
-    zip_t* zip = nullptr;
-    explicit ZipHandle(const fs::path& path) {
-        int error = 0;
-        zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
-        if (!zip) {
-            zip_error_t why;
-            zip_error_init_with_code(&why, error);
-            const std::string message =
-                path.string() + ": cannot read the archive: " + zip_error_strerror(&why);
-            zip_error_fini(&why);
-            throw ImportError(message);
-        }
-    }
-    ~ZipHandle() {
-        if (zip) zip_discard(zip);
-    }
-    ZipHandle(const ZipHandle&) = delete;
-    ZipHandle& operator=(const ZipHandle&) = delete;
+struct ZipDiscard {
+    void operator()(zip_t* zip) const { zip_discard(zip); }
 };
+// An open archive, closed when dropped.
+using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 
-void addArchive(const fs::path& path, ImportSources& sources) {
-    ZipHandle archive(path);
+Result<ZipHandle> openArchive(const fs::path& path) {
+    int error = 0;
+    ZipHandle zip(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (zip) return zip;
+    zip_error_t why;
+    zip_error_init_with_code(&why, error);
+    const std::string message =
+        path.string() + ": cannot read the archive: " + zip_error_strerror(&why);
+    zip_error_fini(&why);
+    return Failure{message};
+}
+
+Result<void> addArchive(const fs::path& path, ImportSources& sources) {
+    const Result<ZipHandle> archive = openArchive(path);
+    if (!archive) return archive.failure();
     std::vector<std::string> members;
-    const zip_int64_t count = zip_get_num_entries(archive.zip, 0);
+    const zip_int64_t count = zip_get_num_entries(archive->get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive.zip, static_cast<zip_uint64_t>(i), 0);
+        const char* name = zip_get_name(archive->get(), static_cast<zip_uint64_t>(i), 0);
         if (!name || std::string(name).ends_with('/')) continue;
         if (isPriceFileName(name))
             members.emplace_back(name);
@@ -68,52 +65,57 @@ void addArchive(const fs::path& path, ImportSources& sources) {
     std::sort(members.begin(), members.end());
     for (const std::string& member : members)
         sources.files.push_back({path, member, path.string() + ":" + member, baseName(member)});
+    return {};
 }
 
-void addFile(const fs::path& path, ImportSources& sources) {
-    if (lowerExtension(path.filename().string()) == ".zip")
-        addArchive(path, sources);
-    else
-        sources.files.push_back({path, {}, path.string(), path.filename().string()});
+Result<void> addFile(const fs::path& path, ImportSources& sources) {
+    if (lowerExtension(path.filename().string()) == ".zip") return addArchive(path, sources);
+    sources.files.push_back({path, {}, path.string(), path.filename().string()});
+    return {};
 }
 
-void addFolder(const fs::path& folder, ImportSources& sources) {
+Result<void> addFolder(const fs::path& folder, ImportSources& sources) {
     std::vector<fs::path> entries;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         entries.push_back(it->path());
-    if (error) throw ImportError(folder.string() + ": cannot read the folder: " + error.message());
+    if (error) return Failure{folder.string() + ": cannot read the folder: " + error.message()};
     std::sort(entries.begin(), entries.end());
     for (const fs::path& entry : entries) {
         const std::string name = entry.filename().string();
         if (name.starts_with('.')) continue; // hidden: a version control's or a system's own
+        Result<void> added;
         if (fs::is_directory(entry))
-            addFolder(entry, sources);
+            added = addFolder(entry, sources);
         else if (!fs::is_regular_file(entry))
             ++sources.skipped;
         else if (isPriceFileName(name) || lowerExtension(name) == ".zip")
-            addFile(entry, sources);
+            added = addFile(entry, sources);
         else
             ++sources.skipped;
+        if (!added) return added;
     }
+    return {};
 }
 
 } // namespace
 
-ImportSources findImportSources(const std::vector<std::string>& paths) {
+Result<ImportSources> findImportSources(const std::vector<std::string>& paths) {
     ImportSources sources;
     for (const std::string& text : paths) {
         const fs::path path(text);
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
+        Result<void> added;
         if (fs::is_directory(status))
-            addFolder(path, sources);
+            added = addFolder(path, sources);
         else if (fs::is_regular_file(status))
-            addFile(path, sources);
+            added = addFile(path, sources);
         else if (fs::exists(status))
-            throw ImportError(text + ": not a file or a folder");
+            return Failure{text + ": not a file or a folder"};
         else
-            throw ImportError(text + ": no such file or folder");
+            return Failure{text + ": no such file or folder"};
+        if (!added) return added.failure();
     }
     return sources;
 }
@@ -121,23 +123,25 @@ ImportSources findImportSources(const std::vector<std::string>& paths) {
 struct SourceReader::Archive {
     fs::path path;
     ZipHandle handle;
-    explicit Archive(const fs::path& p) : path(p), handle(p) {}
 };
 
 SourceReader::SourceReader() = default;
 SourceReader::~SourceReader() = default;
 
-std::string SourceReader::read(const ImportSource& source) {
+Result<std::string> SourceReader::read(const ImportSource& source) {
     if (source.member.empty()) {
         std::ifstream in(source.path, std::ios::binary);
         std::string bytes;
         if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.is_open() || in.bad()) throw ImportError(source.label + ": cannot read the file");
+        if (!in.is_open() || in.bad()) return Failure{source.label + ": cannot read the file"};
         return bytes;
     }
-    if (!archive_ || archive_->path != source.path)
-        archive_ = std::make_unique<Archive>(source.path);
-    zip_t* zip = archive_->handle.zip;
+    if (!archive_ || archive_->path != source.path) {
+        Result<ZipHandle> opened = openArchive(source.path);
+        if (!opened) return opened.failure();
+        archive_ = std::make_unique<Archive>(Archive{source.path, std::move(*opened)});
+    }
+    zip_t* zip = archive_->handle.get();
     zip_stat_t stat;
     zip_file_t* file = nullptr;
     std::string bytes;
@@ -148,7 +152,7 @@ std::string SourceReader::read(const ImportSource& source) {
         zip_fclose(file);
         if (got == static_cast<zip_int64_t>(stat.size)) return bytes;
     }
-    throw ImportError(source.label + ": cannot read the archive member: " + zip_strerror(zip));
+    return Failure{source.label + ": cannot read the archive member: " + zip_strerror(zip)};
 }
 
 } // namespace sv::server

@@ -1,18 +1,13 @@
 #pragma once
 
+#include "result/result.h"
+
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace sv::server {
-
-// A refusal of an import, naming the file (or archive member) and line at fault.
-class ImportError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // One file to read: a file on disk, or a member of a .zip archive read in place.
 struct ImportSource {
@@ -31,8 +26,8 @@ struct ImportSources {
     int skipped = 0;
 };
 
-// Lists the sources; a path that does not exist or cannot be read is refused.
-ImportSources findImportSources(const std::vector<std::string>& paths);
+// Lists the sources; a path that does not exist or cannot be read is refused, naming it.
+Result<ImportSources> findImportSources(const std::vector<std::string>& paths);
 
 // Reads sources one after the other, keeping the last archive open.
 class SourceReader {
@@ -42,8 +37,8 @@ class SourceReader {
     SourceReader(const SourceReader&) = delete;
     SourceReader& operator=(const SourceReader&) = delete;
 
-    // Returns the source's bytes; ImportError when it cannot be read.
-    std::string read(const ImportSource& source);
+    // Returns the source's bytes, or why it cannot be read (naming its label).
+    Result<std::string> read(const ImportSource& source);
 
   private:
     struct Archive;

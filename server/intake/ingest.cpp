@@ -16,7 +16,7 @@ constexpr int LastAnswerYear = 2099;         // an answer carries a day's year i
 constexpr std::size_t MaxBlockSize = 0xFFFF; // an answer gives a block's length in 16 bits
 
 IngestResult refused(std::string message) {
-    return {false, std::move(message), {}};
+    return {Failure{std::move(message)}, {}};
 }
 
 std::string at(const std::string& label, int line) {
@@ -91,12 +91,20 @@ std::string summary(bool dryRun, const CalendarDate& date, std::size_t quoted,
 }
 
 // A feed that lost part of its shares would otherwise delist them for good.
-std::string massLeavingError(const DayChanges& changes, std::size_t liveCount) {
+Result<void> checkMassLeaving(const DayChanges& changes, std::size_t liveCount) {
     if (changes.leaving * 10 <= liveCount) return {};
-    return "the day would delist " + std::to_string(changes.leaving) + " of the " +
-           std::to_string(liveCount) +
-           " live shares, more than a tenth; check the prices file, or give --allow-leavers "
-           "when they really leave";
+    return Failure{"the day would delist " + std::to_string(changes.leaving) + " of the " +
+                   std::to_string(liveCount) +
+                   " live shares, more than a tenth; check the prices file, or give "
+                   "--allow-leavers when they really leave"};
+}
+
+// A client reads a block's length in 16 bits.
+Result<void> checkBlockSize(MarketDb& db, int day) {
+    const std::size_t blockSize = db.blocks(day, day).at(0).second.size();
+    if (blockSize <= MaxBlockSize) return {};
+    return Failure{"the day's compressed block takes " + std::to_string(blockSize) +
+                   " bytes, more than an answer can carry (" + std::to_string(MaxBlockSize) + ")"};
 }
 
 } // namespace
@@ -115,51 +123,48 @@ IngestResult ingestDay(MarketDb& db, const CalendarDate& date, const QuotesFile&
                        (weekday(date) == 5 ? "Saturday" : "Sunday") +
                        "; give --allow-weekend for a market that trades then");
 
-    const ParsedQuotes quotes = parseQuotesCsv(prices.text);
-    if (!quotes.error.empty())
-        return refused(at(prices.label, quotes.errorLine) + ": " + quotes.error);
-    if (quotes.quotes.empty()) return refused(prices.label + ": no share prices");
-    ParsedQuotes fixes;
+    const Result<std::vector<QuoteLine>> quotes = parseQuotesCsv(prices.text, prices.label);
+    if (!quotes) return refused(quotes.error());
+    if (quotes->empty()) return refused(prices.label + ": no share prices");
+    std::vector<QuoteLine> fixes;
     if (corrections) {
-        fixes = parseQuotesCsv(corrections->text);
-        if (!fixes.error.empty())
-            return refused(at(corrections->label, fixes.errorLine) + ": " + fixes.error);
+        Result<std::vector<QuoteLine>> read = parseQuotesCsv(corrections->text, corrections->label);
+        if (!read) return refused(read.error());
+        fixes = std::move(*read);
     }
 
     Transaction transaction(db.database());
-    MarketBuilder builder(db);
+    Result<MarketBuilder> started = MarketBuilder::start(db);
+    if (!started) return refused(started.error());
+    MarketBuilder& builder = *started;
     const PriceStore& state = builder.state();
     if (builder.latestDay() >= 0 && packMarketDate(date) <= state.marketDates[DayCount - 1])
         return refused("the date " + isoText(date) + " is not after the last market day " +
                        isoText(unpackMarketDate(state.marketDates[DayCount - 1])));
     const std::unordered_set<std::string> liveBefore = liveNames(state);
-    for (const QuoteLine& fix : fixes.quotes)
+    for (const QuoteLine& fix : fixes)
         if (!liveBefore.count(fix.name))
             return refused(at(corrections->label, fix.line) + ": \"" +
                            cp1252ToUtf8(trimmedName(fix.name)) +
                            "\" was not quoted on the day before");
 
-    const DayChanges changes = dayChanges(state, quotes.quotes, fixes.quotes);
-    IngestResult result{false, {}, changes.lines};
-    if (options.refuseMassLeaving) result.message = massLeavingError(changes, liveBefore.size());
-    if (result.message.empty())
-        result.message = builder.addDay({date, cells(quotes.quotes), cells(fixes.quotes)});
-    if (!result.message.empty()) return result;
-    const std::size_t blockSize =
-        db.blocks(builder.latestDay(), builder.latestDay()).at(0).second.size();
-    if (blockSize > MaxBlockSize) {
-        result.message = "the day's compressed block takes " + std::to_string(blockSize) +
-                         " bytes, more than an answer can carry (" + std::to_string(MaxBlockSize) +
-                         ")";
+    const DayChanges changes = dayChanges(state, *quotes, fixes);
+    // From here on a refusal still tells what the day would change.
+    IngestResult result{Failure{}, changes.lines};
+    Result<void> taken;
+    if (options.refuseMassLeaving) taken = checkMassLeaving(changes, liveBefore.size());
+    if (taken) taken = builder.addDay({date, cells(*quotes), cells(fixes)});
+    if (taken) taken = checkBlockSize(db, builder.latestDay());
+    if (!taken) {
+        result.summary = taken.failure();
         return result;
     }
     if (!options.dryRun) {
         builder.saveState();
         transaction.commit();
     }
-    result.ok = true;
-    result.message = summary(options.dryRun, date, quotes.quotes.size(), changes,
-                             fixes.quotes.size(), builder.latestDay() + 1);
+    result.summary = summary(options.dryRun, date, quotes->size(), changes, fixes.size(),
+                             builder.latestDay() + 1);
     return result;
 }
 

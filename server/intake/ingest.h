@@ -23,11 +23,11 @@ struct IngestOptions {
 };
 
 // Outcome of an ingest: a one-line summary, or why the day was refused; and, once the files
-// are read, what the day changes: "new NAME", "leaving NAME" and "correction NAME: OLD ->
-// NEW" lines (UTF-8), new shares and leavers in the market's order.
+// are read, what the day changes (told by a dry run, refused or not): "new NAME", "leaving
+// NAME" and "correction NAME: OLD -> NEW" lines (UTF-8), new shares and leavers in the
+// market's order.
 struct IngestResult {
-    bool ok = false;
-    std::string message;
+    Result<std::string> summary = Failure{};
     std::vector<std::string> changes;
 };
 

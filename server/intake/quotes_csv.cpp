@@ -45,15 +45,9 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// A line's fields with the quoting of a spreadsheet's CSV undone, or why it cannot be read.
-struct LineFields {
-    std::vector<std::string> values;
-    std::string error;
-};
-
 // Reads a field quoted as a spreadsheet writes it ("A ""B"" PLC") from just after its
 // opening quote; `at` ends after the field's closing quote.
-std::string quotedField(std::string_view line, std::size_t& at, std::string& error) {
+Result<std::string> quotedField(std::string_view line, std::size_t& at) {
     std::string value;
     for (; at < line.size(); ++at) {
         if (line[at] != '"') {
@@ -66,32 +60,29 @@ std::string quotedField(std::string_view line, std::size_t& at, std::string& err
             return value;
         }
     }
-    error = "a quoted field has no closing quote";
-    return value;
+    return Failure{"a quoted field has no closing quote"};
 }
 
 // Splits the line at its commas; a field that starts with a quote runs to its closing quote,
 // commas and doubled quotes included. Blanks around a field are dropped.
-LineFields splitFields(std::string_view line) {
-    LineFields fields;
+Result<std::vector<std::string>> splitFields(std::string_view line) {
+    std::vector<std::string> fields;
     for (std::size_t at = 0;; ++at) {
         const std::size_t start = at;
         while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
             ++at;
         if (at < line.size() && line[at] == '"') {
             ++at;
-            const std::string value = quotedField(line, at, fields.error);
-            if (!fields.error.empty()) return fields;
+            const Result<std::string> value = quotedField(line, at);
+            if (!value) return value.failure();
             while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
                 ++at;
-            if (at < line.size() && line[at] != ',') {
-                fields.error = "a stray quote (\") in the field \"" + value + "\"";
-                return fields;
-            }
-            fields.values.emplace_back(trimmed(value));
+            if (at < line.size() && line[at] != ',')
+                return Failure{"a stray quote (\") in the field \"" + *value + "\""};
+            fields.emplace_back(trimmed(*value));
         } else {
             at = std::min(line.find(',', start), line.size());
-            fields.values.emplace_back(trimmed(line.substr(start, at - start)));
+            fields.emplace_back(trimmed(line.substr(start, at - start)));
         }
         if (at >= line.size()) return fields;
     }
@@ -110,74 +101,62 @@ bool isControl(char c) {
            byte == 0x90 || byte == 0x9D;
 }
 
-// Returns the name's Windows-1252 bytes, or why it cannot be a share name. The prices file
+} // namespace
+
+Result<std::vector<std::string>> splitCsvLine(std::string_view line) {
+    return splitFields(line);
+}
+
+// The name's Windows-1252 bytes, or why it cannot be a share name. The prices file
 // and the answer would hold any byte, but names go unquoted into the window's
 // comma-separated export and into log lines: they hold no commas, quotes or controls.
-std::string nameBytes(std::string_view utf8, std::string& error) {
-    if (utf8.empty()) {
-        error = "the share name is empty";
-        return {};
-    }
-    const std::string bytes = utf8ToCp1252(utf8);
-    if (cp1252ToUtf8(bytes) != utf8) {
-        error = "the name is not UTF-8 text or has a character that Windows-1252 lacks";
-    } else if (std::any_of(bytes.begin(), bytes.end(), isControl)) {
-        error = "the name has a control character";
-    } else if (bytes.find(',') != std::string::npos) {
-        error =
-            "the name \"" + std::string(utf8) + "\" has a comma: a share name cannot hold a comma";
-    } else if (bytes.find('"') != std::string::npos) {
-        error = "the name has a quote (\"), which a share name cannot hold";
-    } else if (bytes.size() > static_cast<std::size_t>(NameWidth)) {
-        error = "the name \"" + std::string(utf8) + "\" is longer than " +
-                std::to_string(NameWidth) + " bytes";
-    }
+Result<std::string> shareNameBytes(std::string_view utf8) {
+    if (utf8.empty()) return Failure{"the share name is empty"};
+    std::string bytes = utf8ToCp1252(utf8);
+    if (cp1252ToUtf8(bytes) != utf8)
+        return Failure{"the name is not UTF-8 text or has a character that Windows-1252 lacks"};
+    if (std::any_of(bytes.begin(), bytes.end(), isControl))
+        return Failure{"the name has a control character"};
+    if (bytes.find(',') != std::string::npos)
+        return Failure{"the name \"" + std::string(utf8) +
+                       "\" has a comma: a share name cannot hold a comma"};
+    if (bytes.find('"') != std::string::npos)
+        return Failure{"the name has a quote (\"), which a share name cannot hold"};
+    if (bytes.size() > static_cast<std::size_t>(NameWidth))
+        return Failure{"the name \"" + std::string(utf8) + "\" is longer than " +
+                       std::to_string(NameWidth) + " bytes"};
     return bytes;
 }
 
-} // namespace
-
-CsvFields splitCsvLine(std::string_view line) {
-    LineFields fields = splitFields(line);
-    return {std::move(fields.values), std::move(fields.error)};
-}
-
-std::string shareNameBytes(std::string_view utf8, std::string& error) {
-    return nameBytes(utf8, error);
-}
-
-ParsedPrice parsePriceField(std::string_view text) {
-    if (text.empty()) return {};
+Result<PackedPrice> parsePriceField(std::string_view text) {
+    if (text.empty()) return PackedPrice{0};
     const std::string quoted = "the price \"" + std::string(text) + "\"";
     const auto point = text.find('.');
     std::string_view whole = text.substr(0, point);
     const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
     if (!allDigits(whole) || (point != std::string_view::npos && !allDigits(fraction)))
-        return {0, quoted + " is not a number of pence"};
+        return Failure{quoted + " is not a number of pence"};
     const int quarters = fractionQuarters(fraction);
-    if (quarters < 0) return {0, quoted + " is not a whole number of quarter pence"};
+    if (quarters < 0) return Failure{quoted + " is not a whole number of quarter pence"};
 
     while (whole.size() > 1 && whole.front() == '0')
         whole.remove_prefix(1);
     const long pence = whole.size() > 5 ? 99999 : std::stol(std::string(whole));
     if (pence == 0 && quarters == 0)
-        return {0, quoted + " must be above 0 (an empty price means no price that day)"};
+        return Failure{quoted + " must be above 0 (an empty price means no price that day)"};
     const PackedPrice cell = packQuarters(pence * 4 + quarters);
-    if (cell == 0) return {0, quoted + " does not fit a price cell (at most 16383.75 pence)"};
-    return {cell, {}};
+    if (cell == 0) return Failure{quoted + " does not fit a price cell (at most 16383.75 pence)"};
+    return cell;
 }
 
-ParsedQuotes parseQuotesCsv(std::string_view text) {
-    ParsedQuotes result;
-    auto fail = [&result](int line, std::string why) {
-        result.quotes.clear();
-        result.errorLine = line;
-        result.error = std::move(why);
-        return result;
+Result<std::vector<QuoteLine>> parseQuotesCsv(std::string_view text, const std::string& label) {
+    auto fail = [&label](int line, const std::string& why) {
+        return Failure{label + ":" + std::to_string(line) + ": " + why};
     };
     if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
         text.remove_prefix(ByteOrderMark.size());
 
+    std::vector<QuoteLine> quotes;
     std::unordered_map<std::string, int> firstLine;
     bool seenContent = false;
     int lineNumber = 0;
@@ -188,32 +167,31 @@ ParsedQuotes parseQuotesCsv(std::string_view text) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (trimmed(line).empty()) continue;
-        const LineFields fields = splitFields(line);
-        if (!fields.error.empty()) return fail(lineNumber, fields.error);
-        if (!seenContent && isHeader(fields.values)) {
+        const Result<std::vector<std::string>> fields = splitFields(line);
+        if (!fields) return fail(lineNumber, fields.error());
+        if (!seenContent && isHeader(*fields)) {
             seenContent = true;
             continue;
         }
         seenContent = true;
 
-        if (fields.values.size() < 2) return fail(lineNumber, "expected name,price");
-        if (fields.values.size() > 2)
+        if (fields->size() < 2) return fail(lineNumber, "expected name,price");
+        if (fields->size() > 2)
             return fail(lineNumber, "expected name,price (a share name cannot hold a comma)");
-        const std::string& name = fields.values[0];
-        std::string error;
-        const std::string bytes = nameBytes(name, error);
-        if (!error.empty()) return fail(lineNumber, error);
-        const ParsedPrice price = parsePriceField(fields.values[1]);
-        if (!price.error.empty()) return fail(lineNumber, price.error);
+        const std::string& name = (*fields)[0];
+        const Result<std::string> bytes = shareNameBytes(name);
+        if (!bytes) return fail(lineNumber, bytes.error());
+        const Result<PackedPrice> price = parsePriceField((*fields)[1]);
+        if (!price) return fail(lineNumber, price.error());
 
-        std::string slot = nameSlot(bytes);
+        std::string slot = nameSlot(*bytes);
         const auto [previous, isNew] = firstLine.emplace(slot, lineNumber);
         if (!isNew)
             return fail(lineNumber, "\"" + name + "\" is listed twice (first on line " +
                                         std::to_string(previous->second) + ")");
-        result.quotes.push_back({std::move(slot), price.cell, lineNumber});
+        quotes.push_back({std::move(slot), *price, lineNumber});
     }
-    return result;
+    return quotes;
 }
 
 } // namespace sv::server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result/result.h"
 #include "store/constants.h"
 
 #include <string>
@@ -16,41 +17,24 @@ struct QuoteLine {
     int line = 0;
 };
 
-// A quotes file read whole, or its first fault: the line (0 for the file as a whole) and why.
-struct ParsedQuotes {
-    std::vector<QuoteLine> quotes;
-    int errorLine = 0;
-    std::string error; // empty on success
-};
-
-// Result of reading one price field.
-struct ParsedPrice {
-    PackedPrice cell = 0;
-    std::string error; // empty on success
-};
-
 // Reads a price in pence: whole pence with an optional fraction of .25, .5 or .75 (trailing
-// zeros allowed), above 0 and at most 16383.75; an empty field is a day without a price.
-ParsedPrice parsePriceField(std::string_view text);
+// zeros allowed), above 0 and at most 16383.75; an empty field is a day without a price
+// (cell 0).
+Result<PackedPrice> parsePriceField(std::string_view text);
 
 // A CSV line's fields with a spreadsheet's quoting undone (as parseQuotesCsv reads them), or
 // why the line cannot be read.
-struct CsvFields {
-    std::vector<std::string> values;
-    std::string error; // empty on success
-};
-CsvFields splitCsvLine(std::string_view line);
+Result<std::vector<std::string>> splitCsvLine(std::string_view line);
 
-// Returns a share name's Windows-1252 bytes, or sets `error` to why a quotes file's name would
-// be refused.
-std::string shareNameBytes(std::string_view utf8, std::string& error);
+// Returns a share name's Windows-1252 bytes, or why a quotes file's name would be refused.
+Result<std::string> shareNameBytes(std::string_view utf8);
 
 // Reads a quotes file of UTF-8 lines "name,price": an optional first line "name,price" and
 // blank lines are skipped, spaces around fields ignored, CRLF line ends and a byte-order
 // mark accepted. A field may be quoted as spreadsheets write it ("A ""B""", doubled quotes
 // inside); a quote after a quoted field or a quote left open refuses the line. A name must
 // be 1 to NameWidth bytes in Windows-1252 without controls, quotes or commas, and appear
-// once.
-ParsedQuotes parseQuotesCsv(std::string_view text);
+// once. The first fault refuses the file: "label:line: why".
+Result<std::vector<QuoteLine>> parseQuotesCsv(std::string_view text, const std::string& label);
 
 } // namespace sv::server

@@ -31,7 +31,7 @@ std::vector<std::uint16_t> leaverIndexes(std::vector<std::string>& live,
 
 } // namespace
 
-BuiltDay buildDayContent(const PriceStore& state, const DayInput& input) {
+Result<BuiltDay> buildDayContent(const PriceStore& state, const DayInput& input) {
     BuiltDay day;
     std::vector<std::string> live = liveNames(state);
     std::unordered_map<std::string, std::size_t> livePosition;
@@ -40,20 +40,16 @@ BuiltDay buildDayContent(const PriceStore& state, const DayInput& input) {
 
     std::unordered_map<std::string, PackedPrice> quoted;
     for (const auto& [name, cell] : input.listed) {
-        if (!quoted.emplace(nameSlot(name), cell).second) {
-            day.error =
-                "The name " + std::string(trimmedName(nameSlot(name))) + " is quoted twice.";
-            return day;
-        }
+        if (!quoted.emplace(nameSlot(name), cell).second)
+            return Failure{"The name " + std::string(trimmedName(nameSlot(name))) +
+                           " is quoted twice."};
         if (!livePosition.count(nameSlot(name))) day.newNames.push_back(nameSlot(name));
     }
     for (const auto& [name, cell] : input.corrections) {
         const auto found = livePosition.find(nameSlot(name));
-        if (found == livePosition.end()) {
-            day.error = "The correction for " + std::string(trimmedName(nameSlot(name))) +
-                        " names a share that was not quoted the day before.";
-            return day;
-        }
+        if (found == livePosition.end())
+            return Failure{"The correction for " + std::string(trimmedName(nameSlot(name))) +
+                           " names a share that was not quoted the day before."};
         day.content.corrections.emplace_back(static_cast<std::uint16_t>(found->second), cell);
     }
     for (const std::string& name : live)

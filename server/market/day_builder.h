@@ -14,12 +14,12 @@ struct BuiltDay {
     DayContent content;
     std::vector<std::string> newNames;
     std::vector<std::string> leavers;
-    std::string error; // empty on success
 };
 
 // Derives a day's content from the names quoted that day: a live share not quoted leaves,
 // a quoted name that is not live is new. Live indexes follow the client's store as of the
-// day before (leavers are numbered as the client's swaps will find them).
-BuiltDay buildDayContent(const PriceStore& state, const DayInput& input);
+// day before (leavers are numbered as the client's swaps will find them). Refused: a name
+// quoted twice, a correction of a share that was not live.
+Result<BuiltDay> buildDayContent(const PriceStore& state, const DayInput& input);
 
 } // namespace sv::server

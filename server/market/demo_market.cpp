@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <stdexcept>
 
 namespace sv::server {
 
@@ -24,7 +23,7 @@ struct Listing {
     PackedPrice lastCell = 0;
 };
 
-std::vector<CalendarDate> marketCalendar(const DemoOptions& options, int count) {
+Result<std::vector<CalendarDate>> marketCalendar(const DemoOptions& options, int count) {
     CalendarDate end =
         options.endDate ? *options.endDate : civilFromDays(daysFromCivil(today()) - 1);
     long day = daysFromCivil(end);
@@ -34,7 +33,7 @@ std::vector<CalendarDate> marketCalendar(const DemoOptions& options, int count) 
         if (isMarketDay(date)) dates.push_back(date);
     }
     if (dates.back().year < MarketYearBase + 1)
-        throw std::invalid_argument("The demo market must start after the year 2000.");
+        return Failure{"The demo market must start after the year 2000."};
     std::reverse(dates.begin(), dates.end());
     return dates;
 }
@@ -140,17 +139,18 @@ std::vector<NamedCell> corrections(Random& random, const std::vector<Listing*>& 
 
 } // namespace
 
-std::vector<DayInput> generateDemoMarket(const DemoOptions& options) {
+Result<std::vector<DayInput>> generateDemoMarket(const DemoOptions& options) {
     const int dayCount = DayCount + std::max(options.extraDays, 1);
     Random random(options.seed);
-    const std::vector<CalendarDate> calendar = marketCalendar(options, dayCount);
+    const Result<std::vector<CalendarDate>> calendar = marketCalendar(options, dayCount);
+    if (!calendar) return calendar.failure();
     std::vector<Listing> listings = planListings(random, options, dayCount);
 
     std::vector<DayInput> days;
     std::vector<Listing*> quotedBefore;
     for (int day = 0; day < dayCount; ++day) {
         DayInput input{
-            calendar[static_cast<std::size_t>(day)], {}, corrections(random, quotedBefore, day)};
+            (*calendar)[static_cast<std::size_t>(day)], {}, corrections(random, quotedBefore, day)};
         std::vector<Listing*> quoted;
         for (Listing& listing : listings) {
             if (day < listing.first || day >= listing.leave) continue;

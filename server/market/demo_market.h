@@ -19,6 +19,7 @@ struct DemoOptions {
 // holidays, random-walk prices as a pence market looks (a good third under 50p, quarter
 // pennies below 10p), days without a price, new issues all through, leavers, names that
 // come back after leaving, and a few corrections. The same options give the same days.
-std::vector<DayInput> generateDemoMarket(const DemoOptions& options);
+// Refused when the market would start before 2001 (an end date too early).
+Result<std::vector<DayInput>> generateDemoMarket(const DemoOptions& options);
 
 } // namespace sv::server

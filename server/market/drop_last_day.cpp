@@ -4,23 +4,23 @@
 
 namespace sv::server {
 
-DropResult dropLastDay(MarketDb& db, bool dryRun) {
+Result<std::string> dropLastDay(MarketDb& db, bool dryRun) {
     Transaction transaction(db.database());
     const std::vector<MarketDay> days = db.days();
     if (days.size() < 2)
-        return {false, "the market has " + std::to_string(days.size()) +
-                           " market days; dropping the last would leave it empty"};
+        return Failure{"the market has " + std::to_string(days.size()) +
+                       " market days; dropping the last would leave it empty"};
     const MarketDay last = days.back();
     const MarketDay before = days[days.size() - 2];
     const std::string lastText = isoText(unpackMarketDate(last.date));
     const std::string beforeText = isoText(unpackMarketDate(before.date));
     if (dryRun)
-        return {true, "Would drop " + lastText + "; the last market day would be " + beforeText +
-                          " and the market would have " + std::to_string(days.size() - 1) +
-                          " days. Nothing was written."};
+        return "Would drop " + lastText + "; the last market day would be " + beforeText +
+               " and the market would have " + std::to_string(days.size() - 1) +
+               " days. Nothing was written.";
 
-    std::optional<PriceStore> state = replayToDate(db, before.date);
-    if (!state) throw DatabaseError("The market day " + beforeText + " cannot be replayed");
+    Result<PriceStore> state = replayToDate(db, before.date);
+    if (!state) return state.failure();
     Database& database = db.database();
     for (const char* sql :
          {"DELETE FROM closing_prices WHERE day = ?1", "DELETE FROM corrections WHERE day = ?1",
@@ -30,8 +30,8 @@ DropResult dropLastDay(MarketDb& db, bool dryRun) {
         database.prepare(sql).bind(1, last.index).run();
     db.storeLatestState(before.index, *state);
     transaction.commit();
-    return {true, "Dropped " + lastText + "; the last market day is now " + beforeText +
-                      " and the market has " + std::to_string(days.size() - 1) + " days."};
+    return "Dropped " + lastText + "; the last market day is now " + beforeText +
+           " and the market has " + std::to_string(days.size() - 1) + " days.";
 }
 
 } // namespace sv::server

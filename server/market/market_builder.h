@@ -11,14 +11,15 @@ namespace sv::server {
 // as the client's own merge will read it.
 class MarketBuilder {
   public:
-    // Starts from the database's latest day, or from an empty market.
-    explicit MarketBuilder(MarketDb& db);
+    // Starts from the database's latest day, or from an empty market; a failure when the
+    // latest state is damaged.
+    static Result<MarketBuilder> start(MarketDb& db);
 
-    // Records one day after the latest. Returns an empty string, or why the day is refused
-    // (not after the latest day, a correction of an unknown share, a name quoted twice,
-    // more shares than a prices file can hold).
+    // Records one day after the latest, or tells why the day is refused (not after the
+    // latest day, a correction of an unknown share, a name quoted twice, more shares than a
+    // prices file can hold).
     // The caller holds the transaction and calls saveState() before committing.
-    std::string addDay(const DayInput& input);
+    Result<void> addDay(const DayInput& input);
 
     void saveState() { db_.storeLatestState(latestDay_, state_); }
 
@@ -26,6 +27,8 @@ class MarketBuilder {
     int latestDay() const { return latestDay_; }
 
   private:
+    explicit MarketBuilder(MarketDb& db) : db_(db) {}
+
     MarketDb& db_;
     PriceStore state_;
     int latestDay_ = -1;

@@ -66,27 +66,42 @@ void mark(Database& db) {
 
 } // namespace
 
-MarketDb::MarketDb(const std::filesystem::path& path, bool create) : db_(path, create) {
-    // Checked before anything is written, so that another file is left exactly as it was.
+Result<MarketDb> MarketDb::open(const std::filesystem::path& path, bool create) {
+    Result<Database> database = Database::open(path, create);
+    if (!database) return database.failure();
+    MarketDb market(std::move(*database));
+    // SQLite tells a file that is not a database only at its first statement: here, a
+    // refusal of the user's file rather than a database broken mid-transaction.
+    try {
+        if (Result<void> marked = market.checkMarks(path, create); !marked) return marked.failure();
+        market.db_.execute("PRAGMA journal_mode = WAL");
+        market.db_.execute(Schema);
+    } catch (const DatabaseError& error) {
+        return Failure{error.what()};
+    }
+    return market;
+}
+
+// Checked before anything is written, so that another file is left exactly as it was.
+Result<void> MarketDb::checkMarks(const std::filesystem::path& path, bool create) {
     const std::string name = path.string();
     const std::int64_t application = pragmaValue(db_, "application_id");
     const auto [tables, marketTables] = tableCounts(db_);
     if (application == MarketApplicationId) {
         if (pragmaValue(db_, "user_version") > MarketSchemaVersion)
-            throw DatabaseError(name + " is a market of a newer Stockvane; update this program");
+            return Failure{name + " is a market of a newer Stockvane; update this program"};
     } else if (application == 0 && tables == marketTables &&
                marketTables == static_cast<int>(std::size(MarketTables))) {
         mark(db_); // a market made before markets were marked: it keeps working
     } else if (create && application == 0 && tables == 0) {
         mark(db_);
     } else if (create) {
-        throw DatabaseError(name + " is not a Stockvane market database; give a new file");
+        return Failure{name + " is not a Stockvane market database; give a new file"};
     } else {
-        throw DatabaseError(name + " is not a Stockvane market database (make one with the demo "
-                                   "or import command)");
+        return Failure{name + " is not a Stockvane market database (make one with the demo "
+                              "or import command)"};
     }
-    db_.execute("PRAGMA journal_mode = WAL");
-    db_.execute(Schema);
+    return {};
 }
 
 std::vector<MarketDay> MarketDb::days() {
@@ -111,12 +126,13 @@ std::vector<std::pair<MarketDay, Bytes>> MarketDb::blocks(int first, int last) {
     return result;
 }
 
-std::optional<std::pair<int, PriceStore>> MarketDb::latestState() {
+Result<std::optional<std::pair<int, PriceStore>>> MarketDb::latestState() {
     Statement query = db_.prepare("SELECT day, prices FROM latest_state WHERE id = 1");
-    if (!query.step()) return std::nullopt;
+    if (!query.step()) return std::optional<std::pair<int, PriceStore>>();
     std::optional<PriceStore> store = parsePrices(query.blob(1));
-    if (!store) throw DatabaseError("The market's latest state is damaged");
-    return std::make_pair(static_cast<int>(query.integer(0)), std::move(*store));
+    if (!store) return Failure{"The market's latest state is damaged"};
+    return std::make_optional(
+        std::make_pair(static_cast<int>(query.integer(0)), std::move(*store)));
 }
 
 void MarketDb::appendDay(int index, const DayInput& input, const std::vector<std::string>& newNames,

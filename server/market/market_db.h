@@ -1,6 +1,7 @@
 #pragma once
 
 #include "market_calendar.h"
+#include "result/result.h"
 #include "sqlite_db.h"
 #include "store/price_store.h"
 
@@ -41,10 +42,11 @@ constexpr std::int64_t MarketSchemaVersion = 1;
 // each day. Blocks are made once, when the day is added, and never change afterwards.
 class MarketDb {
   public:
-    // Opens a market database. Any other file is refused with a DatabaseError and left as it
-    // was; a market from before the marks is recognised by its tables and marked. With
-    // create, a missing or empty file becomes a new market.
-    MarketDb(const std::filesystem::path& path, bool create);
+    // Opens a market database. Any other file is refused, and left as it was: a missing one
+    // (unless created), one that is not SQLite, another program's database, a market of a
+    // newer version. A market from before the marks is recognised by its tables and marked.
+    // With create, a missing or empty file becomes a new market.
+    static Result<MarketDb> open(const std::filesystem::path& path, bool create);
 
     Database& database() { return db_; }
 
@@ -54,8 +56,9 @@ class MarketDb {
     // Returns the compressed day blocks of the days with index first..last, oldest first.
     std::vector<std::pair<MarketDay, Bytes>> blocks(int first, int last);
 
-    // Returns the client's store as of the latest day, or nothing for an empty market.
-    std::optional<std::pair<int, PriceStore>> latestState();
+    // Returns the client's store as of the latest day, or nothing for an empty market; a
+    // failure when the stored state is damaged.
+    Result<std::optional<std::pair<int, PriceStore>>> latestState();
 
     // Records a day: its prices, corrections, listing changes, block and the new latest state.
     // The caller holds the transaction.
@@ -64,6 +67,9 @@ class MarketDb {
     void storeLatestState(int index, const PriceStore& state);
 
   private:
+    explicit MarketDb(Database db) : db_(std::move(db)) {}
+    Result<void> checkMarks(const std::filesystem::path& path, bool create);
+
     Database db_;
 };
 

@@ -4,11 +4,12 @@
 
 namespace sv::server {
 
-std::optional<PriceStore> replayToDate(MarketDb& db, PackedDate date) {
+Result<PriceStore> replayToDate(MarketDb& db, PackedDate date) {
     int last = -1;
     for (const MarketDay& day : db.days())
         if (day.date == date) last = day.index;
-    if (last < 0) return std::nullopt;
+    if (last < 0)
+        return Failure{isoText(unpackMarketDate(date)) + " is not a market day of this market"};
 
     PriceStore store;
     for (auto& [day, block] : db.blocks(0, last)) {
@@ -16,8 +17,8 @@ std::optional<PriceStore> replayToDate(MarketDb& db, PackedDate date) {
         const PriceAnswer answer{1, {{day.date, std::move(block)}}};
         const MergeResult merged = applyPriceAnswer(store, answer);
         if (merged.outcome != MergeOutcome::Merged)
-            throw DatabaseError("The block of day " + std::to_string(day.index) +
-                                " cannot be merged: " + merged.error);
+            return Failure{"The block of day " + std::to_string(day.index) +
+                           " cannot be merged: " + merged.error};
     }
     return store;
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace sv::server {
 
 namespace {
@@ -88,18 +90,23 @@ std::string Statement::blobText(int column) const {
              : std::string();
 }
 
-Database::Database(const std::filesystem::path& path, bool create) {
+Result<Database> Database::open(const std::filesystem::path& path, bool create) {
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         const std::string message =
-            "Cannot open " + path.string() + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
-        sqlite3_close(db_);
-        throw DatabaseError(message);
+            "Cannot open " + path.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return Failure{message};
     }
-    sqlite3_busy_timeout(db_, 5000);
-    execute("PRAGMA foreign_keys = ON");
+    sqlite3_busy_timeout(db, 5000);
+    Database database(db);
+    database.execute("PRAGMA foreign_keys = ON");
+    return database;
 }
+
+Database::Database(Database&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
 
 Database::~Database() {
     sqlite3_close(db_);

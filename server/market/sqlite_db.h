@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result/result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -12,7 +14,10 @@ struct sqlite3_stmt;
 
 namespace sv::server {
 
-// An SQLite failure, with SQLite's own message.
+// An SQLite failure inside a statement, with SQLite's own message. Thrown rather than
+// returned: it means the database broke mid-transaction (a full disk, a lost lock), and a
+// Transaction rolls back as the exception unwinds. A file the user names that cannot be
+// opened is a Result of Database::open and MarketDb::open instead.
 class DatabaseError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -50,16 +55,20 @@ class Statement {
 // An open database connection.
 class Database {
   public:
-    // Opens the file; with create false a missing file is an error rather than a new database.
-    Database(const std::filesystem::path& path, bool create);
+    // Opens the file; with create false a missing file is a failure rather than a new database.
+    static Result<Database> open(const std::filesystem::path& path, bool create);
     ~Database();
+    Database(Database&& other) noexcept;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
+    Database& operator=(Database&&) = delete;
 
     void execute(std::string_view sql);
     Statement prepare(std::string_view sql) { return Statement(db_, sql); }
 
   private:
+    explicit Database(sqlite3* db) : db_(db) {}
+
     sqlite3* db_ = nullptr;
 };
 

@@ -37,12 +37,12 @@ TEST(DateQuery, AcceptsOnlyDecimalNumbersUpTo65535) {
 class SmallMarket : public ::testing::Test {
   protected:
     TempFolder folder;
-    MarketDb db{folder / "market.db", true};
+    MarketDb db = MarketDb::open(folder / "market.db", true).value();
 
     void SetUp() override {
-        MarketBuilder builder(db);
+        MarketBuilder builder = MarketBuilder::start(db).value();
         for (const int day : {2, 3, 6})
-            ASSERT_EQ(builder.addDay({{2026, 3, day}, {{"A", 10}, {"B", 20}}, {}}), "");
+            ASSERT_EQ(builder.addDay({{2026, 3, day}, {{"A", 10}, {"B", 20}}, {}}).error(), "");
         builder.saveState();
     }
     static PackedDate march(int day) { return packMarketDate({2026, 3, day}); }
@@ -68,7 +68,7 @@ TEST_F(SmallMarket, AnswersFollowTheRequestDate) {
     };
     const std::vector<MarketDay> days = db.days();
     for (const auto& c : cases) {
-        const ServerAnswer answer = buildAnswer(db, days, c.date);
+        const ServerAnswer answer = buildAnswer(db, days, c.date).value();
         const DecodedAnswer decoded = decodePriceAnswer(answer.body);
         ASSERT_TRUE(decoded.answer) << c.what << ": " << decoded.error;
         EXPECT_EQ(decoded.answer->newDayCount, c.status) << c.what;
@@ -85,9 +85,9 @@ TEST_F(SmallMarket, AnswersFollowTheRequestDate) {
 
 TEST(EmptyMarket, KnowsNoDate) {
     TempFolder folder;
-    MarketDb db(folder / "market.db", true);
+    MarketDb db = MarketDb::open(folder / "market.db", true).value();
     for (const PackedDate date : {PackedDate{0}, packMarketDate({2026, 3, 2})})
-        EXPECT_EQ(buildAnswer(db, db.days(), date).body, std::string(1, '\xFE'));
+        EXPECT_EQ(buildAnswer(db, db.days(), date).value().body, std::string(1, '\xFE'));
 }
 
 TEST(EntityTag, IsQuotedAndFollowsTheBody) {
@@ -103,15 +103,16 @@ TEST(EntityTag, IsQuotedAndFollowsTheBody) {
 TEST(LongGap, ClientCatchesUpInAnswersOf252Days) {
     TempFolder folder;
     testing::writeDemoMarket(folder / "market.db");
-    MarketDb db(folder / "market.db", false);
+    MarketDb db = MarketDb::open(folder / "market.db", false).value();
     const std::vector<MarketDay> days = db.days();
     ASSERT_GT(days.size(), 600u);
 
-    std::optional<PriceStore> client = replayToDate(db, days[100].date);
+    Result<PriceStore> client = replayToDate(db, days[100].date);
     ASSERT_TRUE(client);
     std::vector<int> answerSizes;
     for (int request = 0; request < 10; ++request) {
-        const ServerAnswer answer = buildAnswer(db, days, client->marketDates[DayCount - 1]);
+        const ServerAnswer answer =
+            buildAnswer(db, days, client->marketDates[DayCount - 1]).value();
         const DecodedAnswer decoded = decodePriceAnswer(answer.body);
         ASSERT_TRUE(decoded.answer) << decoded.error;
         if (decoded.answer->newDayCount == 0) break;
@@ -123,42 +124,43 @@ TEST(LongGap, ClientCatchesUpInAnswersOf252Days) {
     std::vector<int> expected(static_cast<std::size_t>(gap / MaxAnswerDays), MaxAnswerDays);
     expected.push_back(gap % MaxAnswerDays);
     EXPECT_EQ(answerSizes, expected);
-    const std::optional<PriceStore> daily = replayToDate(db, days.back().date);
+    const Result<PriceStore> daily = replayToDate(db, days.back().date);
     ASSERT_TRUE(daily);
     testing::expectSameStore(*client, *daily);
 }
 
 TEST_F(SmallMarket, CacheSeesADayAddedByAnotherConnection) {
     AnswerCache cache(db);
-    const auto before = cache.answer(march(6));
+    const auto before = cache.answer(march(6)).value();
     EXPECT_EQ(before->body, std::string(1, '\0'));
-    EXPECT_EQ(cache.answer(march(3))->dayCount, 1);
+    EXPECT_EQ(cache.answer(march(3)).value()->dayCount, 1);
     {
-        MarketDb writer(folder / "market.db", false);
-        MarketBuilder builder(writer);
+        MarketDb writer = MarketDb::open(folder / "market.db", false).value();
+        MarketBuilder builder = MarketBuilder::start(writer).value();
         Transaction transaction(writer.database());
-        ASSERT_EQ(builder.addDay({{2026, 3, 9}, {{"A", 11}, {"B", 21}}, {}}), "");
+        ASSERT_EQ(builder.addDay({{2026, 3, 9}, {{"A", 11}, {"B", 21}}, {}}).error(), "");
         builder.saveState();
         transaction.commit();
     }
-    const auto after = cache.answer(march(6));
+    const auto after = cache.answer(march(6)).value();
     EXPECT_EQ(after->dayCount, 1);
     EXPECT_NE(after->etag, before->etag);
-    EXPECT_EQ(cache.answer(march(3))->dayCount, 2) << "a cached day answer was kept";
+    EXPECT_EQ(cache.answer(march(3)).value()->dayCount, 2) << "a cached day answer was kept";
 }
 
 TEST(AnswerCacheBudget, HoldsNoMoreThanItsBudget) {
     TempFolder folder;
     testing::writeDemoMarket(folder / "market.db");
-    MarketDb db(folder / "market.db", false);
+    MarketDb db = MarketDb::open(folder / "market.db", false).value();
     const std::vector<MarketDay> days = db.days();
-    const std::size_t oneAnswer = buildAnswer(db, days, days[days.size() - 11].date).body.size();
+    const std::size_t oneAnswer =
+        buildAnswer(db, days, days[days.size() - 11].date).value().body.size();
     AnswerCache cache(db, oneAnswer * 3);
     for (std::size_t back = 2; back < 30; ++back) {
         const PackedDate date = days[days.size() - back].date;
-        const auto first = cache.answer(date);
+        const auto first = cache.answer(date).value();
         EXPECT_EQ(first->dayCount, static_cast<int>(back) - 1);
-        EXPECT_EQ(cache.answer(date)->body, first->body);
+        EXPECT_EQ(cache.answer(date).value()->body, first->body);
         EXPECT_LE(cache.heldBytes(), oneAnswer * 3);
     }
     EXPECT_GT(cache.heldBytes(), 0u);
@@ -174,15 +176,15 @@ TEST_F(SmallMarket, CachedAnswersGoOutWhileALongOneIsMade) {
                           if (date == march(2)) released.wait(); // the long one
                           return buildAnswer(db, days, date);
                       });
-    ASSERT_EQ(cache.answer(march(3))->dayCount, 1);
+    ASSERT_EQ(cache.answer(march(3)).value()->dayCount, 1);
 
-    auto longOne = std::async(std::launch::async, [&] { return cache.answer(march(2)); });
+    auto longOne = std::async(std::launch::async, [&] { return cache.answer(march(2)).value(); });
     while (made < 2)
         std::this_thread::yield();
-    auto cached = std::async(std::launch::async, [&] { return cache.answer(march(3)); });
+    auto cached = std::async(std::launch::async, [&] { return cache.answer(march(3)).value(); });
     EXPECT_EQ(cached.wait_for(std::chrono::seconds(2)), std::future_status::ready)
         << "a cached answer waited for another to be made";
-    auto sameDate = std::async(std::launch::async, [&] { return cache.answer(march(2)); });
+    auto sameDate = std::async(std::launch::async, [&] { return cache.answer(march(2)).value(); });
     release.set_value();
 
     const auto answer = longOne.get();
@@ -198,9 +200,23 @@ TEST_F(SmallMarket, AnswerThatFailsToBeMadeIsNotKept) {
                           if (++made == 1) throw DatabaseError("disk I/O error");
                           return buildAnswer(db, days, date);
                       });
-    EXPECT_THROW(cache.answer(march(2)), DatabaseError);
-    EXPECT_EQ(cache.answer(march(2))->dayCount, 2);
+    EXPECT_THROW(static_cast<void>(cache.answer(march(2))), DatabaseError);
+    EXPECT_EQ(cache.answer(march(2)).value()->dayCount, 2);
     EXPECT_EQ(made, 2);
+}
+
+// A market whose block of a day is gone: the answers that need it are refused, not made
+// short, and the refusal is not kept.
+TEST_F(SmallMarket, AnswerNeedingAMissingBlockIsRefusedAndNotKept) {
+    AnswerCache cache(db);
+    db.database().execute("DELETE FROM day_blocks WHERE day = 2");
+    const auto days = db.days();
+    EXPECT_EQ(buildAnswer(db, days, march(2)).error(),
+              "The market lacks the blocks of days 1 to 2");
+    EXPECT_EQ(cache.answer(march(3)).error(), "The market lacks the blocks of days 2 to 2");
+    EXPECT_EQ(cache.answer(march(3)).error(), "The market lacks the blocks of days 2 to 2");
+    EXPECT_EQ(cache.answer(march(6)).value()->dayCount, 0) << "the latest day needs no block";
+    EXPECT_EQ(cache.heldBytes(), 0u);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ class ByteExact : public ::testing::Test {
 };
 
 TEST_F(ByteExact, ExportsKeepTheirBytes) {
-    MarketDb db(*folder / "market.db", false);
+    MarketDb db = MarketDb::open(*folder / "market.db", false).value();
     const std::vector<MarketDay> days = db.days();
     ASSERT_EQ(days.size(), 880u);
     const struct {
@@ -47,14 +47,14 @@ TEST_F(ByteExact, ExportsKeepTheirBytes) {
         {879, R"("1327f-26151c4d5465a5eb")"},
     };
     for (const auto& c : cases) {
-        const std::optional<PriceStore> store = replayToDate(db, days[c.day].date);
+        const Result<PriceStore> store = replayToDate(db, days[c.day].date);
         ASSERT_TRUE(store) << c.day;
         EXPECT_EQ(tagOf(serialisePrices(*store)), c.tag) << "export as of day " << c.day;
     }
 }
 
 TEST_F(ByteExact, AnswersKeepTheirBytes) {
-    MarketDb db(*folder / "market.db", false);
+    MarketDb db = MarketDb::open(*folder / "market.db", false).value();
     const std::vector<MarketDay> days = db.days();
     const struct {
         std::size_t day;
@@ -65,7 +65,8 @@ TEST_F(ByteExact, AnswersKeepTheirBytes) {
         {879, R"("1-af63bd4c8601b7df")"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(buildAnswer(db, days, days[c.day].date).etag, c.tag) << "answer to day " << c.day;
+        EXPECT_EQ(buildAnswer(db, days, days[c.day].date).value().etag, c.tag)
+            << "answer to day " << c.day;
 }
 
 } // namespace

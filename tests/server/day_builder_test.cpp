@@ -11,14 +11,14 @@ namespace {
 class BuilderTest : public ::testing::Test {
   protected:
     sv::testing::TempFolder folder;
-    MarketDb db{folder / "market.db", true};
-    MarketBuilder builder{db};
+    MarketDb db = MarketDb::open(folder / "market.db", true).value();
+    MarketBuilder builder = MarketBuilder::start(db).value();
     int nextDay = 1;
 
     void day(std::vector<NamedCell> listed, std::vector<NamedCell> corrections = {}) {
-        const std::string error =
+        const Result<void> added =
             builder.addDay({{2026, 3, nextDay++}, std::move(listed), std::move(corrections)});
-        ASSERT_EQ(error, "");
+        ASSERT_EQ(added.error(), "");
     }
     std::string live() const {
         std::string names;
@@ -37,11 +37,11 @@ TEST_F(BuilderTest, LeaversAreNumberedAsTheClientsSwapsFindThem) {
     day({{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}});
     day({{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}});
     // B and D leave: each is swapped to the front of the live rows, which moves A behind C.
-    const BuiltDay built =
+    const Result<BuiltDay> built =
         buildDayContent(builder.state(), {{2026, 3, 3}, {{"A", 6}, {"C", 7}, {"E", 8}}, {}});
-    ASSERT_EQ(built.error, "");
-    EXPECT_EQ(built.content.leavers, (std::vector<std::uint16_t>{1, 3}));
-    EXPECT_EQ(built.content.prices, (std::vector<PackedPrice>{7, 6, 8}));
+    ASSERT_EQ(built.error(), "");
+    EXPECT_EQ(built->content.leavers, (std::vector<std::uint16_t>{1, 3}));
+    EXPECT_EQ(built->content.prices, (std::vector<PackedPrice>{7, 6, 8}));
     day({{"A", 6}, {"C", 7}, {"E", 8}});
     EXPECT_EQ(delisted(), nameSlot("B") + nameSlot("D"));
     EXPECT_EQ(live(), "C A E ");
@@ -75,9 +75,11 @@ TEST_F(BuilderTest, ReturningNameTakesOverItsHistory) {
 TEST_F(BuilderTest, RefusesBadDaysWithoutChangingTheMarket) {
     day({{"A", 10}});
     const PriceStore before = builder.state();
-    EXPECT_NE(builder.addDay({{2026, 3, 1}, {{"A", 1}}, {}}), "") << "date not after the last";
-    EXPECT_NE(builder.addDay({{2026, 3, 9}, {{"A", 1}, {"A", 2}}, {}}), "") << "name twice";
-    EXPECT_NE(builder.addDay({{2026, 3, 9}, {{"A", 1}}, {{"ZZ", 3}}}), "") << "unknown correction";
+    EXPECT_NE(builder.addDay({{2026, 3, 1}, {{"A", 1}}, {}}).error(), "")
+        << "date not after the last";
+    EXPECT_NE(builder.addDay({{2026, 3, 9}, {{"A", 1}, {"A", 2}}, {}}).error(), "") << "name twice";
+    EXPECT_NE(builder.addDay({{2026, 3, 9}, {{"A", 1}}, {{"ZZ", 3}}}).error(), "")
+        << "unknown correction";
     EXPECT_EQ(builder.state().shareNames, before.shareNames);
     EXPECT_EQ(builder.state().priceRows, before.priceRows);
     EXPECT_EQ(db.days().size(), 1u);

@@ -22,12 +22,12 @@ class DemoMarketTest : public ::testing::Test {
         options.shares = 600;
         options.seed = 7;
         options.endDate = CalendarDate{2026, 12, 14};
-        days = generateDemoMarket(options);
-        db = std::make_unique<MarketDb>(*folder / "demo.db", true);
-        MarketBuilder builder(*db);
+        days = generateDemoMarket(options).value();
+        db = std::make_unique<MarketDb>(MarketDb::open(*folder / "demo.db", true).value());
+        MarketBuilder builder = MarketBuilder::start(*db).value();
         Transaction transaction(db->database());
         for (const DayInput& day : days)
-            ASSERT_EQ(builder.addDay(day), "");
+            ASSERT_EQ(builder.addDay(day).error(), "");
         builder.saveState();
         transaction.commit();
     }
@@ -82,7 +82,7 @@ TEST_F(DemoMarketTest, HasIssuesLeaversReturnsAndCorrections) {
     ASSERT_TRUE(returns.step());
     EXPECT_GT(returns.integer(0), 3);
 
-    const auto state = db->latestState();
+    const auto state = db->latestState().value();
     ASSERT_TRUE(state);
     EXPECT_GT(state->second.delistedCount, 5);
     EXPECT_EQ(state->second.liveCount(), static_cast<int>(days.back().listed.size()));

@@ -34,7 +34,7 @@ class HostileClients : public ::testing::Test {
         testing::writeDemoMarket(folder / "market.db");
         server.emplace(folder / "market.db", folder / "server.log");
         ASSERT_GT(server->port(), 0) << "the server did not announce its port";
-        MarketDb market(folder / "market.db", false);
+        MarketDb market = MarketDb::open(folder / "market.db", false).value();
         const std::vector<MarketDay> days = market.days();
         target = "/getPrices.php?s=" + std::to_string(days[days.size() - 6].date);
         latest = "/getPrices.php?s=" + std::to_string(days.back().date);

@@ -75,10 +75,11 @@ TEST(ImportReaders, ReadEachLayoutWithHeadersLineEndsQuotesAndSuffixes) {
          {"TSCO 2024-01-02 1200", "TSCO 2024-01-03 1207"}},
     };
     for (const auto& c : cases) {
-        const FileCloses file =
+        const Result<FileCloses> file =
             readImportFile(c.text, c.fileName, c.fileName, ImportFormat::Auto, c.scale);
-        EXPECT_EQ(file.format, c.format) << c.what;
-        EXPECT_EQ(closesOf(file), c.closes) << c.what;
+        ASSERT_TRUE(file) << c.what << ": " << file.error();
+        EXPECT_EQ(file->format, c.format) << c.what;
+        EXPECT_EQ(closesOf(*file), c.closes) << c.what;
     }
 }
 
@@ -118,13 +119,13 @@ TEST(ImportReaders, RoundClosesToQuarterPenceHalvesAwayFromZeroAndCountWhatIsSki
 }
 
 TEST(ImportReaders, TakeNamesFromTickersAndFileNames) {
-    EXPECT_EQ(importShareName("lloy.l", "f"), "LLOY");
-    EXPECT_EQ(importShareName(" vod.L ", "f"), "VOD");
-    EXPECT_EQ(importShareName("ABCD.", "f"), "ABCD.") << "a trailing dot alone is kept";
-    EXPECT_EQ(importShareName("RR.LSE4", "f"), "RR.LSE4") << "not an exchange suffix";
-    EXPECT_EQ(yahooShareName("LLOY.L.csv", "f"), "LLOY");
-    EXPECT_EQ(yahooShareName("lloy-l-current-2019-2020.csv", "f"), "LLOY");
-    EXPECT_EQ(yahooShareName("BARC.L", "f"), "BARC");
+    EXPECT_EQ(importShareName("lloy.l", "f").value(), "LLOY");
+    EXPECT_EQ(importShareName(" vod.L ", "f").value(), "VOD");
+    EXPECT_EQ(importShareName("ABCD.", "f").value(), "ABCD.") << "a trailing dot alone is kept";
+    EXPECT_EQ(importShareName("RR.LSE4", "f").value(), "RR.LSE4") << "not an exchange suffix";
+    EXPECT_EQ(yahooShareName("LLOY.L.csv", "f").value(), "LLOY");
+    EXPECT_EQ(yahooShareName("lloy-l-current-2019-2020.csv", "f").value(), "LLOY");
+    EXPECT_EQ(yahooShareName("BARC.L", "f").value(), "BARC");
     const struct {
         std::string_view raw;
         const char* reason;
@@ -134,14 +135,11 @@ TEST(ImportReaders, TakeNamesFromTickersAndFileNames) {
         {"A\"B", "f.csv:3: the name has a quote"},
     };
     for (const auto& c : refused) {
-        try {
-            importShareName(c.raw, "f.csv:3");
-            ADD_FAILURE() << c.raw << " was taken";
-        } catch (const ImportError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
-        }
+        const Result<std::string> name = importShareName(c.raw, "f.csv:3");
+        EXPECT_FALSE(name) << c.raw << " was taken";
+        EXPECT_NE(name.error().find(c.reason), std::string::npos) << name.error();
     }
-    EXPECT_THROW(yahooShareName("-x.csv", "f"), ImportError);
+    EXPECT_FALSE(yahooShareName("-x.csv", "f"));
 }
 
 TEST(ImportReaders, RefuseWhatCannotBeReadNamingFileAndLine) {
@@ -165,12 +163,9 @@ TEST(ImportReaders, RefuseWhatCannotBeReadNamingFileAndLine) {
         {std::string("D\0a\0t\0e\0", 8), ImportFormat::Auto, "f.csv: a UTF-16 or binary file"},
     };
     for (const auto& c : cases) {
-        try {
-            readImportFile(c.text, "f.csv", "f.csv", c.format, 1);
-            ADD_FAILURE() << c.message << ": taken";
-        } catch (const ImportError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-        }
+        const Result<FileCloses> file = readImportFile(c.text, "f.csv", "f.csv", c.format, 1);
+        EXPECT_FALSE(file) << c.message << ": taken";
+        EXPECT_NE(file.error().find(c.message), std::string::npos) << file.error();
     }
 }
 

@@ -57,8 +57,8 @@ class ImportTest : public ::testing::Test {
         return run(args);
     }
     PriceStore latest() {
-        MarketDb db(database, false);
-        return db.latestState().value().second;
+        MarketDb db = MarketDb::open(database, false).value();
+        return db.latestState().value().value().second;
     }
     // The latest stored row of a share, newest day last.
     std::vector<PackedPrice> row(const PriceStore& store, const std::string& name) {
@@ -133,7 +133,7 @@ TEST_F(ImportTest, ADateWithUnderAQuarterOfTheSharesIsSkippedAndReported) {
                        "leaving; the market has 10 days."),
               std::string::npos)
         << out;
-    MarketDb db(database, false);
+    MarketDb db = MarketDb::open(database, false).value();
     EXPECT_EQ(db.days().size(), 10u);
 }
 

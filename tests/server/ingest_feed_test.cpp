@@ -3,6 +3,7 @@
 #include "cli_commands.h"
 #include "intake/ingest.h"
 #include "intake/quotes_csv.h"
+#include "quotes_refusal.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +15,22 @@ namespace sv::server {
 namespace {
 
 TEST(QuotesCsvQuoting, ReadsFieldsQuotedAsSpreadsheetsWriteThem) {
-    const ParsedQuotes parsed = parseQuotesCsv("\"Name\",\"Price\"\r\n"
-                                               "\"B\",10\r\n"
-                                               "  \"A B PLC\" , 7\r\n"
-                                               "C,\"12.5\"\r\n"
-                                               "\"\xC2\xA3X\",\r\n");
-    ASSERT_EQ(parsed.error, "");
+    const Result<std::vector<QuoteLine>> parsed = parseQuotesCsv("\"Name\",\"Price\"\r\n"
+                                                                 "\"B\",10\r\n"
+                                                                 "  \"A B PLC\" , 7\r\n"
+                                                                 "C,\"12.5\"\r\n"
+                                                                 "\"\xC2\xA3X\",\r\n",
+                                                                 "p.csv");
+    ASSERT_EQ(parsed.error(), "");
     const struct {
         const char* name;
         PackedPrice cell;
     } expected[] = {
         {"B        ", 10}, {"A B PLC  ", 7}, {"C        ", 12 | 2u << 14}, {"\xA3X       ", 0}};
-    ASSERT_EQ(parsed.quotes.size(), std::size(expected));
-    for (std::size_t i = 0; i < parsed.quotes.size(); ++i) {
-        EXPECT_EQ(parsed.quotes[i].name, expected[i].name);
-        EXPECT_EQ(parsed.quotes[i].cell, expected[i].cell) << expected[i].name;
+    ASSERT_EQ(parsed->size(), std::size(expected));
+    for (std::size_t i = 0; i < parsed->size(); ++i) {
+        EXPECT_EQ((*parsed)[i].name, expected[i].name);
+        EXPECT_EQ((*parsed)[i].cell, expected[i].cell) << expected[i].name;
     }
 }
 
@@ -48,21 +50,17 @@ TEST(QuotesCsvQuoting, RefusesStrayQuotesAndWhatANameCannotHoldByLine) {
         {"A,1\n\"\",1\n", 2, "the share name is empty"},
         {"A,1\n\"A\",2\n", 2, "listed twice (first on line 1)"},
     };
-    for (const auto& c : cases) {
-        const ParsedQuotes parsed = parseQuotesCsv(c.text);
-        EXPECT_EQ(parsed.errorLine, c.line) << c.text;
-        EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << c.text << ": " << parsed.error;
-        EXPECT_TRUE(parsed.quotes.empty()) << c.text;
-    }
+    for (const auto& c : cases)
+        testing::expectQuotesRefused(c.text, c.line, c.reason);
 }
 
 // A market of twenty shares S00 to S19 quoted on 2 and 3 March 2026.
 class IngestFeedTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        MarketDb db(database, true);
+        MarketDb db = MarketDb::open(database, true).value();
         for (const int day : {2, 3})
-            ASSERT_TRUE(ingestDay(db, {2026, 3, day}, {"p.csv", pricesWithout(0)}, {}).ok);
+            ASSERT_TRUE(ingestDay(db, {2026, 3, day}, {"p.csv", pricesWithout(0)}, {}).summary);
     }
     // The prices of the 20 shares at 10p but the first `leaving`, and of `extra` lines.
     static std::string pricesWithout(int leaving, const std::string& extra = "") {
@@ -83,8 +81,8 @@ class IngestFeedTest : public ::testing::Test {
     }
     // The market's days and its latest state, to show that nothing was written.
     std::string marketShape() {
-        MarketDb db(database, false);
-        const auto state = db.latestState();
+        MarketDb db = MarketDb::open(database, false).value();
+        const auto state = db.latestState().value();
         return std::to_string(db.days().size()) + " " + (state ? state->second.shareNames : "");
     }
     sv::testing::TempFolder folder;

@@ -15,19 +15,19 @@ namespace {
 class IngestTest : public ::testing::Test {
   protected:
     sv::testing::TempFolder folder;
-    MarketDb db{folder / "market.db", true};
+    MarketDb db = MarketDb::open(folder / "market.db", true).value();
 
     void SetUp() override {
         for (const int day : {2, 3}) {
             const IngestResult result =
                 ingestDay(db, {2026, 3, day}, {"prices.csv", "A,10\nB,20\nC,30\n"}, std::nullopt);
-            ASSERT_TRUE(result.ok) << result.message;
+            ASSERT_TRUE(result.summary) << result.summary.error();
         }
     }
     PriceStore storeOn(int day) {
-        std::optional<PriceStore> store = replayToDate(db, packMarketDate({2026, 3, day}));
-        EXPECT_TRUE(store);
-        return store.value_or(PriceStore{});
+        Result<PriceStore> store = replayToDate(db, packMarketDate({2026, 3, day}));
+        EXPECT_TRUE(store) << store.error();
+        return store ? std::move(*store) : PriceStore{};
     }
 };
 
@@ -35,9 +35,10 @@ TEST_F(IngestTest, AddsADayWithNewSharesLeaversAndCorrections) {
     const IngestResult result =
         ingestDay(db, {2026, 3, 4}, {"prices.csv", "name,price\nA,11\nC,31\nNEW,5.25\n"},
                   QuotesFile{"corr.csv", "B,19\n"});
-    ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(result.message, "Added 2026-03-04: 3 shares quoted, 1 new, 1 leaving, 1 corrections; "
-                              "the market has 3 days.");
+    ASSERT_TRUE(result.summary) << result.summary.error();
+    EXPECT_EQ(*result.summary,
+              "Added 2026-03-04: 3 shares quoted, 1 new, 1 leaving, 1 corrections; "
+              "the market has 3 days.");
 
     const PriceStore store = storeOn(4);
     EXPECT_EQ(store.delistedCount, 1);
@@ -74,25 +75,26 @@ TEST_F(IngestTest, RefusalsChangeNothing) {
          "corr.csv:2: \"NEW\" was not quoted on the day before"},
     };
     const auto daysBefore = db.days();
-    const auto stateBefore = db.latestState();
+    const auto stateBefore = db.latestState().value();
     ASSERT_TRUE(stateBefore);
     for (const auto& c : cases) {
         std::optional<QuotesFile> corrections;
         if (c.corrections) corrections = QuotesFile{"corr.csv", c.corrections};
         const IngestResult result = ingestDay(db, c.date, {"prices.csv", c.prices}, corrections);
-        EXPECT_FALSE(result.ok) << c.message;
-        EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+        EXPECT_FALSE(result.summary) << c.message;
+        EXPECT_NE(result.summary.error().find(c.message), std::string::npos)
+            << result.summary.error();
 
         const auto days = db.days();
         ASSERT_EQ(days.size(), daysBefore.size()) << c.message;
         EXPECT_EQ(days.back().date, daysBefore.back().date) << c.message;
-        const auto state = db.latestState();
+        const auto state = db.latestState().value();
         ASSERT_TRUE(state);
         EXPECT_EQ(state->first, stateBefore->first) << c.message;
         EXPECT_EQ(state->second.shareNames, stateBefore->second.shareNames) << c.message;
         EXPECT_TRUE(state->second.priceRows == stateBefore->second.priceRows) << c.message;
     }
-    EXPECT_TRUE(ingestDay(db, {2026, 3, 4}, {"prices.csv", "A,1\n"}, std::nullopt).ok)
+    EXPECT_TRUE(ingestDay(db, {2026, 3, 4}, {"prices.csv", "A,1\n"}, std::nullopt).summary)
         << "the refusals left the market open to the next day";
 }
 
@@ -108,9 +110,10 @@ TEST_F(IngestTest, RefusesADayTooBigForAnAnswer) {
         csv += name + std::to_string(i % 10) + "," + std::to_string(1 + next() % 16000) + "\n";
     }
     const IngestResult result = ingestDay(db, {2026, 3, 4}, {"prices.csv", csv}, std::nullopt);
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find("more than an answer can carry (65535)"), std::string::npos)
-        << result.message;
+    EXPECT_FALSE(result.summary);
+    EXPECT_NE(result.summary.error().find("more than an answer can carry (65535)"),
+              std::string::npos)
+        << result.summary.error();
     EXPECT_EQ(db.days().size(), 2u);
 }
 
@@ -119,14 +122,15 @@ TEST_F(IngestTest, RefusesADayThatWouldPassTheShareLimit) {
     for (int i = 0; i < MaxShareCount - 2; ++i)
         csv += "X" + std::to_string(i) + ",1\n";
     const IngestResult result = ingestDay(db, {2026, 3, 4}, {"prices.csv", csv}, std::nullopt);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, "The day's 65533 new names would bring the market to 65536 shares, "
-                              "more than the 65535 a prices file can hold.");
+    EXPECT_FALSE(result.summary);
+    EXPECT_EQ(result.summary.error(),
+              "The day's 65533 new names would bring the market to 65536 shares, "
+              "more than the 65535 a prices file can hold.");
     EXPECT_EQ(db.days().size(), 2u);
-    const auto state = db.latestState();
+    const auto state = db.latestState().value();
     ASSERT_TRUE(state) << "the stored state still loads";
     EXPECT_EQ(state->second.shareCount(), 3);
-    EXPECT_TRUE(ingestDay(db, {2026, 3, 4}, {"prices.csv", "A,1\n"}, std::nullopt).ok);
+    EXPECT_TRUE(ingestDay(db, {2026, 3, 4}, {"prices.csv", "A,1\n"}, std::nullopt).summary);
 }
 
 // Records three days of 22,000 new names each straight into the database, as a release that
@@ -148,21 +152,16 @@ void recordOverfullMarket(MarketDb& db) {
 TEST(MarketExport, MarketBeyondTheShareLimitIsRefusedAndNothingWritten) {
     sv::testing::TempFolder folder;
     {
-        MarketDb db(folder / "market.db", true);
+        MarketDb db = MarketDb::open(folder / "market.db", true).value();
         recordOverfullMarket(db);
         EXPECT_TRUE(replayToDate(db, packMarketDate({2026, 3, 3}))) << "two days still fit";
     }
     std::ostringstream out, err;
-    try {
-        runCommand({"export", "--db", (folder / "market.db").string(), "--date", "2026-03-04",
-                    "--out", (folder / "x.dat").string()},
-                   out, err);
-        ADD_FAILURE() << "exported: " << out.str();
-    } catch (const std::exception& error) {
-        EXPECT_NE(std::string(error.what()).find("66000 shares, more than the 65535"),
-                  std::string::npos)
-            << error.what();
-    }
+    const int status = runCommand({"export", "--db", (folder / "market.db").string(), "--date",
+                                   "2026-03-04", "--out", (folder / "x.dat").string()},
+                                  out, err);
+    EXPECT_EQ(status, 1) << "exported: " << out.str();
+    EXPECT_NE(err.str().find("66000 shares, more than the 65535"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(folder / "x.dat"));
 }
 

@@ -16,11 +16,12 @@ inline void writeDemoMarket(const std::filesystem::path& path, int shares = 40) 
     options.shares = shares;
     options.seed = 11;
     options.endDate = CalendarDate{2026, 3, 13};
-    MarketDb db(path, true);
-    MarketBuilder builder(db);
+    const std::vector<DayInput> days = generateDemoMarket(options).value();
+    MarketDb db = MarketDb::open(path, true).value();
+    MarketBuilder builder = MarketBuilder::start(db).value();
     Transaction transaction(db.database());
-    for (const DayInput& day : generateDemoMarket(options))
-        ASSERT_EQ(builder.addDay(day), "");
+    for (const DayInput& day : days)
+        ASSERT_EQ(builder.addDay(day).error(), "");
     builder.saveState();
     transaction.commit();
 }

@@ -40,11 +40,11 @@ void sql(const fs::path& path, const std::string& statements) {
 
 // A market of three days, 2 to 4 March 2026, made by ingest.
 void makeMarket(const fs::path& path) {
-    MarketDb db(path, true);
+    MarketDb db = MarketDb::open(path, true).value();
     for (const int day : {2, 3, 4})
         ASSERT_TRUE(ingestDay(db, {2026, 3, day},
                               {"p.csv", day == 4 ? "A,11\nN,5\n" : "A,10\nB,20\n"}, std::nullopt)
-                        .ok);
+                        .summary);
 }
 
 TEST(MarketMarks, OnlyAMarketIsOpenedAndOtherFilesAreLeftAsTheyWere) {
@@ -114,6 +114,49 @@ TEST(MarketMarks, AMarketFromBeforeTheMarksIsRecognisedAndMarked) {
     sqlite3_close(db);
 }
 
+// What a user gets wrong is told on one line of standard error with status 1, and leaves
+// every file as it was: no half-made demo market, no export.
+TEST(MarketRefusals, AreToldOnOneLineWithStatus1) {
+    sv::testing::TempFolder folder;
+    const fs::path market = folder / "market.db";
+    makeMarket(market);
+    const fs::path damaged = folder / "damaged.db";
+    makeMarket(damaged);
+    sql(damaged, "UPDATE latest_state SET prices = x'00'");
+    const fs::path prices = folder / "p.csv";
+    std::ofstream(prices) << "A,12\n";
+    const std::string out = (folder / "out.dat").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"demo", "--db", (folder / "old.db").string(), "--end-date", "2001-06-01"},
+         "The demo market must start after the year 2000."},
+        {{"demo", "--db", market.string()},
+         market.string() + " already exists; the demo makes a new market"},
+        {{"demo", "--db", (folder / "none" / "d.db").string()},
+         "Cannot open " + (folder / "none" / "d.db").string() + ": unable to open database file"},
+        {{"export", "--db", market.string(), "--back", "3", "--out", out},
+         "the market has only 3 days"},
+        {{"export", "--db", market.string(), "--date", "2026-03-07", "--out", out},
+         "2026-03-07 is not a market day of this market"},
+        {{"ingest", "--db", damaged.string(), "--date", "2026-03-05", prices.string()},
+         "The market's latest state is damaged"},
+        {{"ingest", "--db", damaged.string(), "--date", "2026-03-05", "--dry-run", prices.string()},
+         "The market's latest state is damaged"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = testing::databaseDumpHash(market);
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.status, 1) << c.message;
+        EXPECT_EQ(outcome.err, "stockvane-priceserver: " + c.message + "\n");
+        EXPECT_EQ(outcome.out, "") << c.message;
+        EXPECT_EQ(testing::databaseDumpHash(market), before) << c.message;
+    }
+    EXPECT_FALSE(fs::exists(folder / "old.db"));
+    EXPECT_FALSE(fs::exists(folder / "out.dat"));
+}
+
 TEST(IngestDates, RefusesDaysAfterTomorrowAndWeekendsUnlessAllowed) {
     const CalendarDate today{2026, 3, 5}; // a Thursday
     const struct {
@@ -129,17 +172,20 @@ TEST(IngestDates, RefusesDaysAfterTomorrowAndWeekendsUnlessAllowed) {
     };
     for (const auto& c : cases) {
         sv::testing::TempFolder folder;
-        MarketDb db(folder / "market.db", true);
+        MarketDb db = MarketDb::open(folder / "market.db", true).value();
         IngestOptions options;
         options.today = today;
-        ASSERT_TRUE(ingestDay(db, {2026, 2, 27}, {"p.csv", "A,1\n"}, std::nullopt, options).ok);
+        ASSERT_TRUE(
+            ingestDay(db, {2026, 2, 27}, {"p.csv", "A,1\n"}, std::nullopt, options).summary);
         const std::size_t before = testing::databaseDumpHash(folder / "market.db");
         options.allowWeekend = c.allowWeekend;
         const IngestResult result =
             ingestDay(db, c.date, {"p.csv", "A,2\n"}, std::nullopt, options);
-        EXPECT_EQ(result.ok, c.message == nullptr) << isoText(c.date) << ": " << result.message;
+        EXPECT_EQ(result.summary.has_value(), c.message == nullptr)
+            << isoText(c.date) << ": " << result.summary.error();
         if (c.message) {
-            EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+            EXPECT_NE(result.summary.error().find(c.message), std::string::npos)
+                << result.summary.error();
             EXPECT_EQ(testing::databaseDumpHash(folder / "market.db"), before);
         }
     }
@@ -168,8 +214,8 @@ TEST(DropLastDay, TakesTheLastDayBackSoItCanBeIngestedAgain) {
     makeMarket(path);
     std::optional<PriceStore> before;
     {
-        MarketDb db(path, false);
-        before = replayToDate(db, packMarketDate({2026, 3, 3}));
+        MarketDb db = MarketDb::open(path, false).value();
+        before = replayToDate(db, packMarketDate({2026, 3, 3})).value();
     }
     const std::size_t full = testing::databaseDumpHash(path);
 
@@ -183,13 +229,13 @@ TEST(DropLastDay, TakesTheLastDayBackSoItCanBeIngestedAgain) {
     EXPECT_EQ(outcome.out, "Dropped 2026-03-04; the last market day is now 2026-03-03 and the "
                            "market has 2 days.\n");
     {
-        MarketDb db(path, false);
-        const auto state = db.latestState();
+        MarketDb db = MarketDb::open(path, false).value();
+        const auto state = db.latestState().value();
         ASSERT_TRUE(state);
         EXPECT_EQ(state->first, 1);
         EXPECT_EQ(state->second.shareNames, before->shareNames);
         EXPECT_TRUE(state->second.priceRows == before->priceRows);
-        ASSERT_TRUE(ingestDay(db, {2026, 3, 4}, {"p.csv", "A,11\nN,5\n"}, std::nullopt).ok);
+        ASSERT_TRUE(ingestDay(db, {2026, 3, 4}, {"p.csv", "A,11\nN,5\n"}, std::nullopt).summary);
     }
     EXPECT_EQ(testing::databaseDumpHash(path), full)
         << "ingesting the day again gives the same market";

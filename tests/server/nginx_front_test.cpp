@@ -72,7 +72,7 @@ class NginxInFront : public ::testing::Test {
         ASSERT_GT(server->port(), 0);
         nginx = std::make_unique<NginxFront>(folder.path(), server->port());
         ASSERT_EQ(nginx->error(), "");
-        MarketDb market(folder / "market.db", false);
+        MarketDb market = MarketDb::open(folder / "market.db", false).value();
         const std::vector<MarketDay> days = market.days();
         for (const std::size_t back : {1, 2, 6, 40})
             targets.push_back("/getPrices.php?s=" + std::to_string(days[days.size() - back].date));

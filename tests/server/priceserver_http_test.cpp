@@ -36,7 +36,7 @@ class PriceServerHttp : public ::testing::Test {
         server.emplace(db(), *folder / "server.log");
         ASSERT_GT(server->port(), 0) << "the server did not announce its port";
         client.emplace("127.0.0.1", server->port());
-        MarketDb market(db(), false);
+        MarketDb market = MarketDb::open(db(), false).value();
         days = market.days();
     }
     void TearDown() override {
@@ -93,8 +93,8 @@ TEST_F(PriceServerHttp, StatusBytesForUnknownAndLatestDates) {
 }
 
 TEST_F(PriceServerHttp, AnswerBringsAClientExportedDaysAgoUpToDate) {
-    MarketDb market(db(), false);
-    std::optional<PriceStore> client5 = replayToDate(market, days[days.size() - 6].date);
+    MarketDb market = MarketDb::open(db(), false).value();
+    Result<PriceStore> client5 = replayToDate(market, days[days.size() - 6].date);
     ASSERT_TRUE(client5);
     const auto response = client->Get(query(client5->marketDates[DayCount - 1]));
     ASSERT_TRUE(response);
@@ -103,7 +103,7 @@ TEST_F(PriceServerHttp, AnswerBringsAClientExportedDaysAgoUpToDate) {
     EXPECT_EQ(decoded.answer->newDayCount, 5);
     const MergeResult merged = applyPriceAnswer(*client5, *decoded.answer);
     ASSERT_EQ(merged.outcome, MergeOutcome::Merged) << merged.error;
-    const std::optional<PriceStore> latest = replayToDate(market, days.back().date);
+    const Result<PriceStore> latest = replayToDate(market, days.back().date);
     ASSERT_TRUE(latest);
     testing::expectSameStore(*client5, *latest);
 }
@@ -142,8 +142,8 @@ TEST_F(PriceServerHttp, IngestRefreshesTheCachedAnswers) {
 
     std::string csv;
     {
-        MarketDb market(db(), false);
-        const auto state = market.latestState();
+        MarketDb market = MarketDb::open(db(), false).value();
+        const auto state = market.latestState().value();
         ASSERT_TRUE(state);
         for (int row = state->second.delistedCount; row < state->second.shareCount(); ++row)
             csv += std::string(trimmedName(state->second.shareName(row))) + ",12.5\n";

@@ -1,4 +1,5 @@
 #include "intake/quotes_csv.h"
+#include "quotes_refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,9 @@ TEST(PriceField, ReadsPenceAndQuarters) {
         {"16383.75", 16383 | 3 * Quarter},
     };
     for (const auto& c : cases) {
-        const ParsedPrice parsed = parsePriceField(c.text);
-        EXPECT_EQ(parsed.error, "") << c.text;
-        EXPECT_EQ(parsed.cell, c.cell) << c.text;
+        const Result<PackedPrice> parsed = parsePriceField(c.text);
+        ASSERT_TRUE(parsed) << c.text << ": " << parsed.error();
+        EXPECT_EQ(*parsed, c.cell) << c.text;
     }
 }
 
@@ -50,18 +51,20 @@ TEST(PriceField, RefusesWhatACellCannotHold) {
         {"99999999999999999999", "does not fit a price cell"},
     };
     for (const auto& c : cases) {
-        const ParsedPrice parsed = parsePriceField(c.text);
-        EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << c.text << ": " << parsed.error;
-        EXPECT_EQ(parsed.cell, 0) << c.text;
+        const Result<PackedPrice> parsed = parsePriceField(c.text);
+        EXPECT_FALSE(parsed) << c.text;
+        EXPECT_NE(parsed.error().find(c.reason), std::string::npos)
+            << c.text << ": " << parsed.error();
     }
 }
 
 TEST(QuotesCsv, ReadsHeaderBlankLinesSpacesAndCrlf) {
-    const ParsedQuotes parsed = parseQuotesCsv(
+    const Result<std::vector<QuoteLine>> parsed = parseQuotesCsv(
         "\xEF\xBB\xBFName , Price\r\n\r\nALPHA,12.5\r\n  BRAVO PLC , 7 \r\n\t\nC\xC2\xA3,\r\n"
         "\xC3\x80"
-        "BCDEFGHI,1");
-    ASSERT_EQ(parsed.error, "");
+        "BCDEFGHI,1",
+        "p.csv");
+    ASSERT_EQ(parsed.error(), "");
     const struct {
         std::string name;
         PackedPrice cell;
@@ -74,11 +77,11 @@ TEST(QuotesCsv, ReadsHeaderBlankLinesSpacesAndCrlf) {
          "BCDEFGHI",
          1, 7},
     };
-    ASSERT_EQ(parsed.quotes.size(), std::size(expected));
-    for (std::size_t i = 0; i < parsed.quotes.size(); ++i) {
-        EXPECT_EQ(parsed.quotes[i].name, expected[i].name);
-        EXPECT_EQ(parsed.quotes[i].cell, expected[i].cell) << expected[i].name;
-        EXPECT_EQ(parsed.quotes[i].line, expected[i].line) << expected[i].name;
+    ASSERT_EQ(parsed->size(), std::size(expected));
+    for (std::size_t i = 0; i < parsed->size(); ++i) {
+        EXPECT_EQ((*parsed)[i].name, expected[i].name);
+        EXPECT_EQ((*parsed)[i].cell, expected[i].cell) << expected[i].name;
+        EXPECT_EQ((*parsed)[i].line, expected[i].line) << expected[i].name;
     }
 }
 
@@ -107,12 +110,8 @@ TEST(QuotesCsv, RefusesTheFirstBadLineByNumber) {
         {"A,1\nB,10.1\n", 2, "is not a whole number of quarter pence"},
         {"A,20000\n", 1, "does not fit a price cell"},
     };
-    for (const auto& c : cases) {
-        const ParsedQuotes parsed = parseQuotesCsv(c.text);
-        EXPECT_EQ(parsed.errorLine, c.line) << c.text;
-        EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << c.text << ": " << parsed.error;
-        EXPECT_TRUE(parsed.quotes.empty()) << c.text;
-    }
+    for (const auto& c : cases)
+        testing::expectQuotesRefused(c.text, c.line, c.reason);
 }
 
 } // namespace

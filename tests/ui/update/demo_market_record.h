@@ -18,11 +18,12 @@ inline void recordDemoMarket(const std::filesystem::path& file, int shares, std:
     options.shares = shares;
     options.seed = seed;
     options.endDate = CalendarDate{2026, 12, 11};
-    server::MarketDb db(file, true);
-    server::MarketBuilder builder(db);
+    const std::vector<server::DayInput> days = server::generateDemoMarket(options).value();
+    server::MarketDb db = server::MarketDb::open(file, true).value();
+    server::MarketBuilder builder = server::MarketBuilder::start(db).value();
     server::Transaction transaction(db.database());
-    for (const server::DayInput& day : server::generateDemoMarket(options))
-        ASSERT_EQ(builder.addDay(day), "");
+    for (const server::DayInput& day : days)
+        ASSERT_EQ(builder.addDay(day).error(), "");
     builder.saveState();
     transaction.commit();
 }

@@ -45,7 +45,7 @@ class LocalMarketTest : public ::testing::Test {
     static void SetUpTestSuite() {
         market = std::make_unique<testing::TempFolder>();
         testing::recordDemoMarket(*market / "market.db", 200, 5);
-        server::MarketDb db(*market / "market.db", false);
+        server::MarketDb db = server::MarketDb::open(*market / "market.db", false).value();
         const auto days = db.days();
         newest = *server::replayToDate(db, days.back().date);
         older = *server::replayToDate(db, days[days.size() - 4].date);

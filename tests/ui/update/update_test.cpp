@@ -62,7 +62,7 @@ class UpdateTest : public ::testing::Test {
     static void SetUpTestSuite() {
         market = std::make_unique<testing::TempFolder>();
         testing::recordDemoMarket(*market / "market.db", 300, 11);
-        server::MarketDb db(*market / "market.db", false);
+        server::MarketDb db = server::MarketDb::open(*market / "market.db", false).value();
         const auto days = db.days();
         newest = *server::replayToDate(db, days.back().date);
         older = *server::replayToDate(db, days[days.size() - 6].date);
