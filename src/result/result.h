@@ -19,7 +19,7 @@ struct Failure {
 };
 
 template <class T> class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure.message)) {}
 
@@ -43,7 +43,7 @@ public:
     // The same failure, to hand on from a function of another result type.
     Failure failure() const { return Failure{error()}; }
 
-private:
+  private:
     T& checked() {
         if (!has_value()) throw std::logic_error("a failed result has no value: " + error());
         return std::get<0>(state_);
@@ -54,7 +54,7 @@ private:
 
 // Success with nothing to return, or a failure.
 template <> class [[nodiscard]] Result<void> {
-public:
+  public:
     Result() = default;
     Result(Failure failure) : error_(std::move(failure.message)), failed_(true) {}
 
@@ -63,7 +63,7 @@ public:
     const std::string& error() const noexcept { return error_; }
     Failure failure() const { return Failure{error_}; }
 
-private:
+  private:
     std::string error_;
     bool failed_ = false;
 };
