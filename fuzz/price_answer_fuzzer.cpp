@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!sameStore(store, original)) std::abort();
         return 0;
     }
-    if (!sv::pricesFileFault(store).empty()) std::abort();
+    if (!sv::pricesFileFits(store)) std::abort();
     const std::optional<sv::PriceStore> reread = sv::parsePrices(sv::serialisePrices(store));
     if (!reread || !sameStore(*reread, store)) std::abort();
     return 0;

@@ -87,10 +87,10 @@ std::filesystem::path pricesFilePath(const Options& options) {
 
 sv::PriceStore loadStore(const Options& options) {
     const std::filesystem::path path = pricesFilePath(options);
-    auto read = sv::loadPricesFile(path);
-    if (!read.store)
-        throw UsageError("cannot read the prices file " + path.string() + ": " + read.reason);
-    return std::move(*read.store);
+    sv::Result<sv::PriceStore> read = sv::loadPricesFile(path);
+    if (!read)
+        throw UsageError("cannot read the prices file " + path.string() + ": " + read.error());
+    return std::move(*read);
 }
 
 int runCommand(const std::string& command, const Options& options) {

@@ -43,7 +43,7 @@ std::string printed(const std::vector<std::string>& lines) {
 
 class BacktestCliTest : public ::testing::Test {
   protected:
-    void SetUp() override { savePricesFile(folder.path(), store); }
+    void SetUp() override { EXPECT_TRUE(savePricesFile(folder.path(), store)); }
     const PriceStore store = smallMarket();
     TempFolder folder;
 };

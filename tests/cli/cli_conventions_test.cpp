@@ -17,9 +17,9 @@ using testing::TempFolder;
 // A market whose one delisted share is `name`, so `delisted` tells which file was read.
 void writeMarket(const std::filesystem::path& folder, const std::string& name) {
     std::filesystem::create_directories(folder);
-    savePricesFile(
+    EXPECT_TRUE(savePricesFile(
         folder,
-        testing::storeOf({{name, rowEndingWith({5, 0})}, {"LIVE", rowEndingWith({10, 11})}}, 1));
+        testing::storeOf({{name, rowEndingWith({5, 0})}, {"LIVE", rowEndingWith({10, 11})}}, 1)));
 }
 
 TEST(CliConventions, EveryCommandHasHelpOnStdoutAndTheToolItsVersion) {

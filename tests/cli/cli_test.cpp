@@ -40,7 +40,7 @@ PriceStore smallMarket() {
 
 class CliTest : public ::testing::Test {
   protected:
-    void SetUp() override { savePricesFile(folder.path(), smallMarket()); }
+    void SetUp() override { EXPECT_TRUE(savePricesFile(folder.path(), smallMarket())); }
     TempFolder folder;
 };
 

@@ -103,8 +103,9 @@ class PortfolioCli : public ::testing::Test {
   protected:
     void SetUp() override {
         // ABC rose from 12.5p to 13.75p on the last day, XYZ fell from 100p to 99p.
-        savePricesFile(folder.path(), testing::storeOf({{"ABC", rowEndingWith({12.5, 13.75}, 12.5)},
-                                                        {"XYZ", rowEndingWith({100, 99}, 100)}}));
+        EXPECT_TRUE(savePricesFile(folder.path(),
+                                   testing::storeOf({{"ABC", rowEndingWith({12.5, 13.75}, 12.5)},
+                                                     {"XYZ", rowEndingWith({100, 99}, 100)}})));
         writeBytes(folder / "current.dat", currentFile(identity));
         writeBytes(folder / "moved.dat", currentFile(heldThird));
         writeBytes(folder / "short.dat", shortHeaderFile());

@@ -84,7 +84,7 @@ class UpdateTest : public ::testing::Test {
     }
 
     MainWindow& open(const PriceStore& store, const QString& server) {
-        savePricesFile(folder.path(), store);
+        EXPECT_TRUE(savePricesFile(folder.path(), store));
         setPriceServerAddress(server);
         window =
             std::make_unique<MainWindow>(AppPaths{folder.path(), programFolder.path()}, prompts);
