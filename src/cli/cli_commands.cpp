@@ -237,9 +237,9 @@ void writeDemoPortfolio(const Options& options, const std::filesystem::path& fil
     if (std::filesystem::exists(file, error))
         throw UsageError("the portfolio file " + file.string() + " already exists");
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const std::string problem =
+    const Result<void> saved =
         savePortfolio(folder, file.stem().string(), demoPortfolio(store, holdings, {}));
-    if (!problem.empty()) throw std::runtime_error(problem);
+    if (!saved) throw std::runtime_error(saved.error());
 }
 
 } // namespace sv::cli

@@ -43,7 +43,7 @@ class PortfolioWindowTest : public MainWindowTest {
             const int row = addPortfolioShare(grid, store, share, "1/2/2020");
             grid.setField(row, PortfolioField::NoHeld, std::to_string(held));
         }
-        ASSERT_EQ(savePortfolio(programFolder.path(), name, grid), "");
+        ASSERT_TRUE(savePortfolio(programFolder.path(), name, grid));
     }
 
     std::vector<unsigned char> fileBytes(const std::string& fileName) const {
