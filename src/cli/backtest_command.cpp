@@ -38,7 +38,7 @@ std::vector<std::string> withStatistics(BacktestRun& run, const Options& options
 std::vector<std::string> yahooRun(const Options& options, const BacktestSettings& settings) {
     refuseStoreOptionsWithYahoo(options);
     YahooRead read = loadYahooData(*options.value("yahoo"));
-    if (!read.data) throw std::runtime_error(cp1252ToUtf8(read.error));
+    if (!read.data) throw FileError(cp1252ToUtf8(read.error));
     // The run fills the averages of the series it is given; the figures compute their own.
     GraphSeries series = options.flag("stats") ? read.data->yahooSeries : GraphSeries{};
     BacktestRun run = backtestYahoo(std::move(*read.data), settings);

@@ -44,7 +44,7 @@ Searched yahooSearch(const Options& options, const BacktestSettings& settings) {
     // The check splits the stored graph window by its market days, which a file has not got.
     if (options.given("holdout")) throw UsageError("--holdout does not apply to a Yahoo file");
     const YahooRead read = loadYahooData(*options.value("yahoo"));
-    if (!read.data) throw std::runtime_error(cp1252ToUtf8(read.error));
+    if (!read.data) throw FileError(cp1252ToUtf8(read.error));
     const GraphSeries& series = read.data->yahooSeries;
     return {findYahooProfits(series, settings),
             yahooReportSubject(static_cast<int>(series.size()), read.data->fileName),

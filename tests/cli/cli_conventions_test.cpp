@@ -155,7 +155,7 @@ TEST_F(CliFolderLookup, TakesTheFirstOfOptionEnvironmentLastUsedWorkingFolderAnd
 
 TEST_F(CliFolderLookup, AnUnreadablePricesFileIsNamed) {
     const CliResult result = run("work", "--folder " + (folder / "none").string(), "");
-    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "stockvane-cli: cannot read the prices file " +
                               (folder / "none" / "stockvane.dat").string() +
                               ": it does not exist\n");
