@@ -81,7 +81,7 @@ void putName(Bytes& out, const std::string& name) {
 // 3-bit column map, records without No. Held) and the oldest one without a header.
 std::vector<std::string> portfolioFiles() {
     const sv::PriceStore store = sv::fuzzing::fuzzStore();
-    const Bytes current = sv::serialisePortfolio(sv::demoPortfolio(store, 4, {})).bytes;
+    const Bytes current = sv::serialisePortfolio(sv::demoPortfolio(store, 4, {})).value();
     Bytes older;
     put(older, 0b110'101'100'011'010'001'000, 4);
     for (const char* name : {"ALPHA", "CHARLIE"}) {

@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const sv::PriceStore store = sv::fuzzing::fuzzStore();
     const std::vector<unsigned char> bytes(data, data + size);
     const sv::PortfolioLoad load = sv::parsePortfolio(bytes, store);
-    if (!load.damaged) sv::serialisePortfolio(load.grid);
+    if (!load.damaged) (void)sv::serialisePortfolio(load.grid);
     return 0;
 }

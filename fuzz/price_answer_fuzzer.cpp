@@ -20,17 +20,17 @@ bool sameStore(const sv::PriceStore& a, const sv::PriceStore& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const sv::PriceStore original = sv::fuzzing::fuzzStore();
-    const sv::DecodedAnswer decoded =
+    const sv::Result<sv::PriceAnswer> decoded =
         sv::decodePriceAnswer(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!decoded.answer || decoded.answer->days.empty()) return 0;
+    if (!decoded || decoded->days.empty()) return 0;
 
     sv::PriceStore store = original;
-    const sv::MergeResult merged = sv::applyPriceAnswer(store, *decoded.answer);
-    if (merged.outcome == sv::MergeOutcome::Refused) {
+    const sv::Result<sv::MergedAnswer> merged = sv::applyPriceAnswer(store, *decoded);
+    if (!merged) {
         if (!sameStore(store, original)) std::abort();
         return 0;
     }
-    if (!sv::pricesFileFault(store).empty()) std::abort();
+    if (!sv::pricesFileFits(store)) std::abort();
     const std::optional<sv::PriceStore> reread = sv::parsePrices(sv::serialisePrices(store));
     if (!reread || !sameStore(*reread, store)) std::abort();
     return 0;

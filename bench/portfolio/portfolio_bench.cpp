@@ -44,7 +44,7 @@ std::vector<unsigned char> portfolioOf(const PriceStore& store) {
         grid.setField(row, PortfolioField::DateOfPurchase, "5/3/2004");
         grid.setField(row, PortfolioField::NoHeld, std::to_string(100 * (i + 1)));
     }
-    return serialisePortfolio(grid).bytes;
+    return serialisePortfolio(grid).value();
 }
 
 struct Market {

@@ -47,7 +47,8 @@ void BM_SavePricesFile(benchmark::State& state) {
     const auto store = makeMarket(MarketShares);
     const auto folder = benchFolder();
     for (auto _ : state)
-        sv::savePricesFile(folder, store);
+        if (!sv::savePricesFile(folder, store))
+            state.SkipWithError("the prices file was not saved");
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SavePricesFile)->Unit(benchmark::kMillisecond);
@@ -62,11 +63,10 @@ void BM_GetPricesFile(benchmark::State& state) {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
     const auto folder = benchFolder();
-    sv::savePricesFile(folder, makeMarket(MarketShares));
-    for (auto _ : state) {
-        sv::PriceStore store;
-        benchmark::DoNotOptimize(sv::getPricesFile(folder, true, store));
-    }
+    if (!sv::savePricesFile(folder, makeMarket(MarketShares)))
+        state.SkipWithError("the prices file was not saved");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sv::getPricesFile(folder, true));
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_GetPricesFile)->Unit(benchmark::kMillisecond);
@@ -97,7 +97,8 @@ bool runCli(const std::vector<std::string>& args) {
 // Argument 0 runs "--help" instead, the cost of starting and ending the process alone.
 void BM_CliProcess(benchmark::State& state) {
     const auto folder = benchFolder();
-    sv::savePricesFile(folder, makeMarket(MarketShares));
+    if (!sv::savePricesFile(folder, makeMarket(MarketShares)))
+        state.SkipWithError("the prices file was not saved");
     const std::vector<std::string> args =
         state.range(0)
             ? std::vector<std::string>{"--file", (folder / "stockvane.dat").string(), "delisted"}

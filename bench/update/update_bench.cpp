@@ -68,14 +68,14 @@ void BM_ApplyAnswer252(benchmark::State& state) {
     const PriceStore store = benchStore();
     const PriceAnswer answer = benchAnswer(store);
     PriceStore updated;
-    MergeResult merged;
+    Result<MergedAnswer> merged = Failure{};
     for (auto _ : state) {
         updated = store; // the update merges into its own copy, as the download thread does
         merged = applyPriceAnswer(updated, answer);
         benchmark::DoNotOptimize(merged);
     }
-    if (merged.outcome != MergeOutcome::Merged) {
-        state.SkipWithError(merged.error.c_str());
+    if (!merged || merged->outcome != MergeOutcome::Merged) {
+        state.SkipWithError(merged.error().c_str());
         return;
     }
     state.counters["shares"] = updated.shareCount();
@@ -87,7 +87,7 @@ void BM_DecodeAnswer252(benchmark::State& state) {
     const PriceStore store = benchStore();
     const std::string body = encodePriceAnswer(benchAnswer(store).days);
     for (auto _ : state) {
-        DecodedAnswer decoded = decodePriceAnswer(body);
+        Result<PriceAnswer> decoded = decodePriceAnswer(body);
         benchmark::DoNotOptimize(decoded);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));

@@ -35,9 +35,8 @@ Result<void> MarketBuilder::addDay(const DayInput& input) {
 
     // The client's merge of the block it will receive keeps the state in step with clients.
     const Bytes block = compressDayBlock(encodeDayContent(day.content));
-    const MergeResult merged = applyPriceAnswer(state_, PriceAnswer{1, {{date, block}}});
-    if (merged.outcome != MergeOutcome::Merged)
-        return Failure{"Internal error while merging the day: " + merged.error};
+    const Result<MergedAnswer> merged = applyPriceAnswer(state_, PriceAnswer{1, {{date, block}}});
+    if (!merged) return Failure{"Internal error while merging the day: " + merged.error()};
 
     db_.appendDay(latestDay_ + 1, input, day.newNames, day.leavers, block);
     ++latestDay_;

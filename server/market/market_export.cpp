@@ -15,10 +15,10 @@ Result<PriceStore> replayToDate(MarketDb& db, PackedDate date) {
     for (auto& [day, block] : db.blocks(0, last)) {
         // Each recorded day is a one-day answer to the client that updated the day before.
         const PriceAnswer answer{1, {{day.date, std::move(block)}}};
-        const MergeResult merged = applyPriceAnswer(store, answer);
-        if (merged.outcome != MergeOutcome::Merged)
+        const Result<MergedAnswer> merged = applyPriceAnswer(store, answer);
+        if (!merged)
             return Failure{"The block of day " + std::to_string(day.index) +
-                           " cannot be merged: " + merged.error};
+                           " cannot be merged: " + merged.error()};
     }
     return store;
 }

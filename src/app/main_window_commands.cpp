@@ -45,10 +45,8 @@ void MainWindow::onSaveClicked() {
 // Writes what is modified, the prices first; returns false (with the error shown) when
 // either could not be written, leaving Save enabled for what was not.
 bool MainWindow::saveModified() {
-    try {
-        document_->save();
-    } catch (const std::exception& error) {
-        prompts_.showError(this, QString::fromLocal8Bit(error.what()));
+    if (const Result<void> saved = document_->save(); !saved) {
+        prompts_.showError(this, QString::fromLocal8Bit(saved.error()));
         return false;
     }
     if (const QString problem = portfolioPage_->savePortfolio(); !problem.isEmpty()) {

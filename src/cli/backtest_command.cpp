@@ -39,7 +39,7 @@ std::vector<std::string> withStatistics(BacktestRun& run, const Options& options
 std::vector<std::string> yahooRun(const Options& options, const BacktestSettings& settings) {
     refuseStoreOptionsWithYahoo(options);
     YahooRead read = loadYahooData(*options.value("yahoo"));
-    if (!read) throw std::runtime_error(cp1252ToUtf8(read.error()));
+    if (!read) throw FileError(cp1252ToUtf8(read.error()));
     // The run fills the averages of the series it is given; the figures compute their own.
     GraphSeries series = options.flag("stats") ? read->yahooSeries : GraphSeries{};
     BacktestRun run = backtestYahoo(std::move(*read), settings);

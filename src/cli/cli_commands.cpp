@@ -209,11 +209,11 @@ PortfolioReport portfolioReport(const Options& options, const std::filesystem::p
     const AverageSettings settings = averagesFrom(options);
     std::vector<unsigned char> bytes;
     if (const int error = readUserFile(file, bytes); error != 0)
-        throw UsageError("cannot read the portfolio file " + file.string() + ": " +
-                         unreadableReason(error));
+        throw FileError("cannot read the portfolio file " + file.string() + ": " +
+                        unreadableReason(error));
     PortfolioLoad load = parsePortfolio(bytes, store);
     // Impossible purchase dates show as "-", as the window shows them; other damage refuses.
-    if (load.damagedLayout) throw UsageError("the portfolio file " + file.string() + " is damaged");
+    if (load.damagedLayout) throw FileError("the portfolio file " + file.string() + " is damaged");
     hideImpossibleDates(load.grid);
     PortfolioReport report;
     report.total = updatePortfolioGrid(load.grid, store, settings);
@@ -237,9 +237,9 @@ void writeDemoPortfolio(const Options& options, const std::filesystem::path& fil
     if (std::filesystem::exists(file, error))
         throw UsageError("the portfolio file " + file.string() + " already exists");
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const std::string problem =
+    const Result<void> saved =
         savePortfolio(folder, file.stem().string(), demoPortfolio(store, holdings, {}));
-    if (!problem.empty()) throw std::runtime_error(problem);
+    if (!saved) throw FileError(saved.error());
 }
 
 } // namespace sv::cli

@@ -35,12 +35,13 @@ std::string portfolioFileArgument(const std::string& command, const Options& opt
 
 // Reads the portfolio file, values it with the averages of the options (--avg1, --avg2,
 // --exp) and sorts it by field --sort (0..9), --descending as Shift does in the window. Throws
-// UsageError when the file cannot be read or is damaged.
+// FileError when the file cannot be read or is damaged, UsageError for a bad option.
 PortfolioReport portfolioReport(const Options& options, const std::filesystem::path& file,
                                 const PriceStore& store);
 
 // Writes a demo portfolio of --holdings (default 12) shares of the store, bought a year ago,
-// into a new portfolio file. Throws UsageError when the file exists or is not a .dat file.
+// into a new portfolio file. Throws UsageError when the file exists or is not a .dat file,
+// FileError when it cannot be written.
 void writeDemoPortfolio(const Options& options, const std::filesystem::path& file,
                         const PriceStore& store);
 

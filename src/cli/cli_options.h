@@ -6,6 +6,7 @@
 
 namespace sv::cli {
 
+using cmdline::FileError;
 using cmdline::Options;
 using cmdline::OptionSpec;
 using cmdline::UsageError;

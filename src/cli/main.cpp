@@ -18,6 +18,7 @@
 
 namespace {
 
+using sv::cli::FileError;
 using sv::cli::Options;
 using sv::cli::UsageError;
 
@@ -46,8 +47,8 @@ constexpr const char* Footer =
     "pair; --map writes the grey map of the values as a PNG file. optimise --all prints\n"
     "\"NAME a b value trades\" for every share in scope, --holdout F checks the best pair on\n"
     "the last fraction F of the days, and backtest --stats adds the run's statistics.\n"
-    "Exit status: 0 done, 1 an output could not be written, 2 a usage error or an\n"
-    "unreadable input file.";
+    "Exit status: 0 done, 1 an input file could not be read or an output could not be\n"
+    "written, 2 a usage error.";
 
 sv::CalendarDate localToday() {
     const std::time_t now = std::time(nullptr);
@@ -61,7 +62,7 @@ void writeExportFile(const std::string& path, const std::vector<unsigned char>& 
     try {
         sv::writeReplacing(path, bytes);
     } catch (const sv::SafeWriteError& error) {
-        throw std::runtime_error("cannot write the export file " + path + ": " + error.reason());
+        throw FileError("cannot write the export file " + path + ": " + error.reason());
     }
 }
 
@@ -87,10 +88,10 @@ std::filesystem::path pricesFilePath(const Options& options) {
 
 sv::PriceStore loadStore(const Options& options) {
     const std::filesystem::path path = pricesFilePath(options);
-    auto read = sv::loadPricesFile(path);
-    if (!read.store)
-        throw UsageError("cannot read the prices file " + path.string() + ": " + read.reason);
-    return std::move(*read.store);
+    sv::Result<sv::PriceStore> read = sv::loadPricesFile(path);
+    if (!read)
+        throw FileError("cannot read the prices file " + path.string() + ": " + read.error());
+    return std::move(*read);
 }
 
 int runCommand(const std::string& command, const Options& options) {

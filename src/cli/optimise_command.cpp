@@ -45,7 +45,7 @@ Searched yahooSearch(const Options& options, const BacktestSettings& settings) {
     // The check splits the stored graph window by its market days, which a file has not got.
     if (options.given("holdout")) throw UsageError("--holdout does not apply to a Yahoo file");
     const YahooRead read = loadYahooData(*options.value("yahoo"));
-    if (!read) throw std::runtime_error(cp1252ToUtf8(read.error()));
+    if (!read) throw FileError(cp1252ToUtf8(read.error()));
     const GraphSeries& series = read->yahooSeries;
     return {findYahooProfits(series, settings),
             yahooReportSubject(static_cast<int>(series.size()), read->fileName),
@@ -116,7 +116,7 @@ std::vector<std::string> optimiseCommand(const Options& options,
         const MapPicture picture = drawProfitMap(searched.search);
         const Result<void> written =
             writePngFile(*map, MapPicture::Size, MapPicture::Size, picture.rgb());
-        if (!written) throw std::runtime_error(written.error());
+        if (!written) throw FileError(written.error());
     }
     std::vector<std::string> lines =
         profitSearchReport(searched.search, settings, searched.subject);

@@ -47,11 +47,12 @@ using CommandRunner = std::function<int(const std::string& command, const Option
 // (on its own or after a command) and "--version" write their text to `out` and return 0;
 // a usage mistake, here or thrown by `run` as UsageError, writes "name: message" on one line
 // to `err` and returns 2. Options take their value as "--name value" or "--name=value".
-// Other exceptions of `run` pass through.
+// Other exceptions of `run` (FileError among them) pass through, for guardedMain.
 int runCommandLine(const ToolSpec& tool, const std::vector<std::string>& args, std::ostream& out,
                    std::ostream& err, const CommandRunner& run);
 
-// Returns the status of `body`, or 1 with "name: what" on `err` for an exception it throws;
+// Returns the status of `body`, or 1 with "name: what" on `err` for an exception it throws
+// (a FileError, or any other failure of the run);
 // then flushes `out` and returns 1 with a message when the output could not be written, so
 // that a full disk or a closed pipe is never a success.
 int guardedMain(const std::string& name, std::ostream& out, std::ostream& err,

@@ -16,6 +16,14 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A file the command could not read or write (missing, damaged, a full disk): no mistake on
+// the command line, so it fails the run with status 1 as any other failure does. Its text is
+// the one-line error shown on stderr.
+class FileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // The options given to one command, each at most once, and its bare arguments in order.
 class Options {
   public:

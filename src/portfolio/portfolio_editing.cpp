@@ -15,6 +15,9 @@ namespace {
 // 16383 whole pence and three quarters: the most a PackedPrice holds.
 constexpr double LargestPrice = 16383.75;
 
+// An edit dropped quietly: the cell keeps its text.
+const CellCommit Unchanged = std::optional<std::string>();
+
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
@@ -40,53 +43,53 @@ std::optional<double> decimalNumber(std::string_view typed, char decimalPoint) {
 CellCommit commitPrice(std::string_view typed, std::string_view previous, char decimalPoint) {
     if (const std::optional<double> pence = decimalNumber(typed, decimalPoint)) {
         if (*pence < 0 || *pence > LargestPrice)
-            return {false, {}, quoted(typed) + " is not a price between 0 and 16383\xBE pence."};
-        const std::string text = priceText(static_cast<float>(*pence));
-        if (parsePriceText(text) == 0) return {}; // rounds to nothing: the old price returns
-        return {text != previous, text, {}};
+            return Failure{quoted(typed) + " is not a price between 0 and 16383\xBE pence."};
+        std::string text = priceText(static_cast<float>(*pence));
+        // A price that rounds to nothing brings the old one back.
+        if (parsePriceText(text) == 0 || text == previous) return Unchanged;
+        return std::optional(std::move(text));
     }
-    if (typed.empty() || typed == previous) return {};
+    if (typed.empty() || typed == previous) return Unchanged;
     // A price in its shown form, quarter character and all, stays as typed.
     const PackedPrice packed = parsePriceText(typed);
-    if (packed != 0 && packedPriceText(packed) == typed) return {true, std::string(typed), {}};
-    return {false, {}, quoted(typed) + " is not a price in pence."};
+    if (packed != 0 && packedPriceText(packed) == typed) return std::optional(std::string(typed));
+    return Failure{quoted(typed) + " is not a price in pence."};
 }
 
 CellCommit commitHeld(std::string_view typed) {
     const std::optional<int> held = parseWholeNumber(typed, INT_MIN, INT_MAX);
-    if (!held) return {false, {}, quoted(typed) + " is not a whole number of shares."};
-    return {true, std::to_string(*held), {}};
+    if (!held) return Failure{quoted(typed) + " is not a whole number of shares."};
+    return std::optional(std::to_string(*held));
 }
 
 CellCommit commitDate(std::string_view typed, ShortDateFormat format) {
     const std::optional<PackedDate> date = parseDateText(typed, format);
     if (!date)
-        return {false,
-                {},
-                quoted(typed) + " is not a date between 1950 and 2077 in the short date form."};
-    return {true, purchaseDateText(*date, format), {}};
+        return Failure{quoted(typed) +
+                       " is not a date between 1950 and 2077 in the short date form."};
+    return std::optional(purchaseDateText(*date, format));
 }
 
 } // namespace
 
 CellCommit commitTypedCell(PortfolioField field, std::string_view typed, std::string_view previous,
                            ShortDateFormat format, char decimalPoint) {
-    CellCommit commit;
+    CellCommit commit = Unchanged;
     switch (field) {
     case PortfolioField::PricePaid:
         return commitPrice(typed, previous, decimalPoint);
     case PortfolioField::NoHeld:
-        if (typed == previous) return {};
+        if (typed == previous) return Unchanged;
         commit = commitHeld(typed);
         break;
     case PortfolioField::DateOfPurchase:
-        if (typed == previous) return {};
+        if (typed == previous) return Unchanged;
         commit = commitDate(typed, format);
         break;
     default:
-        return {};
+        return Unchanged;
     }
-    if (commit.accepted && commit.text == previous) commit.accepted = false;
+    if (commit && *commit == previous) return Unchanged;
     return commit;
 }
 

@@ -2,18 +2,19 @@
 
 #include "portfolio_field.h"
 #include "portfolio_text.h"
+#include "result/result.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace sv {
 
-// What a typed edit of a holding's cell comes to when it is committed.
-struct CellCommit {
-    bool accepted = false; // store `text`, value the row and mark the portfolio changed
-    std::string text;      // the text to store: a price rounded to a quarter, a tidy number
-    std::string error;     // why the typed text was refused; empty when it is dropped quietly
-};
+// What a typed edit of a holding's cell comes to when it is committed: the text to store (a
+// price rounded to a quarter, a tidy number), after which the row is valued and the
+// portfolio marked changed; nothing when the edit is dropped quietly; or a failure saying
+// why the typed text was refused.
+using CellCommit = Result<std::optional<std::string>>;
 
 // Commits the text typed into a cell of the field whose text was `previous`. Price Paid takes
 // a number of pence (the locale's decimal point or '.'), shown rounded to a quarter penny

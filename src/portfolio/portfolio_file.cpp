@@ -102,10 +102,11 @@ bool portfolioModifiedAfterLoad(const PortfolioLoad& load, bool fromDat, bool mo
     return !load.damaged && !fromDat;
 }
 
-PortfolioBytes serialisePortfolio(const PortfolioGrid& grid, ShortDateFormat format) {
-    PortfolioBytes result;
-    result.bytes.reserve(portfolioFileSize(static_cast<std::size_t>(grid.holdingCount())));
-    putPortfolioHeader(result.bytes, grid.portfolioColumn());
+Result<std::vector<unsigned char>> serialisePortfolio(const PortfolioGrid& grid,
+                                                      ShortDateFormat format) {
+    std::vector<unsigned char> bytes;
+    bytes.reserve(portfolioFileSize(static_cast<std::size_t>(grid.holdingCount())));
+    putPortfolioHeader(bytes, grid.portfolioColumn());
     for (int row = 1; row <= grid.holdingCount(); ++row) {
         PortfolioRecord record;
         record.name = grid.cell(0, row);
@@ -113,33 +114,27 @@ PortfolioBytes serialisePortfolio(const PortfolioGrid& grid, ShortDateFormat for
         const std::string& dateText = grid.field(row, PortfolioField::DateOfPurchase);
         const std::string& heldText = grid.field(row, PortfolioField::NoHeld);
         const auto date = parseDateText(dateText, format);
+        if (!date)
+            return Failure{
+                rowError(row, record.name, dateText, "a date of purchase between 1950 and 2077")};
         const auto held = parseWholeNumber(heldText, INT_MIN, INT_MAX);
-        if (!date || !held) {
-            const bool badDate = !date;
-            result.bytes.clear();
-            result.errorRow = row;
-            result.errorField = badDate ? PortfolioField::DateOfPurchase : PortfolioField::NoHeld;
-            result.error = badDate ? rowError(row, record.name, dateText,
-                                              "a date of purchase between 1950 and 2077")
-                                   : rowError(row, record.name, heldText, "a whole number held");
-            return result;
-        }
+        if (!held) return Failure{rowError(row, record.name, heldText, "a whole number held")};
         record.purchaseDate = *date;
         record.numberHeld = *held;
-        putPortfolioRecord(result.bytes, record);
+        putPortfolioRecord(bytes, record);
     }
-    return result;
+    return bytes;
 }
 
-std::string savePortfolio(const fs::path& folder, const std::string& name,
-                          const PortfolioGrid& grid, ShortDateFormat format) {
-    PortfolioBytes file = serialisePortfolio(grid, format);
-    if (!file.error.empty()) return file.error;
+Result<void> savePortfolio(const fs::path& folder, const std::string& name,
+                           const PortfolioGrid& grid, ShortDateFormat format) {
+    const Result<std::vector<unsigned char>> file = serialisePortfolio(grid, format);
+    if (!file) return file.failure();
     try {
         writeWithBackup(portfolioPath(folder, name, true), portfolioPath(folder, name, false),
-                        file.bytes);
-    } catch (const std::exception& failure) {
-        return failure.what();
+                        *file);
+    } catch (const SafeWriteError& failure) {
+        return Failure{failure.what()};
     }
     return {};
 }

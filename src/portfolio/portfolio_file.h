@@ -3,6 +3,7 @@
 #include "portfolio_grid.h"
 #include "portfolio_record.h"
 #include "portfolio_text.h"
+#include "result/result.h"
 #include "store/price_store.h"
 
 #include <filesystem>
@@ -51,23 +52,17 @@ PortfolioLoad getPortfolioFile(const std::filesystem::path& folder, const std::s
 // a missing file leaves the flag as it was.
 bool portfolioModifiedAfterLoad(const PortfolioLoad& load, bool fromDat, bool modifiedBefore);
 
-// The current-layout bytes of a grid, or the first cell that cannot be stored.
-struct PortfolioBytes {
-    std::vector<unsigned char> bytes;
-    std::string error; // empty on success; otherwise names the row and the text
-    int errorRow = 0;
-    PortfolioField errorField = PortfolioField::NameOfShare;
-};
-
 // Returns the file bytes of the grid: the header of its column map and one record per
-// holding in grid order. Refuses a Date of Purchase that is not a date of the short date
-// form in 1950..2077 and a No. Held that is not a signed 32-bit whole number.
-PortfolioBytes serialisePortfolio(const PortfolioGrid& grid, ShortDateFormat format = {});
+// holding in grid order. Refuses the first Date of Purchase that is not a date of the short
+// date form in 1950..2077 or No. Held that is not a signed 32-bit whole number, naming its row,
+// the holding and the text ("Row 2 (XYZ): "12.5" is not a whole number held.").
+Result<std::vector<unsigned char>> serialisePortfolio(const PortfolioGrid& grid,
+                                                      ShortDateFormat format = {});
 
 // Writes the grid as the portfolio's new .dat file, keeping the previous one as its .bak.
-// The new file is complete under a temporary name before anything is renamed. Returns an
-// empty text on success, else the reason; a refused grid leaves both files untouched.
-std::string savePortfolio(const std::filesystem::path& folder, const std::string& name,
-                          const PortfolioGrid& grid, ShortDateFormat format = {});
+// The new file is complete under a temporary name before anything is renamed. Fails with
+// the reason; a refused grid leaves both files untouched.
+Result<void> savePortfolio(const std::filesystem::path& folder, const std::string& name,
+                           const PortfolioGrid& grid, ShortDateFormat format = {});
 
 } // namespace sv

@@ -65,17 +65,19 @@ std::optional<std::filesystem::path> existingPortfolioFile(const std::filesystem
     return std::nullopt;
 }
 
-std::string portfolioNameProblem(std::string_view name) {
+Result<void> checkPortfolioName(std::string_view name) {
     if (name.empty() || name.front() == ' ' || name.back() == ' ')
-        return "A portfolio name cannot be empty or begin or end with a space.";
-    if (name == "." || name == "..") return "A portfolio name cannot be \".\" or \"..\".";
+        return Failure{"A portfolio name cannot be empty or begin or end with a space."};
+    if (name == "." || name == "..") return Failure{"A portfolio name cannot be \".\" or \"..\"."};
     for (const unsigned char c : name)
         if (c < 0x20 || c == 0x7F ||
             std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
-            return "A portfolio name cannot contain any of the characters / \\ : * ? \" < > | "
-                   "or control characters.";
-    if (name.back() == '.') return "A portfolio name cannot end with a full stop.";
-    if (samePortfolioName(name, PricesFileStem)) return "This name belongs to the prices file.";
+            return Failure{
+                "A portfolio name cannot contain any of the characters / \\ : * ? \" < > | "
+                "or control characters."};
+    if (name.back() == '.') return Failure{"A portfolio name cannot end with a full stop."};
+    if (samePortfolioName(name, PricesFileStem))
+        return Failure{"This name belongs to the prices file."};
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result/result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,11 +23,11 @@ std::optional<std::filesystem::path> existingPortfolioFile(const std::filesystem
                                                            const std::string& name,
                                                            std::string_view extension);
 
-// Returns why a name (UTF-8) cannot name a portfolio file, or an empty text when it can: it
-// must not be blank or start or end with a blank, must not hold a path separator, a character
-// some file systems reserve or a control character, must not be "." or "..", and must not be
-// the prices file's name, which a portfolio's save would overwrite.
-std::string portfolioNameProblem(std::string_view name);
+// Succeeds when a name (UTF-8) can name a portfolio file, else fails saying why: it must not
+// be blank or start or end with a blank, must not hold a path separator, a character some
+// file systems reserve or a control character, must not be "." or "..", and must not be the
+// prices file's name, which a portfolio's save would overwrite.
+Result<void> checkPortfolioName(std::string_view name);
 
 // True when two portfolio names would name the same files on a file system that ignores
 // case, as many do.

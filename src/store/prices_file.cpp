@@ -54,36 +54,35 @@ std::string bytesLong(std::uint64_t size) {
 // process the first touch of each new page of memory outweighs the reading itself, so the
 // rows go in one block straight into the store's uninitialised rows: each page is touched
 // once, by the read (and RowAllocator keeps the pages few).
-template <typename Read> PricesRead loadPrices(std::uint64_t size, Read&& read) {
+template <typename Read> Result<PriceStore> loadPrices(std::uint64_t size, Read&& read) {
     const std::string shortRead = "it ends before the length it had when opened";
     unsigned char header[HeaderSize];
     if (size < sizeof header)
-        return {std::nullopt, damaged(bytesLong(size) + ", shorter than the " +
-                                      std::to_string(HeaderSize) + "-byte header")};
-    if (!read(header, sizeof header)) return {std::nullopt, shortRead};
+        return Failure{damaged(bytesLong(size) + ", shorter than the " +
+                               std::to_string(HeaderSize) + "-byte header")};
+    if (!read(header, sizeof header)) return Failure{shortRead};
     const unsigned shareCount = getU16(header);
     const unsigned delistedCount = getU16(header + 2);
     // The counts fix the length exactly: anything else is a damaged or foreign file.
     if (size != pricesFileSize(shareCount))
-        return {std::nullopt,
-                damaged(bytesLong(size) + " where the " + std::to_string(shareCount) +
-                        " shares it counts need " + std::to_string(pricesFileSize(shareCount)))};
+        return Failure{damaged(bytesLong(size) + " where the " + std::to_string(shareCount) +
+                               " shares it counts need " +
+                               std::to_string(pricesFileSize(shareCount)))};
     if (delistedCount > shareCount)
-        return {std::nullopt, damaged("it counts " + std::to_string(delistedCount) +
-                                      " delisted shares among " + std::to_string(shareCount))};
+        return Failure{damaged("it counts " + std::to_string(delistedCount) +
+                               " delisted shares among " + std::to_string(shareCount))};
 
     PriceStore store;
     store.delistedCount = static_cast<int>(delistedCount);
     store.shareNames.resize(std::size_t{shareCount} * NameWidth);
-    if (!read(store.shareNames.data(), store.shareNames.size())) return {std::nullopt, shortRead};
-    if (!read(store.marketDates.data(), sizeof store.marketDates)) return {std::nullopt, shortRead};
+    if (!read(store.shareNames.data(), store.shareNames.size())) return Failure{shortRead};
+    if (!read(store.marketDates.data(), sizeof store.marketDates)) return Failure{shortRead};
     fromLittleEndian(store.marketDates);
     store.priceRows.resize(shareCount);
-    if (!read(store.priceRows.data(), shareCount * sizeof(PriceRow)))
-        return {std::nullopt, shortRead};
+    if (!read(store.priceRows.data(), shareCount * sizeof(PriceRow))) return Failure{shortRead};
     for (PriceRow& row : store.priceRows)
         fromLittleEndian(row);
-    return {std::move(store), {}};
+    return store;
 }
 
 // Copies exactly `count` bytes of the open file into `target`.
@@ -104,21 +103,23 @@ fs::path pricesPath(const fs::path& folder, bool useCurrent) {
 
 } // namespace
 
-std::string pricesFileFault(const PriceStore& store) {
+Result<void> pricesFileFits(const PriceStore& store) {
     if (store.shareCount() > MaxShareCount)
-        return "The prices hold " + std::to_string(store.shareCount()) + " shares, more than the " +
-               std::to_string(MaxShareCount) + " a prices file can hold.";
+        return Failure{"The prices hold " + std::to_string(store.shareCount()) +
+                       " shares, more than the " + std::to_string(MaxShareCount) +
+                       " a prices file can hold."};
     if (store.delistedCount < 0 || store.delistedCount > store.shareCount())
-        return "The prices count " + std::to_string(store.delistedCount) +
-               " delisted shares among " + std::to_string(store.shareCount()) + ".";
+        return Failure{"The prices count " + std::to_string(store.delistedCount) +
+                       " delisted shares among " + std::to_string(store.shareCount()) + "."};
     if (store.shareNames.size() != static_cast<std::size_t>(store.shareCount()) * NameWidth)
-        return "The prices have " + std::to_string(store.shareNames.size()) +
-               " bytes of names for " + std::to_string(store.shareCount()) + " shares.";
+        return Failure{"The prices have " + std::to_string(store.shareNames.size()) +
+                       " bytes of names for " + std::to_string(store.shareCount()) + " shares."};
     return {};
 }
 
 std::vector<unsigned char> serialisePrices(const PriceStore& store) {
-    if (std::string fault = pricesFileFault(store); !fault.empty()) throw std::runtime_error(fault);
+    if (const Result<void> fits = pricesFileFits(store); !fits)
+        throw std::invalid_argument(fits.error());
     std::vector<unsigned char> out;
     out.reserve(pricesFileSize(static_cast<std::size_t>(store.shareCount())));
     putU16(out, static_cast<unsigned>(store.shareCount()));
@@ -132,7 +133,7 @@ std::vector<unsigned char> serialisePrices(const PriceStore& store) {
 
 std::optional<PriceStore> parsePrices(const std::vector<unsigned char>& bytes) {
     std::size_t offset = 0;
-    PricesRead read = loadPrices(bytes.size(), [&](void* target, std::size_t count) {
+    Result<PriceStore> read = loadPrices(bytes.size(), [&](void* target, std::size_t count) {
         if (bytes.size() - offset < count) return false;
         // An empty store has no rows to copy into: memcpy must not see its null pointer.
         if (count == 0) return true;
@@ -140,17 +141,18 @@ std::optional<PriceStore> parsePrices(const std::vector<unsigned char>& bytes) {
         offset += count;
         return true;
     });
-    return std::move(read.store);
+    if (!read) return std::nullopt;
+    return std::move(*read);
 }
 
-PricesRead loadPricesFile(const fs::path& path) {
+Result<PriceStore> loadPricesFile(const fs::path& path) {
     int fd = -1;
     if (const int error = platform::openFileForReading(path, fd); error != 0)
-        return {std::nullopt, unreadableReason(error)};
+        return Failure{unreadableReason(error)};
     platform::FileFacts facts;
-    PricesRead read;
+    Result<PriceStore> read = Failure{};
     if (const int error = platform::factsOf(fd, facts); error != 0)
-        read.reason = unreadableReason(error);
+        read = Failure{unreadableReason(error)};
     else
         // Large reads go straight from the file into the target, with no buffer in between.
         read = loadPrices(facts.size, [&](void* target, std::size_t count) {
@@ -161,22 +163,24 @@ PricesRead loadPricesFile(const fs::path& path) {
 }
 
 std::optional<PriceStore> readPricesFile(const fs::path& path) {
-    return loadPricesFile(path).store;
+    Result<PriceStore> read = loadPricesFile(path);
+    if (!read) return std::nullopt;
+    return std::move(*read);
 }
 
-bool getPricesFile(const fs::path& folder, bool useCurrent, PriceStore& store,
-                   std::string* reason) {
-    PricesRead loaded = loadPricesFile(pricesPath(folder, useCurrent));
-    if (!loaded.store) {
-        if (reason) *reason = std::move(loaded.reason);
-        return false;
+Result<PriceStore> getPricesFile(const fs::path& folder, bool useCurrent) {
+    return loadPricesFile(pricesPath(folder, useCurrent));
+}
+
+Result<void> savePricesFile(const fs::path& folder, const PriceStore& store) {
+    if (Result<void> fits = pricesFileFits(store); !fits) return fits;
+    try {
+        writeWithBackup(pricesPath(folder, true), pricesPath(folder, false),
+                        serialisePrices(store));
+    } catch (const SafeWriteError& error) {
+        return Failure{error.what()};
     }
-    store = std::move(*loaded.store);
-    return true;
-}
-
-void savePricesFile(const fs::path& folder, const PriceStore& store) {
-    writeWithBackup(pricesPath(folder, true), pricesPath(folder, false), serialisePrices(store));
+    return {};
 }
 
 } // namespace sv

@@ -22,9 +22,13 @@ bool ProgramDocument::categoryAverageSelected() const {
 }
 
 bool ProgramDocument::loadVersion(bool current) {
-    std::string reason;
-    if (getPricesFile(dataFolder_, current, state_.store, &reason)) return true;
-    loadFailure_ += std::string(current ? CurrentPricesFile : BackupPricesFile) + ": " + reason;
+    Result<PriceStore> read = getPricesFile(dataFolder_, current);
+    if (read) {
+        state_.store = std::move(*read);
+        return true;
+    }
+    loadFailure_ +=
+        std::string(current ? CurrentPricesFile : BackupPricesFile) + ": " + read.error();
     loadFailure_ += '\n';
     return false;
 }
@@ -46,17 +50,20 @@ bool ProgramDocument::undo() {
     bool current = wantCurrent;
     if (!ok) {
         current = !wantCurrent;
-        getPricesFile(dataFolder_, current, state_.store);
+        if (Result<PriceStore> other = getPricesFile(dataFolder_, current))
+            state_.store = std::move(*other);
     }
     setPricesModified(!current);
     refresh();
     return ok;
 }
 
-void ProgramDocument::save() {
-    if (pricesModified()) savePricesFile(dataFolder_, state_.store);
+Result<void> ProgramDocument::save() {
+    if (pricesModified())
+        if (Result<void> saved = savePricesFile(dataFolder_, state_.store); !saved) return saved;
     // A save makes a backup: Undo's state changes even when no flag does.
     setPricesModified(false);
+    return {};
 }
 
 void ProgramDocument::replaceStore(PriceStore store) {

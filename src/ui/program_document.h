@@ -2,6 +2,7 @@
 
 #include "analysis/new_delisted.h"
 #include "program_state.h"
+#include "result/result.h"
 
 #include <QObject>
 
@@ -42,9 +43,9 @@ class ProgramDocument final : public QObject {
     // a file, "stockvane.dat: it does not exist" (Windows-1252 reasons, ASCII in practice).
     const std::string& loadFailure() const { return loadFailure_; }
     // Writes the unsaved prices as the new stockvane.dat and clears their flag; the portfolio
-    // on show is saved by its page. Throws std::runtime_error with a readable message,
-    // keeping the flag, when the write fails.
-    void save();
+    // on show is saved by its page. Fails with a readable message, keeping the flag, when
+    // the write fails.
+    Result<void> save();
 
     // Rebuilds every view from the store and selects the category average.
     void refresh();

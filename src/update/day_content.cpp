@@ -41,11 +41,11 @@ class ContentReader {
     std::size_t pos_ = 0;
 };
 
-DecodedDay contentError(const std::string& what) {
-    return {std::nullopt, what};
+Failure contentError(const std::string& what) {
+    return Failure{what};
 }
 
-DecodedDay endsEarly(const char* section) {
+Failure endsEarly(const char* section) {
     return contentError(std::string("The day's content ends early, in the ") + section + ".");
 }
 
@@ -79,7 +79,7 @@ Bytes encodeDayContent(const DayContent& content) {
     return out;
 }
 
-DecodedDay decodeDayContent(const Bytes& bytes, int liveCount) {
+Result<DayContent> decodeDayContent(const Bytes& bytes, int liveCount) {
     ContentReader in(bytes);
     DayContent day;
     std::uint16_t count = 0;
@@ -119,7 +119,7 @@ DecodedDay decodeDayContent(const Bytes& bytes, int liveCount) {
     day.prices.resize(priceCount);
     for (PackedPrice& price : day.prices)
         in.word(price);
-    return {std::move(day), {}};
+    return day;
 }
 
 } // namespace sv

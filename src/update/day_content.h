@@ -1,6 +1,7 @@
 #pragma once
 
 #include "price_answer.h"
+#include "result/result.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,15 +24,10 @@ struct DayContent {
 // throws std::length_error for a count above 65535.
 Bytes encodeDayContent(const DayContent& content);
 
-// Result of reading a day's content.
-struct DecodedDay {
-    std::optional<DayContent> content;
-    std::string error;
-};
-
 // Reads a day's content for a store with liveCount live shares before the day. Checks that
 // every field lies within the bytes, that correction and leaver indexes name live shares
-// (a leaver never one already leaving), and that exactly liveCount - m + a prices follow.
-DecodedDay decodeDayContent(const Bytes& bytes, int liveCount);
+// (a leaver never one already leaving), and that exactly liveCount - m + a prices follow;
+// fails saying which does not.
+Result<DayContent> decodeDayContent(const Bytes& bytes, int liveCount);
 
 } // namespace sv

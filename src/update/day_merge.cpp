@@ -100,26 +100,27 @@ std::string dayLabel(std::size_t k, std::size_t n, PackedDate date) {
            ") of the price server's answer cannot be merged. ";
 }
 
-// Returns why the answer's days cannot follow the store's window, or an empty string.
-std::string checkAnswerDays(const PriceStore& store, const PriceAnswer& answer) {
+// Fails saying why the answer's days cannot follow the store's window.
+Result<void> checkAnswerDays(const PriceStore& store, const PriceAnswer& answer) {
     const std::size_t n = answer.days.size();
-    if (n == 0) return "The price server's answer holds no days.";
-    if (n > MaxAnswerDays) return "The price server's answer holds more than 252 days.";
+    if (n == 0) return Failure{"The price server's answer holds no days."};
+    if (n > MaxAnswerDays) return Failure{"The price server's answer holds more than 252 days."};
     const PackedDate latest = store.marketDates[DayCount - 1];
     if (answer.days[0].date <= latest)
-        return "The price server's answer starts on " + dateText(answer.days[0].date) +
-               ", not after the latest day held (" + dateText(latest) + ").";
+        return Failure{"The price server's answer starts on " + dateText(answer.days[0].date) +
+                       ", not after the latest day held (" + dateText(latest) + ")."};
     for (std::size_t k = 1; k < n; ++k)
         if (answer.days[k].date <= answer.days[k - 1].date)
-            return "The price server's answer has its days out of date order (day " +
-                   std::to_string(k + 1) + " of " + std::to_string(n) + ").";
+            return Failure{"The price server's answer has its days out of date order (day " +
+                           std::to_string(k + 1) + " of " + std::to_string(n) + ")."};
     return {};
 }
 
 // Inflates and reads every day of the answer against the live count the days before it
-// leave, so that a faulty day is found before the store changes. Returns the error.
-std::string readAnswerDays(const PriceStore& store, const PriceAnswer& answer,
-                           std::vector<DayContent>& contents) {
+// leave, so that a faulty day is found before the store changes. Returns the days' contents
+// in order, or the failure of the first faulty day.
+Result<std::vector<DayContent>> readAnswerDays(const PriceStore& store, const PriceAnswer& answer) {
+    std::vector<DayContent> contents;
     const std::size_t n = answer.days.size();
     int liveCount = store.liveCount();
     LiveNames live(store);
@@ -128,18 +129,18 @@ std::string readAnswerDays(const PriceStore& store, const PriceAnswer& answer,
     InflateAhead blocks(answer);
     for (std::size_t k = 0; k < n; ++k) {
         const AnswerDay& day = answer.days[k];
-        const InflatedBlock inflated = blocks.take(k);
-        if (!inflated.content) return dayLabel(k, n, day.date) + inflated.error;
-        DecodedDay decoded = decodeDayContent(*inflated.content, liveCount);
-        if (!decoded.content) return dayLabel(k, n, day.date) + decoded.error;
-        contents.push_back(std::move(*decoded.content));
-        if (std::string error = live.takeDay(contents.back()); !error.empty())
-            return dayLabel(k, n, day.date) + error;
+        const Result<Bytes> inflated = blocks.take(k);
+        if (!inflated) return Failure{dayLabel(k, n, day.date) + inflated.error()};
+        Result<DayContent> decoded = decodeDayContent(*inflated, liveCount);
+        if (!decoded) return Failure{dayLabel(k, n, day.date) + decoded.error()};
+        contents.push_back(std::move(*decoded));
+        if (const Result<void> taken = live.takeDay(contents.back()); !taken)
+            return Failure{dayLabel(k, n, day.date) + taken.error()};
         // Leavers go (delisted or dropped), new shares join; returns keep the count.
         liveCount += static_cast<int>(contents.back().newNames.size()) -
                      static_cast<int>(contents.back().leavers.size());
     }
-    return {};
+    return contents;
 }
 
 } // namespace
@@ -153,26 +154,25 @@ UpdateSummary& UpdateSummary::operator+=(const UpdateSummary& later) {
     return *this;
 }
 
-std::string mergeDayBlock(PriceStore& store, const Bytes& content, int day) {
+Result<void> mergeDayBlock(PriceStore& store, const Bytes& content, int day) {
     if (day < 1 || day >= DayCount)
-        return "Day index " + std::to_string(day) + " is outside the price window.";
-    DecodedDay decoded = decodeDayContent(content, store.liveCount());
-    if (!decoded.content) return decoded.error;
-    if (std::string error = LiveNames(store).takeDay(*decoded.content); !error.empty())
-        return error;
+        return Failure{"Day index " + std::to_string(day) + " is outside the price window."};
+    const Result<DayContent> decoded = decodeDayContent(content, store.liveCount());
+    if (!decoded) return decoded.failure();
+    if (Result<void> taken = LiveNames(store).takeDay(*decoded); !taken) return taken;
     UpdateSummary ignored;
-    MergeRows rows(store, static_cast<int>(decoded.content->newNames.size()));
-    mergeDay(rows, *decoded.content, day, ignored);
+    MergeRows rows(store, static_cast<int>(decoded->newNames.size()));
+    mergeDay(rows, *decoded, day, ignored);
     rows.finish();
     return {};
 }
 
-MergeResult applyPriceAnswer(PriceStore& store, const PriceAnswer& answer,
-                             const MergeProgress& progress) {
-    std::vector<DayContent> contents;
-    std::string error = checkAnswerDays(store, answer);
-    if (error.empty()) error = readAnswerDays(store, answer, contents);
-    if (!error.empty()) return {MergeOutcome::Refused, std::move(error), {}};
+Result<MergedAnswer> applyPriceAnswer(PriceStore& store, const PriceAnswer& answer,
+                                      const MergeProgress& progress) {
+    if (const Result<void> fits = checkAnswerDays(store, answer); !fits) return fits.failure();
+    Result<std::vector<DayContent>> read = readAnswerDays(store, answer);
+    if (!read) return read.failure();
+    const std::vector<DayContent>& contents = *read;
 
     const int n = static_cast<int>(contents.size());
     store.shiftWindow(n);
@@ -184,12 +184,12 @@ MergeResult applyPriceAnswer(PriceStore& store, const PriceAnswer& answer,
     for (const DayContent& content : contents)
         newShares += static_cast<int>(content.newNames.size());
     MergeRows rows(store, newShares);
-    MergeResult result;
+    MergedAnswer result;
     for (int k = 0; k < n; ++k) {
         mergeDay(rows, contents[static_cast<std::size_t>(k)], DayCount - n + k, result.summary);
         if (progress && !progress(k + 1)) {
             rows.finish();
-            return {MergeOutcome::Cancelled, {}, {}};
+            return MergedAnswer{MergeOutcome::Cancelled, {}};
         }
     }
     rows.finish();

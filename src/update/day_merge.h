@@ -12,11 +12,11 @@ namespace sv {
 // Merges one day's content into the store at day index `day` (1..DayCount-1): corrections
 // of day-1, leavers gathered after the delisted rows, new shares appended (a name that is
 // delisted takes over that share's history), the day's prices, then leavers with fewer than
-// two prices are dropped and the rest become delisted. Returns an empty string on success,
-// else what is wrong with the content (ends early, index out of range, more prices than
-// live shares, a new share named like a live one, more shares than a prices file holds);
-// the content is checked whole first, so after an error the store is unchanged.
-std::string mergeDayBlock(PriceStore& store, const Bytes& content, int day);
+// two prices are dropped and the rest become delisted. Fails saying what is wrong with the
+// content (ends early, index out of range, more prices than live shares, a new share named
+// like a live one, more shares than a prices file holds); the content is checked whole
+// first, so after a failure the store is unchanged.
+Result<void> mergeDayBlock(PriceStore& store, const Bytes& content, int day);
 
 // What merged market days brought; applyPriceAnswer counts it, an update adds up its rounds.
 struct UpdateSummary {
@@ -30,16 +30,14 @@ struct UpdateSummary {
     friend bool operator==(const UpdateSummary&, const UpdateSummary&) = default;
 };
 
-// How applyPriceAnswer ended.
+// How a merge that went ahead ended; an answer that cannot be merged is a failure instead.
 enum class MergeOutcome {
     Merged,    // every day is in the store
-    Refused,   // the answer cannot be merged; the store is as it was
     Cancelled, // the progress callback stopped it; the store is part-merged
 };
 
-struct MergeResult {
+struct MergedAnswer {
     MergeOutcome outcome = MergeOutcome::Merged;
-    std::string error;     // what is wrong with the answer, when Refused
     UpdateSummary summary; // what the merged days brought, when Merged
 };
 
@@ -51,12 +49,12 @@ using MergeProgress = std::function<bool(int mergedDays)>;
 // used by the update, the server's export and the server's day recording. Refuses, before
 // changing anything, an answer whose days do not ascend or do not start after the latest
 // day held, and one with any day that does not inflate or whose content does not fit the
-// store as the days before it leave it (see LiveNames for the names and the share limit);
-// the error names the faulty day. Otherwise shifts
+// store as the days before it leave it (see LiveNames for the names and the share limit):
+// the failure names the faulty day. Otherwise shifts
 // the window by n days, writes the dates, and merges day k at DayCount - n + k, calling
 // `progress` after each. A cancelled merge leaves the store part-merged: a caller that may
 // cancel merges into a copy it can drop.
-MergeResult applyPriceAnswer(PriceStore& store, const PriceAnswer& answer,
-                             const MergeProgress& progress = {});
+Result<MergedAnswer> applyPriceAnswer(PriceStore& store, const PriceAnswer& answer,
+                                      const MergeProgress& progress = {});
 
 } // namespace sv

@@ -10,8 +10,8 @@ constexpr std::size_t FewestDaysForHelper = 8;
 // The unpacked bytes the helper may hold before it waits for the reader.
 constexpr std::size_t HeldBytesLimit = std::size_t{32} << 20;
 
-std::size_t sizeOf(const InflatedBlock& block) {
-    return block.content ? block.content->size() : 0;
+std::size_t sizeOf(const Result<Bytes>& block) {
+    return block ? block->size() : 0;
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void InflateAhead::inflateAhead() {
     }
 }
 
-InflatedBlock InflateAhead::take(std::size_t k) {
+Result<Bytes> InflateAhead::take(std::size_t k) {
     std::unique_lock lock(mutex_);
     if (nextDay_ <= k) {
         nextDay_ = k + 1;

@@ -28,7 +28,7 @@ class InflateAhead {
     InflateAhead& operator=(const InflateAhead&) = delete;
 
     // Returns day k's block inflated; days are taken in ascending order, each once.
-    InflatedBlock take(std::size_t k);
+    Result<Bytes> take(std::size_t k);
 
   private:
     void inflateAhead();
@@ -42,7 +42,7 @@ class InflateAhead {
     // A day inflated ahead, or what inflating it threw (rethrown to the reader as it would
     // have been thrown to it).
     struct Ready {
-        InflatedBlock block;
+        Result<Bytes> block = Failure{};
         std::exception_ptr thrown;
     };
     std::vector<std::optional<Ready>> ready_; // inflated ahead of the reader, until taken

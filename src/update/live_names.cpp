@@ -16,7 +16,7 @@ LiveNames::LiveNames(const PriceStore& store)
     }
 }
 
-std::string LiveNames::takeDay(const DayContent& day) {
+Result<void> LiveNames::takeDay(const DayContent& day) {
     // The leavers gather at the front of the live rows, as the merge's swaps put them.
     for (std::size_t t = 0; t < day.leavers.size(); ++t)
         std::swap(order_[start_ + day.leavers[t]], order_[start_ + t]);
@@ -27,16 +27,16 @@ std::string LiveNames::takeDay(const DayContent& day) {
     for (std::size_t k = 0; k < day.newNames.size(); ++k) {
         const std::string_view name = day.newNames[k];
         if (live_.count(name) != 0)
-            return "New share " + std::to_string(k + 1) + " of the day, \"" +
-                   cp1252ToUtf8(trimmedName(name)) + "\", is already a live share.";
+            return Failure{"New share " + std::to_string(k + 1) + " of the day, \"" +
+                           cp1252ToUtf8(trimmedName(name)) + "\", is already a live share."};
         live_.emplace(name, 1);
         order_.push_back(name);
     }
     rowBound_ += day.newNames.size();
     if (rowBound_ > static_cast<std::size_t>(MaxShareCount))
-        return "The day would bring the store to " + std::to_string(rowBound_) +
-               " shares, more than the " + std::to_string(MaxShareCount) +
-               " a prices file can hold.";
+        return Failure{"The day would bring the store to " + std::to_string(rowBound_) +
+                       " shares, more than the " + std::to_string(MaxShareCount) +
+                       " a prices file can hold."};
     return {};
 }
 

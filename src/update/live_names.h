@@ -23,8 +23,8 @@ class LiveNames {
     explicit LiveNames(const PriceStore& store);
 
     // Takes in a decoded day whose indexes are already checked against the live count.
-    // Returns why the day cannot be merged, or an empty string.
-    std::string takeDay(const DayContent& day);
+    // Fails saying why the day cannot be merged.
+    Result<void> takeDay(const DayContent& day);
 
   private:
     std::vector<std::string_view> order_; // live rows from start_ on; earlier ones have left

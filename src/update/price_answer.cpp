@@ -112,8 +112,8 @@ struct InflateStream {
     }
 };
 
-InflatedBlock inflateError(const std::string& what) {
-    return {std::nullopt, what};
+Failure inflateError(const std::string& what) {
+    return Failure{what};
 }
 
 } // namespace
@@ -126,23 +126,23 @@ std::string oversizedAnswerError() {
     return answerError("is larger than " + std::to_string(MaxAnswerBytes >> 20) + " MB.");
 }
 
-DecodedAnswer decodePriceAnswer(std::string_view body) {
-    if (body.empty()) return {std::nullopt, answerError("is empty.")};
-    if (body.size() > MaxAnswerBytes) return {std::nullopt, oversizedAnswerError()};
+Result<PriceAnswer> decodePriceAnswer(std::string_view body) {
+    if (body.empty()) return Failure{answerError("is empty.")};
+    if (body.size() > MaxAnswerBytes) return Failure{oversizedAnswerError()};
     const auto* bytes = reinterpret_cast<const unsigned char*>(body.data());
     PriceAnswer answer;
     answer.newDayCount = bytes[0];
     // Any other value is a status: no days follow and the rest is not read.
-    if (answer.newDayCount == 0 || answer.newDayCount > MaxAnswerDays) return {answer, {}};
+    if (answer.newDayCount == 0 || answer.newDayCount > MaxAnswerDays) return answer;
 
     std::vector<std::size_t> lengths;
     std::string error = readHeaders(bytes, body.size(), answer, lengths);
     if (error.empty()) error = readBlocks(bytes, body.size(), lengths, answer);
-    if (!error.empty()) return {std::nullopt, answerError(error)};
-    return {std::move(answer), {}};
+    if (!error.empty()) return Failure{answerError(error)};
+    return answer;
 }
 
-InflatedBlock inflateDayBlock(const Bytes& block) {
+Result<Bytes> inflateDayBlock(const Bytes& block) {
     if (block.size() < HintSize) return inflateError("The day's block is too short.");
     const std::size_t hint = block[0] | std::size_t{block[1]} << 8;
 
@@ -174,7 +174,7 @@ InflatedBlock inflateDayBlock(const Bytes& block) {
     }
     // Bytes after the end of the stream (zs.avail_in) are not part of the content.
     out.resize(produced);
-    return {std::move(out), {}};
+    return out;
 }
 
 Bytes compressDayBlock(const Bytes& content) {
@@ -183,9 +183,12 @@ Bytes compressDayBlock(const Bytes& content) {
     Bytes block(HintSize + streamSize);
     block[0] = static_cast<unsigned char>(hint & 0xFF);
     block[1] = static_cast<unsigned char>(hint >> 8);
-    if (compress2(block.data() + HintSize, &streamSize, content.data(),
-                  static_cast<uLong>(content.size()), 9) != Z_OK)
-        throw std::bad_alloc();
+    // The buffer is compressBound's size, so only a lack of memory can stop zlib.
+    if (const int rc = compress2(block.data() + HintSize, &streamSize, content.data(),
+                                 static_cast<uLong>(content.size()), 9);
+        rc != Z_OK)
+        throw std::runtime_error(std::string("zlib cannot compress a day's content: ") +
+                                 zError(rc));
     block.resize(HintSize + streamSize);
     return block;
 }

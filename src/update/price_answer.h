@@ -1,5 +1,6 @@
 #pragma once
 
+#include "result/result.h"
 #include "store/constants.h"
 
 #include <cstddef>
@@ -35,35 +36,24 @@ struct PriceAnswer {
     std::vector<AnswerDay> days; // filled only when 1 <= newDayCount <= 252
 };
 
-// Result of a decode: the answer, or an error text saying what is wrong with the bytes.
-struct DecodedAnswer {
-    std::optional<PriceAnswer> answer;
-    std::string error;
-};
-
 // Decodes a whole answer body. Every header, length and date is checked against the bytes
 // actually received, so a short, garbled, empty or oversized (above MaxAnswerBytes) body
-// yields an error, never a read past the end. Bytes after the last filler are not part of
-// the format and are ignored (a server may end its body with a newline). A status byte (0
-// or above 252) gives an answer without days and the bytes after it are not read.
-DecodedAnswer decodePriceAnswer(std::string_view body);
+// fails saying what is wrong with the bytes, never reads past the end. Bytes after the last filler
+// are not part of the format and are ignored (a server may end its body with a newline). A status
+// byte (0 or above 252) gives an answer without days and the bytes after it are not read.
+Result<PriceAnswer> decodePriceAnswer(std::string_view body);
 
 // Returns the error of a body above MaxAnswerBytes, as decodePriceAnswer words it.
 std::string oversizedAnswerError();
 
-// Result of inflating one day block.
-struct InflatedBlock {
-    std::optional<Bytes> content;
-    std::string error;
-};
-
 // Inflates a day block (size hint + zlib stream) into the day's content. The stream must
 // end within the block and may not unpack to more than 16 MiB; bytes after its end are
-// ignored, as zlib itself leaves them.
-InflatedBlock inflateDayBlock(const Bytes& block);
+// ignored, as zlib itself leaves them. Fails saying what is wrong with the block.
+Result<Bytes> inflateDayBlock(const Bytes& block);
 
 // Returns a day block for the content: the little-endian size hint (0 above 65535 bytes)
-// and the zlib stream at level 9.
+// and the zlib stream at level 9. The content is the program's own: compressing it can fail
+// only when memory runs out, which throws std::runtime_error naming zlib's error.
 Bytes compressDayBlock(const Bytes& content);
 
 // Returns an answer body with the given status byte and no days: 0 or 253..255, else

@@ -32,9 +32,8 @@ void initialiseSodium() {
     if (result < 0) throw std::runtime_error("libsodium cannot be initialised");
 }
 
-std::runtime_error keyFileError(const std::string& what, const std::filesystem::path& keyFile,
-                                int error) {
-    return std::runtime_error(what + " " + keyFile.string() + ": " + std::strerror(error));
+Failure keyFileError(const std::string& what, const std::filesystem::path& keyFile, int error) {
+    return Failure{what + " " + keyFile.string() + ": " + std::strerror(error)};
 }
 
 enum class KeyRead { Read, Missing, Refused };
@@ -91,14 +90,18 @@ KeyRead readKey(const std::filesystem::path& keyFile, Key& key, std::string& err
 // Makes a new key file: written whole under a temporary name (mode 0600, created
 // exclusively), then linked into place, so that another process never reads half a key and
 // a key that exists already is never replaced.
-void createKeyFile(const std::filesystem::path& keyFile) {
-    std::filesystem::create_directories(keyFile.parent_path());
+Result<void> createKeyFile(const std::filesystem::path& keyFile) {
+    try {
+        std::filesystem::create_directories(keyFile.parent_path());
+    } catch (const std::filesystem::filesystem_error& error) {
+        return Failure{error.what()};
+    }
     std::filesystem::path temporary = keyFile;
     temporary += ".new-" + std::to_string(platform::processId());
     platform::removeFile(temporary);
     int fd = -1;
     if (const int error = platform::createExclusive(temporary, 0600, fd); error != 0)
-        throw keyFileError("Cannot create the key file", temporary, error);
+        return keyFileError("Cannot create the key file", temporary, error);
     Key key;
     randombytes_buf(key.bytes.data(), key.bytes.size());
     int error = platform::writeAll(fd, key.bytes.data(), key.bytes.size());
@@ -110,21 +113,22 @@ void createKeyFile(const std::filesystem::path& keyFile) {
         if (error == EEXIST) error = 0;
     }
     platform::removeFile(temporary);
-    if (error != 0) throw keyFileError("Cannot write the key file", keyFile, error);
+    if (error != 0) return keyFileError("Cannot write the key file", keyFile, error);
+    return {};
 }
 
 } // namespace
 
-std::string protectSecret(std::string_view clear, const std::filesystem::path& keyFile) {
+Result<std::string> protectSecret(std::string_view clear, const std::filesystem::path& keyFile) {
     initialiseSodium();
     Key key;
     std::string error;
     KeyRead read = readKey(keyFile, key, error);
     if (read == KeyRead::Missing) {
-        createKeyFile(keyFile);
+        if (Result<void> created = createKeyFile(keyFile); !created) return created.failure();
         read = readKey(keyFile, key, error);
     }
-    if (read != KeyRead::Read) throw std::runtime_error(error);
+    if (read != KeyRead::Read) return Failure{error};
 
     std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
                                       clear.size());
@@ -141,12 +145,11 @@ std::string protectSecret(std::string_view clear, const std::filesystem::path& k
     return std::string(SecretPrefix) + text;
 }
 
-OpenedSecret unprotectSecret(std::string_view stored, const std::filesystem::path& keyFile) {
-    if (stored.substr(0, SecretPrefix.size()) != SecretPrefix) return {std::string(stored), {}};
+Result<std::string> unprotectSecret(std::string_view stored, const std::filesystem::path& keyFile) {
+    if (stored.substr(0, SecretPrefix.size()) != SecretPrefix) return std::string(stored);
     initialiseSodium();
     const std::string_view text = stored.substr(SecretPrefix.size());
-    const OpenedSecret damaged{std::nullopt,
-                               "The stored value is damaged or was sealed under another key."};
+    const Failure damaged{"The stored value is damaged or was sealed under another key."};
 
     // Checked first: an empty text would hand libsodium a null buffer.
     if (text.size() < ShortestSealedText) return damaged;
@@ -158,7 +161,7 @@ OpenedSecret unprotectSecret(std::string_view stored, const std::filesystem::pat
         return damaged;
     Key key;
     std::string error;
-    if (readKey(keyFile, key, error) != KeyRead::Read) return {std::nullopt, error};
+    if (readKey(keyFile, key, error) != KeyRead::Read) return Failure{error};
 
     std::string clear(sealedSize - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(clear.data()),
@@ -166,7 +169,7 @@ OpenedSecret unprotectSecret(std::string_view stored, const std::filesystem::pat
                                    sealedSize - crypto_secretbox_NONCEBYTES, sealed.data(),
                                    key.bytes.data()) != 0)
         return damaged;
-    return {std::move(clear), {}};
+    return clear;
 }
 
 } // namespace sv

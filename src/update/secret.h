@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result/result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,18 +20,12 @@ inline constexpr std::string_view SecretPrefix = "sv1:";
 // Returns the protected form of a secret: SecretPrefix followed by the base64 of a random
 // nonce and the secret sealed with libsodium's crypto_secretbox under the user's key. The
 // key is read from keyFile, which is made (random key, mode 0600) when it does not exist.
-// Throws std::runtime_error when the key file cannot be made or read, or is refused.
-std::string protectSecret(std::string_view clear, const std::filesystem::path& keyFile);
-
-// A stored value opened: its clear text, or why there is none.
-struct OpenedSecret {
-    std::optional<std::string> clear;
-    std::string error;
-};
+// Fails saying why when the key file cannot be made or read, or is refused.
+Result<std::string> protectSecret(std::string_view clear, const std::filesystem::path& keyFile);
 
 // Opens a stored value: a value without SecretPrefix as it is (legacy clear text); a
-// protected one with the key in keyFile. No clear text, with the reason, when the value is
-// damaged or sealed under another key, or the key file is missing, damaged or refused.
-OpenedSecret unprotectSecret(std::string_view stored, const std::filesystem::path& keyFile);
+// protected one with the key in keyFile. Fails with the reason when the value is damaged or
+// sealed under another key, or the key file is missing, damaged or refused.
+Result<std::string> unprotectSecret(std::string_view stored, const std::filesystem::path& keyFile);
 
 } // namespace sv

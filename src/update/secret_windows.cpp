@@ -51,29 +51,28 @@ struct LocalBlob {
 
 } // namespace
 
-std::string protectSecret(std::string_view clear, const std::filesystem::path&) {
+Result<std::string> protectSecret(std::string_view clear, const std::filesystem::path&) {
     DATA_BLOB in{static_cast<DWORD>(clear.size()),
                  reinterpret_cast<BYTE*>(const_cast<char*>(clear.data()))};
     LocalBlob out;
     if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                           &out.blob))
-        throw std::runtime_error("Windows could not protect the password (error " +
-                                 std::to_string(GetLastError()) + ")");
+        return Failure{"Windows could not protect the password (error " +
+                       std::to_string(GetLastError()) + ")"};
     return std::string(SecretPrefix) + toBase64(out.blob.pbData, out.blob.cbData);
 }
 
-OpenedSecret unprotectSecret(std::string_view stored, const std::filesystem::path&) {
-    if (stored.substr(0, SecretPrefix.size()) != SecretPrefix) return {std::string(stored), {}};
+Result<std::string> unprotectSecret(std::string_view stored, const std::filesystem::path&) {
+    if (stored.substr(0, SecretPrefix.size()) != SecretPrefix) return std::string(stored);
     auto sealed = fromBase64(stored.substr(SecretPrefix.size()));
-    const OpenedSecret damaged{std::nullopt,
-                               "The stored value is damaged or was sealed for another user."};
+    const Failure damaged{"The stored value is damaged or was sealed for another user."};
     if (!sealed || sealed->empty()) return damaged;
     DATA_BLOB in{static_cast<DWORD>(sealed->size()), sealed->data()};
     LocalBlob out;
     if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                             &out.blob))
         return damaged;
-    return {std::string(reinterpret_cast<const char*>(out.blob.pbData), out.blob.cbData), {}};
+    return std::string(reinterpret_cast<const char*>(out.blob.pbData), out.blob.cbData);
 }
 
 } // namespace sv

@@ -43,7 +43,7 @@ std::string printed(const std::vector<std::string>& lines) {
 
 class BacktestCliTest : public ::testing::Test {
   protected:
-    void SetUp() override { savePricesFile(folder.path(), store); }
+    void SetUp() override { EXPECT_TRUE(savePricesFile(folder.path(), store)); }
     const PriceStore store = smallMarket();
     TempFolder folder;
 };
@@ -140,7 +140,7 @@ TEST_F(BacktestCliTest, RefusesWhatDoesNotFitAndPrintsNothing) {
         {"backtest --yahoo prices.csv --share ZIG", 2, "--share does not apply to a Yahoo file"},
         {"backtest --yahoo missing.csv", 1, "Cannot open the file \"missing.csv\"."},
         {"backtest --format csv", 2, "text only"},
-        {"backtest --file nowhere.dat", 2, "cannot read the prices file nowhere.dat"},
+        {"backtest --file nowhere.dat", 1, "cannot read the prices file nowhere.dat"},
         // A FIFO is refused at once, never read: that would wait for a writer for ever.
         {"backtest --yahoo fifo.csv", 1, "Cannot open the file \"fifo.csv\"."},
     };

@@ -17,9 +17,9 @@ using testing::TempFolder;
 // A market whose one delisted share is `name`, so `delisted` tells which file was read.
 void writeMarket(const std::filesystem::path& folder, const std::string& name) {
     std::filesystem::create_directories(folder);
-    savePricesFile(
+    EXPECT_TRUE(savePricesFile(
         folder,
-        testing::storeOf({{name, rowEndingWith({5, 0})}, {"LIVE", rowEndingWith({10, 11})}}, 1));
+        testing::storeOf({{name, rowEndingWith({5, 0})}, {"LIVE", rowEndingWith({10, 11})}}, 1)));
 }
 
 TEST(CliConventions, EveryCommandHasHelpOnStdoutAndTheToolItsVersion) {
@@ -155,7 +155,7 @@ TEST_F(CliFolderLookup, TakesTheFirstOfOptionEnvironmentLastUsedWorkingFolderAnd
 
 TEST_F(CliFolderLookup, AnUnreadablePricesFileIsNamed) {
     const CliResult result = run("work", "--folder " + (folder / "none").string(), "");
-    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "stockvane-cli: cannot read the prices file " +
                               (folder / "none" / "stockvane.dat").string() +
                               ": it does not exist\n");

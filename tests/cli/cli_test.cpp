@@ -40,7 +40,7 @@ PriceStore smallMarket() {
 
 class CliTest : public ::testing::Test {
   protected:
-    void SetUp() override { savePricesFile(folder.path(), smallMarket()); }
+    void SetUp() override { EXPECT_TRUE(savePricesFile(folder.path(), smallMarket())); }
     TempFolder folder;
 };
 
@@ -77,8 +77,7 @@ TEST_F(CliTest, PrintsEachListAsTheWindowShowsIt) {
     }
 }
 
-TEST_F(CliTest, RefusesBadOptionsAndUnreadableFilesWithOneLineAndStatus2) {
-    writeBytes(folder / "short.dat", std::vector<unsigned char>(100, 0));
+TEST_F(CliTest, RefusesBadOptionsWithOneLineAndStatus2) {
     const char* cases[] = {
         "",
         "bogus",
@@ -105,10 +104,6 @@ TEST_F(CliTest, RefusesBadOptionsAndUnreadableFilesWithOneLineAndStatus2) {
         "shares --scope 1 --scope 2",
         "shares --format xml",
         "delisted --scope 1",
-        "shares --file missing.dat",
-        "shares --file short.dat",
-        "--file missing.dat shares",
-        "--file short.dat delisted",
         "--file",
         "--file other.dat",
         "--scope 1 shares",
@@ -120,6 +115,31 @@ TEST_F(CliTest, RefusesBadOptionsAndUnreadableFilesWithOneLineAndStatus2) {
         EXPECT_EQ(result.out, "") << arguments;
         EXPECT_EQ(result.err.rfind("stockvane-cli: ", 0), 0u) << arguments << ": " << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << arguments;
+    }
+}
+
+// A prices file that cannot be read is no mistake on the command line: the run fails as
+// any other failure does, with the file's path and the reason.
+TEST_F(CliTest, RefusesAnUnreadablePricesFileWithOneLineAndStatus1) {
+    writeBytes(folder / "short.dat", std::vector<unsigned char>(100, 0));
+    const struct {
+        const char* arguments;
+        const char* error;
+    } cases[] = {
+        {"shares --file missing.dat", "cannot read the prices file missing.dat: it does not exist"},
+        {"shares --file short.dat",
+         "cannot read the prices file short.dat: it is damaged: 100 bytes long where the 0 shares "
+         "it counts need 1504"},
+        {"--file missing.dat shares", "cannot read the prices file missing.dat: it does not exist"},
+        {"--file short.dat delisted", "cannot read the prices file short.dat: it is damaged"},
+    };
+    for (const auto& c : cases) {
+        const Result result = runCli(folder, c.arguments);
+        EXPECT_EQ(result.status, 1) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(result.err.rfind(std::string("stockvane-cli: ") + c.error, 0), 0u)
+            << c.arguments << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c.arguments;
     }
 }
 
@@ -147,7 +167,7 @@ TEST_F(CliTest, TakesFileAndFormatBeforeOrAfterTheCommand) {
 TEST(Cli, WithoutAPricesFileInTheFolderFails) {
     TempFolder empty;
     const Result result = runCli(empty, "delisted");
-    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("stockvane.dat"), std::string::npos);
 }
 

@@ -52,7 +52,7 @@ int lineCount(const std::string& text) {
 
 class OptimiseCliTest : public ::testing::Test {
   protected:
-    void SetUp() override { savePricesFile(folder.path(), store); }
+    void SetUp() override { EXPECT_TRUE(savePricesFile(folder.path(), store)); }
     const PriceStore store = walkMarket();
     TempFolder folder;
 };

@@ -103,8 +103,9 @@ class PortfolioCli : public ::testing::Test {
   protected:
     void SetUp() override {
         // ABC rose from 12.5p to 13.75p on the last day, XYZ fell from 100p to 99p.
-        savePricesFile(folder.path(), testing::storeOf({{"ABC", rowEndingWith({12.5, 13.75}, 12.5)},
-                                                        {"XYZ", rowEndingWith({100, 99}, 100)}}));
+        EXPECT_TRUE(savePricesFile(folder.path(),
+                                   testing::storeOf({{"ABC", rowEndingWith({12.5, 13.75}, 12.5)},
+                                                     {"XYZ", rowEndingWith({100, 99}, 100)}})));
         writeBytes(folder / "current.dat", currentFile(identity));
         writeBytes(folder / "moved.dat", currentFile(heldThird));
         writeBytes(folder / "short.dat", shortHeaderFile());
@@ -248,7 +249,7 @@ TEST_F(PortfolioCli, RefusesAFifoWithoutWaitingForIt) {
     };
     for (const auto& c : cases) {
         const Result result = runCli(folder, c.arguments);
-        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_EQ(result.status, 1) << c.arguments;
         EXPECT_EQ(result.err, c.error) << c.arguments;
     }
 }
@@ -260,7 +261,9 @@ TEST_F(PortfolioCli, AnExportFileThatCannotBeWrittenFailsWithStatus1) {
     EXPECT_NE(result.err.find("no/such/folder.csv"), std::string::npos) << result.err;
 }
 
-TEST_F(PortfolioCli, RefusesBadOptionsAndUnreadableOrDamagedFilesWithOneLineAndStatus2) {
+// Each case with the status it fails with: 2 for a mistake on the command line, 1 for a file
+// that cannot be read or is damaged.
+TEST_F(PortfolioCli, RefusesBadOptionsAndUnreadableOrDamagedFilesWithOneLine) {
     Bytes cut = currentFile(identity);
     cut.pop_back();
     writeBytes(folder / "cut.dat", cut);
@@ -271,6 +274,7 @@ TEST_F(PortfolioCli, RefusesBadOptionsAndUnreadableOrDamagedFilesWithOneLineAndS
     const struct {
         const char* arguments;
         const char* mentions; // a word the error line must hold, or ""
+        int status = 2;
     } cases[] = {
         {"portfolio", ""},
         {"portfolio current.dat old.dat", "old.dat"},
@@ -285,17 +289,17 @@ TEST_F(PortfolioCli, RefusesBadOptionsAndUnreadableOrDamagedFilesWithOneLineAndS
         {"--format csv portfolio current.dat", "--format"},
         {"portfolio current.dat --scope 1", "--scope"},
         {"portfolio current.dat --out", "--out"},
-        {"portfolio missing.dat", "missing.dat"},
-        {"portfolio folder.dat", "folder.dat"},
-        {"portfolio cut.dat", "damaged"},
-        {"portfolio tiny.dat", "damaged"},
-        {"portfolio badmap.dat", "damaged"},
-        {"portfolio current.dat --file missing-prices.dat", "missing-prices.dat"},
-        {"--file short-prices.dat portfolio current.dat", "short-prices.dat"},
+        {"portfolio missing.dat", "missing.dat", 1},
+        {"portfolio folder.dat", "folder.dat", 1},
+        {"portfolio cut.dat", "damaged", 1},
+        {"portfolio tiny.dat", "damaged", 1},
+        {"portfolio badmap.dat", "damaged", 1},
+        {"portfolio current.dat --file missing-prices.dat", "missing-prices.dat", 1},
+        {"--file short-prices.dat portfolio current.dat", "short-prices.dat", 1},
     };
     for (const auto& c : cases) {
         const Result result = runCli(folder, c.arguments);
-        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_EQ(result.status, c.status) << c.arguments;
         EXPECT_EQ(result.out, "") << c.arguments;
         EXPECT_EQ(result.err.rfind("stockvane-cli: ", 0), 0u) << c.arguments << ": " << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c.arguments;

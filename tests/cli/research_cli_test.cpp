@@ -58,7 +58,7 @@ BacktestSettings measured(BacktestType type, bool simple = true) {
 
 class ResearchCliTest : public ::testing::Test {
   protected:
-    void SetUp() override { savePricesFile(folder.path(), store); }
+    void SetUp() override { EXPECT_TRUE(savePricesFile(folder.path(), store)); }
     const PriceStore store = walkMarket();
     TempFolder folder;
 };

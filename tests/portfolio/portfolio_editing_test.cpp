@@ -50,11 +50,11 @@ TEST(PortfolioEditing, TypedTextsCommitNormalisedOrComeBackWithAReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in field " + std::to_string(fieldIndex(c.field)));
         const CellCommit commit = commitTypedCell(c.field, c.typed, c.previous, {}, ',');
-        EXPECT_EQ(commit.accepted, c.accepted);
-        if (c.accepted) {
-            EXPECT_EQ(commit.text, c.text);
+        EXPECT_EQ(commit && *commit, c.accepted);
+        if (c.accepted && commit && *commit) {
+            EXPECT_EQ(**commit, c.text);
         }
-        EXPECT_EQ(!commit.error.empty(), c.explained) << commit.error;
+        EXPECT_EQ(!commit, c.explained) << commit.error();
     }
 }
 

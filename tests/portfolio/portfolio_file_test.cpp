@@ -97,7 +97,7 @@ void expectWholeGrid(const PortfolioGrid& grid) {
 
 TEST(PortfolioFile, EmptyPortfolioIsTheFiveByteHeaderAndLoadsAsTwoRows) {
     TempFolder folder;
-    ASSERT_EQ(savePortfolio(folder.path(), "Empty", PortfolioGrid{}), "");
+    ASSERT_TRUE(savePortfolio(folder.path(), "Empty", PortfolioGrid{}));
     EXPECT_EQ(readBytes(folder / "Empty.dat"), identityHeader);
 
     const PortfolioLoad load = getPortfolioFile(folder.path(), "Empty", true, store);
@@ -121,9 +121,9 @@ TEST(PortfolioFile, CurrentLayoutFillsTheStoredCellsAndWritesTheSameBytesBack) {
     EXPECT_EQ(load.grid.field(1, F::PriceNow), "");
     expectWholeGrid(load.grid);
 
-    const PortfolioBytes saved = serialisePortfolio(load.grid);
-    ASSERT_EQ(saved.error, "");
-    EXPECT_EQ(saved.bytes, file);
+    const Result<Bytes> saved = serialisePortfolio(load.grid);
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(*saved, file);
 }
 
 TEST(PortfolioFile, ReorderedColumnsComeBackInTheSameOrder) {
@@ -137,7 +137,7 @@ TEST(PortfolioFile, ReorderedColumnsComeBackInTheSameOrder) {
     EXPECT_EQ(load.grid.cell(2, 0), "No. Held");
 
     TempFolder folder;
-    ASSERT_EQ(savePortfolio(folder.path(), "Moved", load.grid), "");
+    ASSERT_TRUE(savePortfolio(folder.path(), "Moved", load.grid));
     EXPECT_EQ(readBytes(folder / "Moved.dat"), file);
     EXPECT_EQ(getPortfolioFile(folder.path(), "Moved", true, store).grid.portfolioColumn(), map);
 }
@@ -167,7 +167,7 @@ TEST(PortfolioFile, ShortHeaderLayoutHasItsOwnMapAndNoNumberHeld) {
     EXPECT_EQ(load.grid.field(1, F::NoHeld), "0");
 
     // Saving rewrites it in the current layout with the same map.
-    EXPECT_EQ(serialisePortfolio(load.grid).bytes,
+    EXPECT_EQ(serialisePortfolio(load.grid).value(),
               join({{0x10, 0x32, 0x64, 0x75, 0x98},
                     currentRecord("VODAFONE", 0x4000 + 120, LeapDay2004, 0)}));
 }
@@ -185,7 +185,7 @@ TEST(PortfolioFile, HeaderlessLayoutHasNoDateNorNumberHeld) {
     EXPECT_EQ(storedCells(load.grid, 2), (Cells{"XYZ      ", "-", "-", "0"}));
 
     EXPECT_EQ(
-        serialisePortfolio(load.grid).bytes,
+        serialisePortfolio(load.grid).value(),
         join({identityHeader, currentRecord("ABC", 12, 0, 0), currentRecord("XYZ", 0, 0, 0)}));
 }
 
@@ -262,9 +262,9 @@ TEST(PortfolioFile, ImpossibleStoredDatesShowAsNoDateCountAsDamageAndSaveAgain) 
     EXPECT_EQ(load.grid.field(2, F::DateOfPurchase), "29/2/2004");
     EXPECT_EQ(load.grid.field(3, F::DateOfPurchase), "-");
     EXPECT_EQ(load.grid.field(4, F::DateOfPurchase), "-");
-    const PortfolioBytes saved = serialisePortfolio(load.grid);
-    EXPECT_EQ(saved.error, "") << "the rest of the file can be saved";
-    EXPECT_EQ(saved.bytes.size(), portfolioFileSize(4));
+    const Result<Bytes> saved = serialisePortfolio(load.grid);
+    ASSERT_TRUE(saved) << "the rest of the file can be saved: " << saved.error();
+    EXPECT_EQ(saved->size(), portfolioFileSize(4));
 }
 
 TEST(PortfolioFile, AnExtensionInCapitalsIsTheSamePortfolioForEveryStep) {
@@ -279,7 +279,7 @@ TEST(PortfolioFile, AnExtensionInCapitalsIsTheSamePortfolioForEveryStep) {
     load.grid.setField(2, F::NameOfShare, "XYZ      ");
     load.grid.setField(2, F::DateOfPurchase, "-");
     load.grid.setField(2, F::NoHeld, "3");
-    ASSERT_EQ(savePortfolio(folder.path(), "GROWTH", load.grid), "");
+    ASSERT_TRUE(savePortfolio(folder.path(), "GROWTH", load.grid));
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         files.push_back(entry.path().filename().string());
@@ -302,13 +302,13 @@ TEST(PortfolioFile, TheListIsSortedByNameWithoutRegardToCase) {
 TEST(PortfolioFile, SaveKeepsThePreviousVersionAsBackupAndUndoFlagsFollow) {
     TempFolder folder;
     PortfolioGrid grid;
-    ASSERT_EQ(savePortfolio(folder.path(), "Growth", grid), "");
+    ASSERT_TRUE(savePortfolio(folder.path(), "Growth", grid));
     const int row = grid.appendHolding();
     grid.setField(row, F::NameOfShare, "ABC      ");
     grid.setField(row, F::PricePaid, "10\xBD");
     grid.setField(row, F::DateOfPurchase, "-");
     grid.setField(row, F::NoHeld, "+300");
-    ASSERT_EQ(savePortfolio(folder.path(), "Growth", grid), "");
+    ASSERT_TRUE(savePortfolio(folder.path(), "Growth", grid));
 
     EXPECT_EQ(readBytes(folder / "Growth.bak"), identityHeader);
     EXPECT_EQ(readBytes(folder / "Growth.dat"),
@@ -364,11 +364,16 @@ TEST(PortfolioFile, RefusedCellsNameTheRowAndTouchNoFile) {
         }
         grid.setField(2, c.field, c.text);
 
-        const PortfolioBytes bytes = serialisePortfolio(grid);
-        EXPECT_EQ(bytes.errorRow, 2);
-        EXPECT_EQ(bytes.errorField, c.field);
-        const std::string error = savePortfolio(folder.path(), "P", grid);
-        EXPECT_NE(error.find("Row 2 (XYZ)"), std::string::npos) << error;
+        const Result<Bytes> bytes = serialisePortfolio(grid);
+        ASSERT_FALSE(bytes);
+        EXPECT_EQ(bytes.error().rfind(
+                      "Row 2 (XYZ): \"" + std::string(c.text) + "\" is not " +
+                          (c.field == F::NoHeld ? "a whole number held" : "a date of purchase"),
+                      0),
+                  0u)
+            << bytes.error();
+        const Result<void> saved = savePortfolio(folder.path(), "P", grid);
+        EXPECT_EQ(saved.error(), bytes.error());
         EXPECT_EQ(readBytes(folder / "P.dat"), before.dat);
         EXPECT_EQ(readBytes(folder / "P.bak"), before.bak);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
@@ -384,7 +389,7 @@ TEST(PortfolioFile, FailedWriteLeavesBothFilesAsTheyWere) {
     const std::filesystem::path moved = folder.path().string() + ".away";
     std::filesystem::rename(folder.path(), moved);
     writeBytes(folder.path(), {0});
-    EXPECT_NE(savePortfolio(folder.path(), "P", PortfolioGrid{}), "");
+    EXPECT_FALSE(savePortfolio(folder.path(), "P", PortfolioGrid{}));
     std::filesystem::remove(folder.path());
     std::filesystem::rename(moved, folder.path());
     EXPECT_EQ(readBytes(folder / "P.dat"), before.dat);
@@ -416,7 +421,7 @@ TEST(PortfolioFile, At587HoldingsTheFileIsStillListedAndAt588ItIsNot) {
             grid.setField(row, F::NoHeld, "0");
         }
         TempFolder folder;
-        ASSERT_EQ(savePortfolio(folder.path(), "Big", grid), "");
+        ASSERT_TRUE(savePortfolio(folder.path(), "Big", grid));
         const auto size = std::filesystem::file_size(folder / "Big.dat");
         EXPECT_EQ(size, holdings == 587 ? 9984u : 10001u);
         EXPECT_EQ(isListedPortfolioSize(size), holdings == 587);

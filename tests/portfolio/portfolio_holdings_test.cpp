@@ -38,10 +38,10 @@ TEST(PortfolioHoldings, AddedHoldingsTakeTheLatestPriceAndRemovingKeepsTheEmptyR
 
 TEST(PortfolioNames, RefusesNamesThatCannotNameItsOwnFiles) {
     for (const char* good : {"Growth", "ISA 2026", "Pension-fund", "\xC3\xA9pargne"})
-        EXPECT_EQ(portfolioNameProblem(good), "") << good;
+        EXPECT_TRUE(checkPortfolioName(good)) << good;
     for (const char* bad : {"", " Growth", "Growth ", "a/b", "a\\b", "a:b", "a*", "a?", "\"a\"",
                             "<a>", "a|b", "a\tb", ".", "..", "Growth.", "stockvane", "StockVane"})
-        EXPECT_NE(portfolioNameProblem(bad), "") << bad;
+        EXPECT_FALSE(checkPortfolioName(bad)) << bad;
     EXPECT_TRUE(samePortfolioName("Growth", "gROWTH"));
     EXPECT_FALSE(samePortfolioName("Growth", "Growth2"));
 }
@@ -67,7 +67,7 @@ TEST(DemoPortfolio, ADozenPricedLiveSharesBoughtAYearAgo) {
         EXPECT_GT(pounds, 900);
         EXPECT_LT(pounds, 4200);
     }
-    EXPECT_EQ(serialisePortfolio(grid).error, "");
+    EXPECT_TRUE(serialisePortfolio(grid));
     EXPECT_EQ(demoPortfolio(testing::makeStore({"ONE", "TWO"}), 12, {}).holdingCount(), 2);
 }
 

@@ -69,12 +69,12 @@ TEST_F(SmallMarket, AnswersFollowTheRequestDate) {
     const std::vector<MarketDay> days = db.days();
     for (const auto& c : cases) {
         const ServerAnswer answer = buildAnswer(db, days, c.date).value();
-        const DecodedAnswer decoded = decodePriceAnswer(answer.body);
-        ASSERT_TRUE(decoded.answer) << c.what << ": " << decoded.error;
-        EXPECT_EQ(decoded.answer->newDayCount, c.status) << c.what;
+        const Result<PriceAnswer> decoded = decodePriceAnswer(answer.body);
+        ASSERT_TRUE(decoded) << c.what << ": " << decoded.error();
+        EXPECT_EQ(decoded->newDayCount, c.status) << c.what;
         EXPECT_EQ(answer.dayCount, static_cast<int>(c.dayDates.size())) << c.what;
         std::vector<PackedDate> dates;
-        for (const AnswerDay& day : decoded.answer->days)
+        for (const AnswerDay& day : decoded->days)
             dates.push_back(day.date);
         EXPECT_EQ(dates, c.dayDates) << c.what;
         if (c.dayDates.empty()) {
@@ -113,12 +113,13 @@ TEST(LongGap, ClientCatchesUpInAnswersOf252Days) {
     for (int request = 0; request < 10; ++request) {
         const ServerAnswer answer =
             buildAnswer(db, days, client->marketDates[DayCount - 1]).value();
-        const DecodedAnswer decoded = decodePriceAnswer(answer.body);
-        ASSERT_TRUE(decoded.answer) << decoded.error;
-        if (decoded.answer->newDayCount == 0) break;
-        answerSizes.push_back(decoded.answer->newDayCount);
-        const MergeResult merged = applyPriceAnswer(*client, *decoded.answer);
-        ASSERT_EQ(merged.outcome, MergeOutcome::Merged) << merged.error;
+        const Result<PriceAnswer> decoded = decodePriceAnswer(answer.body);
+        ASSERT_TRUE(decoded) << decoded.error();
+        if (decoded->newDayCount == 0) break;
+        answerSizes.push_back(decoded->newDayCount);
+        const Result<MergedAnswer> merged = applyPriceAnswer(*client, *decoded);
+        ASSERT_TRUE(merged) << merged.error();
+        EXPECT_EQ(merged->outcome, MergeOutcome::Merged);
     }
     const int gap = static_cast<int>(days.size()) - 101;
     std::vector<int> expected(static_cast<std::size_t>(gap / MaxAnswerDays), MaxAnswerDays);

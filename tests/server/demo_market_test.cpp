@@ -108,10 +108,11 @@ TEST_F(DemoMarketTest, ClientUpdatingFiveDaysAtOnceEqualsTheExport) {
     std::vector<AnswerDay> answerDays;
     for (auto& [day, block] : db->blocks(last - 4, last))
         answerDays.push_back({day.date, block});
-    const DecodedAnswer decoded = decodePriceAnswer(encodePriceAnswer(answerDays));
-    ASSERT_TRUE(decoded.answer) << decoded.error;
-    const MergeResult merged = applyPriceAnswer(*older, *decoded.answer);
-    ASSERT_EQ(merged.outcome, MergeOutcome::Merged) << merged.error;
+    const Result<PriceAnswer> decoded = decodePriceAnswer(encodePriceAnswer(answerDays));
+    ASSERT_TRUE(decoded) << decoded.error();
+    const Result<MergedAnswer> merged = applyPriceAnswer(*older, *decoded);
+    ASSERT_TRUE(merged) << merged.error();
+    EXPECT_EQ(merged->outcome, MergeOutcome::Merged);
     EXPECT_EQ(older->shareNames, newest->shareNames);
     EXPECT_EQ(older->delistedCount, newest->delistedCount);
     EXPECT_EQ(older->marketDates, newest->marketDates);

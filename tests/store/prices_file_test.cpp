@@ -23,13 +23,13 @@ bool sameStore(const PriceStore& a, const PriceStore& b) {
 TEST(PricesFile, EmptyStoreIsHeaderAndDatesOnly) {
     TempFolder folder;
     PriceStore empty = makeStore({});
-    savePricesFile(folder.path(), empty);
+    ASSERT_TRUE(savePricesFile(folder.path(), empty));
     EXPECT_EQ(readBytes(folder / "stockvane.dat").size(), 1504u);
 
-    PriceStore loaded = makeStore({"OLD"});
-    ASSERT_TRUE(getPricesFile(folder.path(), true, loaded));
-    EXPECT_EQ(loaded.shareCount(), 0);
-    EXPECT_TRUE(sameStore(loaded, empty));
+    const Result<PriceStore> loaded = getPricesFile(folder.path(), true);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded->shareCount(), 0);
+    EXPECT_TRUE(sameStore(*loaded, empty));
     // From bytes too (the server's stored state), with nothing to copy into the rows.
     const std::optional<PriceStore> parsed = parsePrices(serialisePrices(empty));
     ASSERT_TRUE(parsed);
@@ -70,20 +70,20 @@ TEST(PricesFile, MarketOfSeveralMegabytesRoundTrips) {
         for (int d = 0; d < DayCount; ++d)
             store.priceRows[i][d] = static_cast<PackedPrice>(i * 7919 + d * 131);
     TempFolder folder;
-    savePricesFile(folder.path(), store);
+    ASSERT_TRUE(savePricesFile(folder.path(), store));
 
-    PriceStore loaded;
-    ASSERT_TRUE(getPricesFile(folder.path(), true, loaded));
-    EXPECT_TRUE(sameStore(loaded, store));
-    const PriceStore copy = loaded;
+    const Result<PriceStore> loaded = getPricesFile(folder.path(), true);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_TRUE(sameStore(*loaded, store));
+    const PriceStore copy = *loaded;
     EXPECT_TRUE(sameStore(copy, store));
 }
 
 TEST(PricesFile, SaveKeepsPreviousVersionAsBackup) {
     TempFolder folder;
-    savePricesFile(folder.path(), makeStore({"FIRST"}));
+    ASSERT_TRUE(savePricesFile(folder.path(), makeStore({"FIRST"})));
     const auto firstBytes = readBytes(folder / "stockvane.dat");
-    savePricesFile(folder.path(), makeStore({"SECOND", "THIRD"}));
+    ASSERT_TRUE(savePricesFile(folder.path(), makeStore({"SECOND", "THIRD"})));
 
     EXPECT_EQ(readBytes(folder / "stockvane.bak"), firstBytes);
     EXPECT_EQ(readBytes(folder / "stockvane.dat").size(), pricesFileSize(2));
@@ -92,14 +92,15 @@ TEST(PricesFile, SaveKeepsPreviousVersionAsBackup) {
 
 TEST(PricesFile, LoadsEitherSavedVersion) {
     TempFolder folder;
-    savePricesFile(folder.path(), makeStore({"OLDER"}));
-    savePricesFile(folder.path(), makeStore({"NEWER"}));
+    ASSERT_TRUE(savePricesFile(folder.path(), makeStore({"OLDER"})));
+    ASSERT_TRUE(savePricesFile(folder.path(), makeStore({"NEWER"})));
 
-    PriceStore store;
-    ASSERT_TRUE(getPricesFile(folder.path(), false, store));
-    EXPECT_EQ(store.shareName(0), "OLDER    ");
-    ASSERT_TRUE(getPricesFile(folder.path(), true, store));
-    EXPECT_EQ(store.shareName(0), "NEWER    ");
+    const Result<PriceStore> older = getPricesFile(folder.path(), false);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->shareName(0), "OLDER    ");
+    const Result<PriceStore> newer = getPricesFile(folder.path(), true);
+    ASSERT_TRUE(newer);
+    EXPECT_EQ(newer->shareName(0), "NEWER    ");
 }
 
 // Returns a store of `count` shares without touching the rows' memory.
@@ -111,7 +112,7 @@ PriceStore storeOfSize(int count) {
 }
 
 TEST(PricesFile, StoreBeyondTheFileLimitsIsRefusedAndNothingWritten) {
-    EXPECT_EQ(pricesFileFault(storeOfSize(MaxShareCount)), "");
+    EXPECT_TRUE(pricesFileFits(storeOfSize(MaxShareCount)));
     const struct {
         const char* label;
         PriceStore store;
@@ -130,17 +131,16 @@ TEST(PricesFile, StoreBeyondTheFileLimitsIsRefusedAndNothingWritten) {
     };
     for (const auto& c : cases) {
         TempFolder folder;
-        savePricesFile(folder.path(), makeStore({"OLDER"}));
-        savePricesFile(folder.path(), makeStore({"OLD"}));
+        ASSERT_TRUE(savePricesFile(folder.path(), makeStore({"OLDER"})));
+        ASSERT_TRUE(savePricesFile(folder.path(), makeStore({"OLD"})));
         const auto current = readBytes(folder / "stockvane.dat");
         const auto backup = readBytes(folder / "stockvane.bak");
-        try {
-            savePricesFile(folder.path(), c.store);
-            ADD_FAILURE() << c.label << ": saved";
-        } catch (const std::runtime_error& error) {
-            EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos)
-                << c.label << ": " << error.what();
-        }
+        const Result<void> saved = savePricesFile(folder.path(), c.store);
+        EXPECT_FALSE(saved) << c.label << ": saved";
+        EXPECT_NE(saved.error().find(c.fault), std::string::npos)
+            << c.label << ": " << saved.error();
+        EXPECT_EQ(pricesFileFits(c.store).error(), saved.error()) << c.label;
+        EXPECT_THROW(serialisePrices(c.store), std::invalid_argument) << c.label;
         EXPECT_EQ(readBytes(folder / "stockvane.dat"), current) << c.label;
         EXPECT_EQ(readBytes(folder / "stockvane.bak"), backup) << c.label;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2)
@@ -150,12 +150,9 @@ TEST(PricesFile, StoreBeyondTheFileLimitsIsRefusedAndNothingWritten) {
 
 TEST(PricesFile, SaveIntoMissingFolderReportsTheError) {
     TempFolder folder;
-    try {
-        savePricesFile(folder / "missing", makeStore({"X"}));
-        FAIL() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("stockvane.dat"), std::string::npos);
-    }
+    const Result<void> saved = savePricesFile(folder / "missing", makeStore({"X"}));
+    ASSERT_FALSE(saved) << "no error";
+    EXPECT_NE(saved.error().find("stockvane.dat"), std::string::npos) << saved.error();
 }
 
 struct DamageCase {
@@ -163,7 +160,7 @@ struct DamageCase {
     void (*damage)(std::vector<unsigned char>&);
 };
 
-TEST(PricesFile, DamagedFileIsRefusedAndStoreUnchanged) {
+TEST(PricesFile, DamagedFileIsRefused) {
     const DamageCase cases[] = {
         {"truncated", [](std::vector<unsigned char>& b) { b.pop_back(); }},
         {"over-long", [](std::vector<unsigned char>& b) { b.push_back(0); }},
@@ -178,10 +175,7 @@ TEST(PricesFile, DamagedFileIsRefusedAndStoreUnchanged) {
         c.damage(bytes);
         writeBytes(folder / "stockvane.dat", bytes);
 
-        PriceStore store = makeStore({"KEEP"});
-        const PriceStore before = store;
-        EXPECT_FALSE(getPricesFile(folder.path(), true, store)) << c.label;
-        EXPECT_TRUE(sameStore(store, before)) << c.label;
+        EXPECT_FALSE(getPricesFile(folder.path(), true)) << c.label;
     }
 }
 
@@ -216,26 +210,22 @@ TEST(PricesFile, RefusalNamesTheReason) {
         TempFolder folder;
         const auto path = folder / "stockvane.dat";
         c.make(path);
-        EXPECT_EQ(loadPricesFile(path).reason, c.reason) << c.label;
-        PriceStore store = makeStore({"KEEP"});
-        std::string reason;
-        EXPECT_FALSE(getPricesFile(folder.path(), true, store, &reason)) << c.label;
-        EXPECT_EQ(reason, c.reason) << c.label;
-        EXPECT_EQ(store.shareName(0), "KEEP     ") << c.label;
+        EXPECT_EQ(loadPricesFile(path).error(), c.reason) << c.label;
+        const Result<PriceStore> read = getPricesFile(folder.path(), true);
+        EXPECT_FALSE(read) << c.label;
+        EXPECT_EQ(read.error(), c.reason) << c.label;
     }
     TempFolder folder;
-    savePricesFile(folder.path(), makeStore({"AAA"}));
-    const PricesRead read = loadPricesFile(folder / "stockvane.dat");
-    EXPECT_TRUE(read.store);
-    EXPECT_EQ(read.reason, "");
+    ASSERT_TRUE(savePricesFile(folder.path(), makeStore({"AAA"})));
+    const Result<PriceStore> read = loadPricesFile(folder / "stockvane.dat");
+    EXPECT_TRUE(read);
+    EXPECT_EQ(read.error(), "");
 }
 
 TEST(PricesFile, MissingFileIsRefused) {
     TempFolder folder;
-    PriceStore store = makeStore({"KEEP"});
-    EXPECT_FALSE(getPricesFile(folder.path(), true, store));
-    EXPECT_FALSE(getPricesFile(folder.path(), false, store));
-    EXPECT_EQ(store.shareName(0), "KEEP     ");
+    EXPECT_EQ(getPricesFile(folder.path(), true).error(), "it does not exist");
+    EXPECT_EQ(getPricesFile(folder.path(), false).error(), "it does not exist");
 }
 
 } // namespace

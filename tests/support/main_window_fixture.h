@@ -45,7 +45,7 @@ class MainWindowTest : public ::testing::Test {
     }
 
     void writePrices(const std::vector<std::string>& names, int delisted = 0) {
-        savePricesFile(folder.path(), testing::makeStore(names, delisted));
+        EXPECT_TRUE(savePricesFile(folder.path(), testing::makeStore(names, delisted)));
     }
     MainWindow& open() {
         window =

@@ -22,7 +22,7 @@ PageHarness::~PageHarness() {
 }
 
 void PageHarness::setStore(const PriceStore& store) {
-    savePricesFile(folder.path(), store);
+    EXPECT_TRUE(savePricesFile(folder.path(), store));
     EXPECT_TRUE(document.loadAtStart());
     rightControls.clear();
     refreshes = 0;

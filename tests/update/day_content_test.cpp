@@ -35,12 +35,12 @@ TEST(DayContent, EncodesLittleEndianFieldsAndNameSlots) {
         putWord(expected, word);
     EXPECT_EQ(encodeDayContent(fullDay()), expected);
 
-    const DecodedDay decoded = decodeDayContent(expected, 4);
-    ASSERT_TRUE(decoded.content) << decoded.error;
-    EXPECT_EQ(decoded.content->corrections, fullDay().corrections);
-    EXPECT_EQ(decoded.content->leavers, fullDay().leavers);
-    EXPECT_EQ(decoded.content->newNames, std::vector<std::string>{"NEWCO    "});
-    EXPECT_EQ(decoded.content->prices, fullDay().prices);
+    const Result<DayContent> decoded = decodeDayContent(expected, 4);
+    ASSERT_TRUE(decoded) << decoded.error();
+    EXPECT_EQ(decoded->corrections, fullDay().corrections);
+    EXPECT_EQ(decoded->leavers, fullDay().leavers);
+    EXPECT_EQ(decoded->newNames, std::vector<std::string>{"NEWCO    "});
+    EXPECT_EQ(decoded->prices, fullDay().prices);
 }
 
 TEST(DayContent, EveryShortenedContentEndsEarlyAndLeavesTheStoreAlone) {
@@ -48,8 +48,10 @@ TEST(DayContent, EveryShortenedContentEndsEarlyAndLeavesTheStoreAlone) {
     const Bytes bytes = encodeDayContent(fullDay());
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         PriceStore store = original;
-        const std::string error = mergeDayBlock(
-            store, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(size)), DayCount - 1);
+        const std::string error =
+            mergeDayBlock(store, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(size)),
+                          DayCount - 1)
+                .error();
         EXPECT_NE(error.find("ends early"), std::string::npos) << size << ": " << error;
         expectSameStore(store, original);
     }
@@ -88,7 +90,7 @@ TEST(DayContent, FaultyFieldsAreRejectedAndLeaveTheStoreAlone) {
     const PriceStore original = fixtureStore();
     for (const auto& c : cases) {
         PriceStore store = original;
-        const std::string error = mergeDayBlock(store, c.content, c.day);
+        const std::string error = mergeDayBlock(store, c.content, c.day).error();
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
         expectSameStore(store, original);
     }

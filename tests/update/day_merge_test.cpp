@@ -17,9 +17,9 @@ constexpr int Last = DayCount - 1;
 // Applies one answer day per content to a copy of the store and returns the copy.
 PriceStore applied(const PriceStore& store, const std::vector<DayContent>& days) {
     PriceStore updated = store;
-    const MergeResult merged = applyPriceAnswer(updated, answerOf(store, days));
-    EXPECT_EQ(merged.error, "");
-    EXPECT_EQ(merged.outcome, MergeOutcome::Merged);
+    const Result<MergedAnswer> merged = applyPriceAnswer(updated, answerOf(store, days));
+    EXPECT_EQ(merged.error(), "");
+    EXPECT_EQ(merged->outcome, MergeOutcome::Merged);
     return updated;
 }
 
@@ -214,16 +214,16 @@ TEST(DayMerge, AnswerThatWouldPassTheShareLimitIsRefusedWhole) {
     const PriceAnswer answer =
         answerOf(store, {dayWithNewShares(live, 0, 200), dayWithNewShares(live + 200, 200, 200)});
     PriceStore updated = store;
-    const MergeResult merged = applyPriceAnswer(updated, answer);
-    EXPECT_EQ(merged.outcome, MergeOutcome::Refused);
-    EXPECT_NE(merged.error.find("Day 2 of 2"), std::string::npos) << merged.error;
-    EXPECT_NE(merged.error.find("65635 shares, more than the 65535"), std::string::npos)
-        << merged.error;
+    const Result<MergedAnswer> merged = applyPriceAnswer(updated, answer);
+    EXPECT_FALSE(merged);
+    EXPECT_NE(merged.error().find("Day 2 of 2"), std::string::npos) << merged.error();
+    EXPECT_NE(merged.error().find("65635 shares, more than the 65535"), std::string::npos)
+        << merged.error();
     EXPECT_EQ(updated.shareCount(), live);
     EXPECT_EQ(updated.marketDates, store.marketDates);
 
     const PriceAnswer upToTheLimit = answerOf(store, {dayWithNewShares(live, 0, 300)});
-    ASSERT_EQ(applyPriceAnswer(updated, upToTheLimit).outcome, MergeOutcome::Merged);
+    ASSERT_EQ(applyPriceAnswer(updated, upToTheLimit)->outcome, MergeOutcome::Merged);
     EXPECT_EQ(updated.shareCount(), MaxShareCount);
 }
 
@@ -237,8 +237,9 @@ TEST(DayMerge, FullAnswerShiftsBy252AndKeepsTheOlderDays) {
         days.push_back(pricesOnly(pricesFrom(10 * k, 4)));
     const PriceAnswer answer = answerOf(before, days);
     PriceStore after = before;
-    const MergeResult merged = applyPriceAnswer(after, answer);
-    ASSERT_EQ(merged.outcome, MergeOutcome::Merged) << merged.error;
+    const Result<MergedAnswer> merged = applyPriceAnswer(after, answer);
+    ASSERT_TRUE(merged) << merged.error();
+    EXPECT_EQ(merged->outcome, MergeOutcome::Merged);
 
     constexpr int Kept = DayCount - MaxAnswerDays;
     ASSERT_EQ(Kept, 498);
@@ -286,9 +287,10 @@ TEST(DayMerge, SummaryCountsWhatTheDaysBrought) {
     };
     for (const auto& c : cases) {
         PriceStore store = before;
-        const MergeResult merged = applyPriceAnswer(store, answerOf(before, c.days));
-        ASSERT_EQ(merged.outcome, MergeOutcome::Merged) << c.name << ": " << merged.error;
-        const UpdateSummary& s = merged.summary;
+        const Result<MergedAnswer> merged = applyPriceAnswer(store, answerOf(before, c.days));
+        ASSERT_TRUE(merged) << c.name << ": " << merged.error();
+        EXPECT_EQ(merged->outcome, MergeOutcome::Merged);
+        const UpdateSummary& s = merged->summary;
         EXPECT_EQ(s, c.expected) << c.name << ": " << s.daysAdded << " days to " << s.latestDate
                                  << ", " << s.newIssues << " new, " << s.returnedShares
                                  << " returned, " << s.leftShares << " left";
@@ -322,12 +324,12 @@ TEST(DayMerge, ProgressFollowsEachDayAndCanStopTheMerge) {
     for (const auto& c : cases) {
         PriceStore store = before;
         std::vector<int> calls;
-        const MergeResult merged = applyPriceAnswer(store, answer, [&](int days) {
+        const Result<MergedAnswer> merged = applyPriceAnswer(store, answer, [&](int days) {
             calls.push_back(days);
             return days != c.stopAfter;
         });
         EXPECT_EQ(calls, c.calls) << "stop after " << c.stopAfter;
-        EXPECT_EQ(merged.outcome, c.outcome) << "stop after " << c.stopAfter;
+        EXPECT_EQ(merged->outcome, c.outcome) << "stop after " << c.stopAfter;
     }
 }
 
@@ -355,13 +357,14 @@ TEST(DayMerge, RefusedAnswerLeavesTheStoreAsItWas) {
     for (const auto& c : cases) {
         PriceStore store = before;
         int calls = 0;
-        const MergeResult merged = applyPriceAnswer(store, answerOf(before, c.days), [&](int) {
-            ++calls;
-            return true;
-        });
-        EXPECT_EQ(merged.outcome, MergeOutcome::Refused) << c.name;
-        EXPECT_NE(merged.error.find("Day 3 of 3"), std::string::npos) << merged.error;
-        EXPECT_NE(merged.error.find(c.error), std::string::npos) << merged.error;
+        const Result<MergedAnswer> merged =
+            applyPriceAnswer(store, answerOf(before, c.days), [&](int) {
+                ++calls;
+                return true;
+            });
+        EXPECT_FALSE(merged) << c.name;
+        EXPECT_NE(merged.error().find("Day 3 of 3"), std::string::npos) << merged.error();
+        EXPECT_NE(merged.error().find(c.error), std::string::npos) << merged.error();
         EXPECT_EQ(calls, 0) << c.name;
         expectSameStore(store, before);
     }

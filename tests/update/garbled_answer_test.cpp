@@ -19,13 +19,13 @@ struct Updated {
     std::string error;
 };
 Updated update(const PriceStore& store, const std::string& body) {
-    DecodedAnswer decoded = decodePriceAnswer(body);
-    if (!decoded.answer) return {std::nullopt, decoded.error};
+    Result<PriceAnswer> decoded = decodePriceAnswer(body);
+    if (!decoded) return {std::nullopt, decoded.error()};
     PriceStore copy = store;
-    MergeResult merged = applyPriceAnswer(copy, *decoded.answer);
-    if (merged.outcome == MergeOutcome::Refused) {
+    Result<MergedAnswer> merged = applyPriceAnswer(copy, *decoded);
+    if (!merged) {
         expectSameStore(copy, store); // refused before anything changed
-        return {std::nullopt, merged.error};
+        return {std::nullopt, merged.error()};
     }
     return {std::move(copy), {}};
 }

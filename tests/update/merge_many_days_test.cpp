@@ -79,16 +79,17 @@ TEST(ManyDays, AnswerMergedWholeEqualsItsDaysMergedOneByOne) {
         const Market m = busyMarket(dayCount);
         const PriceAnswer answer = answerOf(m.store, m.days);
         PriceStore whole = m.store;
-        const MergeResult merged = applyPriceAnswer(whole, answer);
-        ASSERT_EQ(merged.outcome, MergeOutcome::Merged) << merged.error;
-        EXPECT_GT(merged.summary.returnedShares, 0);
+        const Result<MergedAnswer> merged = applyPriceAnswer(whole, answer);
+        ASSERT_TRUE(merged) << merged.error();
+        EXPECT_EQ(merged->outcome, MergeOutcome::Merged);
+        EXPECT_GT(merged->summary.returnedShares, 0);
 
         PriceStore byDay = m.store;
         byDay.shiftWindow(dayCount);
         for (int k = 0; k < dayCount; ++k) {
             const int day = DayCount - dayCount + k;
             byDay.marketDates[day] = answer.days[k].date;
-            ASSERT_EQ(mergeDayBlock(byDay, encodeDayContent(m.days[k]), day), "") << k;
+            ASSERT_EQ(mergeDayBlock(byDay, encodeDayContent(m.days[k]), day).error(), "") << k;
         }
         expectSameStore(whole, byDay);
         EXPECT_GT(whole.shareCount(), m.store.shareCount()) << dayCount;
@@ -120,9 +121,9 @@ TEST(ManyDays, TheFirstFaultyDayIsNamedWhereverItsBlockIsInflated) {
         for (const auto& [day, block] : c.blocks)
             answer.days[static_cast<std::size_t>(day)].block = block;
         PriceStore store = m.store;
-        const MergeResult merged = applyPriceAnswer(store, answer);
-        EXPECT_EQ(merged.outcome, MergeOutcome::Refused) << c.name;
-        EXPECT_EQ(merged.error.rfind(c.error, 0), 0u) << c.name << ": " << merged.error;
+        const Result<MergedAnswer> merged = applyPriceAnswer(store, answer);
+        EXPECT_FALSE(merged) << c.name;
+        EXPECT_EQ(merged.error().rfind(c.error, 0), 0u) << c.name << ": " << merged.error();
         expectSameStore(store, m.store);
     }
 }
@@ -136,10 +137,13 @@ TEST(InflateAhead, GivesEachDayAsInflatingItAloneDoes) {
     for (std::size_t taken : {answer.days.size(), std::size_t{3}}) {
         InflateAhead blocks(answer);
         for (std::size_t k = 0; k < taken; ++k) {
-            const InflatedBlock alone = inflateDayBlock(answer.days[k].block);
-            const InflatedBlock ahead = blocks.take(k);
-            EXPECT_EQ(ahead.content, alone.content) << k;
-            EXPECT_EQ(ahead.error, alone.error) << k;
+            const Result<Bytes> alone = inflateDayBlock(answer.days[k].block);
+            const Result<Bytes> ahead = blocks.take(k);
+            ASSERT_EQ(ahead.has_value(), alone.has_value()) << k;
+            if (ahead) {
+                EXPECT_EQ(*ahead, *alone) << k;
+            }
+            EXPECT_EQ(ahead.error(), alone.error()) << k;
         }
     }
 }

@@ -29,12 +29,12 @@ TEST(PriceAnswer, OneDayAnswerLaysOutHeaderBlockAndFiller) {
     EXPECT_EQ(body.substr(7, 2), "\x02\x05"s);
     EXPECT_EQ(body.substr(9, 517), std::string(block.begin(), block.end()));
 
-    const DecodedAnswer decoded = decodePriceAnswer(body);
-    ASSERT_TRUE(decoded.answer) << decoded.error;
-    EXPECT_EQ(decoded.answer->newDayCount, 1);
-    ASSERT_EQ(decoded.answer->days.size(), 1u);
-    EXPECT_EQ(decoded.answer->days[0].date, packDate(17, 7, 6));
-    EXPECT_EQ(decoded.answer->days[0].block, block);
+    const Result<PriceAnswer> decoded = decodePriceAnswer(body);
+    ASSERT_TRUE(decoded) << decoded.error();
+    EXPECT_EQ(decoded->newDayCount, 1);
+    ASSERT_EQ(decoded->days.size(), 1u);
+    EXPECT_EQ(decoded->days[0].date, packDate(17, 7, 6));
+    EXPECT_EQ(decoded->days[0].block, block);
 }
 
 TEST(PriceAnswer, DecodesHandWrittenAnswerForFourteenthOfJuly2006) {
@@ -44,22 +44,22 @@ TEST(PriceAnswer, DecodesHandWrittenAnswerForFourteenthOfJuly2006) {
                              "\x00\x0B"
                              "ABCDEFGHIJK"
                              "!"s;
-    const DecodedAnswer decoded = decodePriceAnswer(body);
-    ASSERT_TRUE(decoded.answer) << decoded.error;
-    EXPECT_EQ(decoded.answer->days.at(0).date, 3310);
-    EXPECT_EQ(decoded.answer->days[0].block, Bytes(body.begin() + 9, body.begin() + 20));
+    const Result<PriceAnswer> decoded = decodePriceAnswer(body);
+    ASSERT_TRUE(decoded) << decoded.error();
+    EXPECT_EQ(decoded->days.at(0).date, 3310);
+    EXPECT_EQ(decoded->days[0].block, Bytes(body.begin() + 9, body.begin() + 20));
 
-    EXPECT_FALSE(decodePriceAnswer(body.substr(0, body.size() - 1)).answer) << "no filler";
+    EXPECT_FALSE(decodePriceAnswer(body.substr(0, body.size() - 1))) << "no filler";
 }
 
 TEST(PriceAnswer, BytesAfterTheLastFillerAreIgnored) {
     const Bytes block = randomBytes(40, 2);
     const std::string body = encodePriceAnswer({{packDate(17, 7, 6), block}});
     for (const std::string& extra : {"\n"s, "\r\n"s, "!"s, std::string(1000, '\0')}) {
-        const DecodedAnswer decoded = decodePriceAnswer(body + extra);
-        ASSERT_TRUE(decoded.answer) << extra.size() << " bytes: " << decoded.error;
-        ASSERT_EQ(decoded.answer->days.size(), 1u);
-        EXPECT_EQ(decoded.answer->days[0].block, block) << extra.size() << " bytes";
+        const Result<PriceAnswer> decoded = decodePriceAnswer(body + extra);
+        ASSERT_TRUE(decoded) << extra.size() << " bytes: " << decoded.error();
+        ASSERT_EQ(decoded->days.size(), 1u);
+        EXPECT_EQ(decoded->days[0].block, block) << extra.size() << " bytes";
     }
 }
 
@@ -67,14 +67,14 @@ TEST(PriceAnswer, BodyAboveTheCapIsRefusedUnread) {
     ASSERT_EQ(MaxAnswerBytes, 64u * 1024 * 1024);
     std::string body = encodePriceAnswer({{packDate(17, 7, 6), randomBytes(40, 2)}});
     body.resize(MaxAnswerBytes, '\n');
-    EXPECT_TRUE(decodePriceAnswer(body).answer) << "exactly at the cap";
+    EXPECT_TRUE(decodePriceAnswer(body)) << "exactly at the cap";
     body += '\n';
-    const DecodedAnswer decoded = decodePriceAnswer(body);
-    EXPECT_FALSE(decoded.answer);
-    EXPECT_EQ(decoded.error, "The price server's answer is larger than 64 MB.");
-    EXPECT_EQ(decoded.error, oversizedAnswerError());
+    const Result<PriceAnswer> decoded = decodePriceAnswer(body);
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(decoded.error(), "The price server's answer is larger than 64 MB.");
+    EXPECT_EQ(decoded.error(), oversizedAnswerError());
     body[0] = '\0';
-    EXPECT_FALSE(decodePriceAnswer(body).answer) << "even a status answer";
+    EXPECT_FALSE(decodePriceAnswer(body)) << "even a status answer";
 }
 
 TEST(PriceAnswer, FillerIsTheDigitCountOfTheStreamLength) {
@@ -97,23 +97,23 @@ TEST(PriceAnswer, SeveralDaysRoundTrip) {
         days.push_back({date, compressDayBlock(contents.back())});
         date = static_cast<PackedDate>(date + 1);
     }
-    const DecodedAnswer decoded = decodePriceAnswer(encodePriceAnswer(days));
-    ASSERT_TRUE(decoded.answer) << decoded.error;
-    ASSERT_EQ(decoded.answer->days.size(), days.size());
+    const Result<PriceAnswer> decoded = decodePriceAnswer(encodePriceAnswer(days));
+    ASSERT_TRUE(decoded) << decoded.error();
+    ASSERT_EQ(decoded->days.size(), days.size());
     for (std::size_t k = 0; k < days.size(); ++k) {
-        EXPECT_EQ(decoded.answer->days[k].date, days[k].date);
-        const InflatedBlock inflated = inflateDayBlock(decoded.answer->days[k].block);
-        ASSERT_TRUE(inflated.content) << inflated.error;
-        EXPECT_EQ(*inflated.content, contents[k]);
+        EXPECT_EQ(decoded->days[k].date, days[k].date);
+        const Result<Bytes> inflated = inflateDayBlock(decoded->days[k].block);
+        ASSERT_TRUE(inflated) << inflated.error();
+        EXPECT_EQ(*inflated, contents[k]);
     }
 }
 
 TEST(PriceAnswer, StatusBytesGiveAnAnswerWithoutDays) {
     for (int status : {0, 253, 254, 255}) {
-        const DecodedAnswer decoded = decodePriceAnswer(encodeStatusAnswer(status));
-        ASSERT_TRUE(decoded.answer) << status;
-        EXPECT_EQ(decoded.answer->newDayCount, status);
-        EXPECT_TRUE(decoded.answer->days.empty());
+        const Result<PriceAnswer> decoded = decodePriceAnswer(encodeStatusAnswer(status));
+        ASSERT_TRUE(decoded) << status;
+        EXPECT_EQ(decoded->newDayCount, status);
+        EXPECT_TRUE(decoded->days.empty());
     }
 }
 
@@ -135,9 +135,9 @@ TEST(DayBlock, HintIsContentSizeAndNotTrustedWhenInflating) {
     for (int hint : {0, 1, 65535}) {
         block[0] = static_cast<unsigned char>(hint & 0xFF);
         block[1] = static_cast<unsigned char>(hint >> 8);
-        const InflatedBlock inflated = inflateDayBlock(block);
-        ASSERT_TRUE(inflated.content) << inflated.error;
-        EXPECT_EQ(*inflated.content, content) << "hint " << hint;
+        const Result<Bytes> inflated = inflateDayBlock(block);
+        ASSERT_TRUE(inflated) << inflated.error();
+        EXPECT_EQ(*inflated, content) << "hint " << hint;
     }
     EXPECT_EQ(compressDayBlock(Bytes(70000, 1))[0], 0) << "no hint above 65535 bytes";
 }
@@ -162,10 +162,10 @@ TEST(DayBlock, BrokenStreamsAreRejected) {
         {"bad checksum", changed([last = good.size() - 1](Bytes& b) { b[last] ^= 1; }), "corrupt"},
     };
     for (const auto& c : cases) {
-        const InflatedBlock inflated = inflateDayBlock(c.block);
-        EXPECT_FALSE(inflated.content) << c.name;
-        EXPECT_NE(inflated.error.find(c.error), std::string::npos)
-            << c.name << ": " << inflated.error;
+        const Result<Bytes> inflated = inflateDayBlock(c.block);
+        EXPECT_FALSE(inflated) << c.name;
+        EXPECT_NE(inflated.error().find(c.error), std::string::npos)
+            << c.name << ": " << inflated.error();
     }
 }
 
@@ -184,9 +184,9 @@ TEST(DayBlock, BytesAfterTheStreamAreIgnored) {
     for (const auto& c : cases) {
         Bytes block = good;
         block.insert(block.end(), c.after.begin(), c.after.end());
-        const InflatedBlock inflated = inflateDayBlock(block);
-        ASSERT_TRUE(inflated.content) << c.name << ": " << inflated.error;
-        EXPECT_EQ(*inflated.content, content) << c.name;
+        const Result<Bytes> inflated = inflateDayBlock(block);
+        ASSERT_TRUE(inflated) << c.name << ": " << inflated.error();
+        EXPECT_EQ(*inflated, content) << c.name;
     }
 }
 
@@ -207,9 +207,9 @@ Bytes zerosBlock(std::size_t size) {
 }
 
 TEST(DayBlock, OutputIsCappedAgainstZipBombs) {
-    const InflatedBlock bomb = inflateDayBlock(zerosBlock((16u << 20) + 1));
-    EXPECT_FALSE(bomb.content);
-    EXPECT_NE(bomb.error.find("16 MiB"), std::string::npos) << bomb.error;
+    const Result<Bytes> bomb = inflateDayBlock(zerosBlock((16u << 20) + 1));
+    EXPECT_FALSE(bomb);
+    EXPECT_NE(bomb.error().find("16 MiB"), std::string::npos) << bomb.error();
 }
 
 } // namespace

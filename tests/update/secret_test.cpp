@@ -26,12 +26,12 @@ TEST_F(SecretTest, RoundTripsUnderTheUsersOwnKey) {
     const std::string secrets[] = {"", "hunter2", std::string("p\0ss\xA3\xFF", 6),
                                    std::string(5000, 'x')};
     for (const std::string& clear : secrets) {
-        const std::string stored = protectSecret(clear, keyFile);
+        const std::string stored = protectSecret(clear, keyFile).value();
         EXPECT_EQ(stored.rfind(SecretPrefix, 0), 0u);
         if (clear.size() > 3) {
             EXPECT_EQ(stored.find(clear), std::string::npos) << "stored as clear text";
         }
-        EXPECT_EQ(unprotectSecret(stored, keyFile).clear, clear);
+        EXPECT_EQ(unprotectSecret(stored, keyFile).value(), clear);
     }
     struct stat info {};
     ASSERT_EQ(stat(keyFile.c_str(), &info), 0);
@@ -40,23 +40,23 @@ TEST_F(SecretTest, RoundTripsUnderTheUsersOwnKey) {
 }
 
 TEST_F(SecretTest, KeepsTheKeyAndUsesAFreshNonceEachTime) {
-    const std::string first = protectSecret("hunter2", keyFile);
+    const std::string first = protectSecret("hunter2", keyFile).value();
     const auto key = readBytes(keyFile);
-    const std::string second = protectSecret("hunter2", keyFile);
+    const std::string second = protectSecret("hunter2", keyFile).value();
     EXPECT_NE(first, second);
     EXPECT_EQ(readBytes(keyFile), key) << "an existing key is never replaced";
-    EXPECT_EQ(unprotectSecret(first, keyFile).clear, "hunter2");
-    EXPECT_EQ(unprotectSecret(second, keyFile).clear, "hunter2");
+    EXPECT_EQ(unprotectSecret(first, keyFile).value(), "hunter2");
+    EXPECT_EQ(unprotectSecret(second, keyFile).value(), "hunter2");
 }
 
 TEST_F(SecretTest, ValueWithoutPrefixIsLegacyClearText) {
     for (const std::string legacy : {"", "hunter2", "sv1", "SV1:abc", " sv1:abc"})
-        EXPECT_EQ(unprotectSecret(legacy, keyFile).clear, legacy);
+        EXPECT_EQ(unprotectSecret(legacy, keyFile).value(), legacy);
     EXPECT_FALSE(std::filesystem::exists(keyFile)) << "reading clear text makes no key";
 }
 
 TEST_F(SecretTest, DamagedValuesAndWrongKeysGiveNothing) {
-    const std::string stored = protectSecret("hunter2", keyFile);
+    const std::string stored = protectSecret("hunter2", keyFile).value();
     std::string flipped = stored;
     flipped[10] = flipped[10] == 'A' ? 'B' : 'A';
     const std::string damaged[] = {
@@ -69,17 +69,17 @@ TEST_F(SecretTest, DamagedValuesAndWrongKeysGiveNothing) {
         std::string(SecretPrefix) + "AAAA",
     };
     for (const std::string& value : damaged) {
-        const OpenedSecret opened = unprotectSecret(value, keyFile);
-        EXPECT_EQ(opened.clear, std::nullopt) << value;
-        EXPECT_EQ(opened.error, "The stored value is damaged or was sealed under another key.");
+        const Result<std::string> opened = unprotectSecret(value, keyFile);
+        EXPECT_FALSE(opened) << value;
+        EXPECT_EQ(opened.error(), "The stored value is damaged or was sealed under another key.");
     }
 
-    const OpenedSecret missing = unprotectSecret(stored, folder / "other.key");
-    EXPECT_EQ(missing.clear, std::nullopt);
-    EXPECT_NE(missing.error.find("other.key does not exist"), std::string::npos) << missing.error;
-    protectSecret("x", folder / "other.key");
-    EXPECT_EQ(unprotectSecret(stored, folder / "other.key").clear, std::nullopt)
-        << "another user's key";
+    const Result<std::string> missing = unprotectSecret(stored, folder / "other.key");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find("other.key does not exist"), std::string::npos)
+        << missing.error();
+    ASSERT_TRUE(protectSecret("x", folder / "other.key"));
+    EXPECT_FALSE(unprotectSecret(stored, folder / "other.key")) << "another user's key";
 }
 
 // Returns the file's mode, owner and (for a regular file) bytes.
@@ -98,7 +98,7 @@ bool copyKey(const std::vector<unsigned char>& key, const std::filesystem::path&
 }
 
 TEST_F(SecretTest, KeyFileThatIsNotTheUsersOwnPrivateFileIsRefused) {
-    const std::string stored = protectSecret("hunter2", keyFile);
+    const std::string stored = protectSecret("hunter2", keyFile).value();
     const auto key = readBytes(keyFile);
     const std::filesystem::path other = folder / "other.key";
     const struct {
@@ -136,23 +136,23 @@ TEST_F(SecretTest, KeyFileThatIsNotTheUsersOwnPrivateFileIsRefused) {
         }
         const std::string before = snapshot(other);
 
-        const OpenedSecret opened = unprotectSecret(stored, other);
-        EXPECT_EQ(opened.clear, std::nullopt) << c.label;
-        EXPECT_EQ(opened.error, "The key file " + other.string() + " is refused: " + c.reason + ".")
+        const Result<std::string> opened = unprotectSecret(stored, other);
+        EXPECT_FALSE(opened) << c.label;
+        EXPECT_EQ(opened.error(),
+                  "The key file " + other.string() + " is refused: " + c.reason + ".")
             << c.label;
-        try {
-            protectSecret("x", other);
-            ADD_FAILURE() << c.label << ": a secret was sealed";
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(error.what(), opened.error) << c.label;
-        }
+        const Result<std::string> sealed = protectSecret("x", other);
+        EXPECT_FALSE(sealed) << c.label << ": a secret was sealed";
+        EXPECT_EQ(sealed.error(), opened.error()) << c.label;
         EXPECT_EQ(snapshot(other), before) << c.label << ": the file was changed";
     }
 }
 
 TEST_F(SecretTest, KeyFolderThatCannotBeMadeIsAnError) {
     writeBytes(folder / "plain-file", {1});
-    EXPECT_ANY_THROW(protectSecret("x", folder / "plain-file" / "secret.key"));
+    const Result<std::string> sealed = protectSecret("x", folder / "plain-file" / "secret.key");
+    EXPECT_FALSE(sealed);
+    EXPECT_NE(sealed.error().find("plain-file"), std::string::npos) << sealed.error();
 }
 
 } // namespace

@@ -69,14 +69,14 @@ void PortfolioPage::commitTypedCell(int row, PortfolioField field, const QString
     const CellCommit commit =
         sv::commitTypedCell(field, toCp1252(text), grid().field(row, field), shortDateFormat(),
                             QLocale().decimalPoint().at(0).toLatin1());
-    if (commit.accepted) {
+    if (commit && *commit) {
         const ProgramState& state = document_.state();
-        model_->writeCell(row, field, commit.text, state.store, state.averages);
+        model_->writeCell(row, field, **commit, state.store, state.averages);
         showTotal(updatePortfolioTotal(grid()));
         markPortfolioChanged();
-    } else if (!commit.error.empty()) {
+    } else if (!commit) {
         // Told once the editor has closed, with the cell back at its previous text.
-        const QString reason = fromCp1252(commit.error);
+        const QString reason = fromCp1252(commit.error());
         QTimer::singleShot(0, this, [this, reason] { prompts_.showError(this, reason); });
     }
 }

@@ -126,10 +126,9 @@ void PortfolioPage::onPortfolioNameEntered(const QString& text) {
     if (name.isEmpty() || currentPortfolio_ < 0) return;
     const std::string utf8 = name.toStdString();
     if (name != portfolioChooser_->itemText(currentPortfolio_)) {
-        if (const std::string problem = portfolioNameProblem(utf8); !problem.empty()) {
-            prompts_.showError(
-                this,
-                tr("'%1' cannot name a portfolio. %2").arg(name, QString::fromStdString(problem)));
+        if (const Result<void> usable = checkPortfolioName(utf8); !usable) {
+            prompts_.showError(this, tr("'%1' cannot name a portfolio. %2")
+                                         .arg(name, QString::fromStdString(usable.error())));
             return;
         }
         for (int i = 0; i < portfolioChooser_->count(); ++i)
@@ -195,8 +194,8 @@ QString PortfolioPage::savePortfolio() {
     if (name.empty())
         return tr("The portfolio has no name yet: type one in the Portfolio box and press Enter, "
                   "then save again.");
-    const std::string problem = sv::savePortfolio(folder_, name, grid(), shortDateFormat());
-    if (!problem.empty()) return QString::fromLocal8Bit(problem.c_str());
+    const Result<void> saved = sv::savePortfolio(folder_, name, grid(), shortDateFormat());
+    if (!saved) return QString::fromLocal8Bit(saved.error().c_str());
     document_.setPortfolioModified(false);
     updateCommands();
     return {};

@@ -173,24 +173,24 @@ bool PriceDownload::mergeRound(const QByteArray& body, bool firstRound, UpdateSu
     }
 
     showMessage("Integrating prices");
-    const DecodedAnswer decoded = decodePriceAnswer(
+    const Result<PriceAnswer> decoded = decodePriceAnswer(
         std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
-    if (!decoded.answer) {
-        refuse(QString::fromStdString(decoded.error));
+    if (!decoded) {
+        refuse(QString::fromStdString(decoded.error()));
         return false;
     }
-    const int days = static_cast<int>(decoded.answer->days.size());
+    const int days = static_cast<int>(decoded->days.size());
     gui([this, days] { dialog_->setBlockProgress(days); });
-    const MergeResult merged = applyPriceAnswer(store_, *decoded.answer, [this](int) {
+    const Result<MergedAnswer> merged = applyPriceAnswer(store_, *decoded, [this](int) {
         gui([this] { dialog_->stepBlockProgress(); });
         return !cancelled_;
     });
-    if (merged.outcome == MergeOutcome::Cancelled) return false; // the copy is dropped
-    if (merged.outcome == MergeOutcome::Refused) {
-        refuse(QString::fromStdString(merged.error));
+    if (!merged) {
+        refuse(QString::fromStdString(merged.error()));
         return false;
     }
-    summary += merged.summary;
+    if (merged->outcome == MergeOutcome::Cancelled) return false; // the copy is dropped
+    summary += merged->summary;
     complete = days < MaxAnswerDays;
     return true;
 }

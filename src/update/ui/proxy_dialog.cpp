@@ -142,10 +142,8 @@ void ProxyDialog::onOkClicked() {
     // The address needs no key: a key file in trouble must not keep it from being saved.
     setPriceServerAddress(server.isEmpty() ? DefaultPriceServer : server);
     if (localMarketCheck) setLocalMarketChosen(localMarketCheck->isChecked());
-    try {
-        writeProxySettings(settings, keyFolder_);
-    } catch (const std::exception& error) {
-        showError_(this, QString::fromLocal8Bit(error.what()));
+    if (const Result<void> written = writeProxySettings(settings, keyFolder_); !written) {
+        showError_(this, QString::fromLocal8Bit(written.error()));
         return;
     }
     close();

@@ -70,30 +70,37 @@ ProxySettings readProxySettings(const std::filesystem::path& keyFolder) {
     settings.address = store.value(keys::ProxyAddress).toString();
     settings.username = store.value(keys::ProxyUsername).toString();
     const std::string stored = store.value(keys::ProxyPassword).toString().toStdString();
-    const OpenedSecret opened = unprotectSecret(stored, keyFile(keyFolder));
-    if (opened.clear) {
-        settings.password = QString::fromStdString(*opened.clear);
+    const Result<std::string> opened = unprotectSecret(stored, keyFile(keyFolder));
+    if (opened) {
+        settings.password = QString::fromStdString(*opened);
     } else {
         settings.passwordProblem = QObject::tr("The stored proxy password cannot be read. %1")
-                                       .arg(QString::fromStdString(opened.error));
+                                       .arg(QString::fromStdString(opened.error()));
     }
     return settings;
 }
 
-void writeProxySettings(const ProxySettings& settings, const std::filesystem::path& keyFolder) {
-    std::filesystem::create_directories(keyFolder);
-    const std::string protectedPassword =
+Result<void> writeProxySettings(const ProxySettings& settings,
+                                const std::filesystem::path& keyFolder) {
+    try {
+        std::filesystem::create_directories(keyFolder);
+    } catch (const std::filesystem::filesystem_error& error) {
+        return Failure{error.what()};
+    }
+    const Result<std::string> protectedPassword =
         protectSecret(settings.password.toStdString(), keyFile(keyFolder));
+    if (!protectedPassword) return protectedPassword.failure();
     QSettings store = proxyStore();
     keepPrivate(store.fileName());
     store.setValue(keys::ProxyAddress, settings.address);
     store.setValue(keys::ProxyOptions, proxyOptions(settings));
     store.setValue(keys::ProxyUsername, settings.username);
-    store.setValue(keys::ProxyPassword, QString::fromStdString(protectedPassword));
+    store.setValue(keys::ProxyPassword, QString::fromStdString(*protectedPassword));
     store.sync();
     if (store.status() != QSettings::NoError)
-        throw std::runtime_error("The proxy settings could not be stored.");
+        return Failure{"The proxy settings could not be stored."};
     keepPrivate(store.fileName());
+    return {};
 }
 
 QString applyProxySettings(QNetworkAccessManager& client, const std::filesystem::path& keyFolder) {

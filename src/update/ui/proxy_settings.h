@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result/result.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -30,9 +32,10 @@ struct ProxySettings {
 ProxySettings readProxySettings(const std::filesystem::path& keyFolder);
 
 // Stores the settings in the order Address, Options, Username, Password (protected), in a
-// settings file that only the user can read (mode 0600). Throws std::runtime_error when the
-// password cannot be protected (nothing is stored then) or the settings cannot be written.
-void writeProxySettings(const ProxySettings& settings, const std::filesystem::path& keyFolder);
+// settings file that only the user can read (mode 0600). Fails saying why when the password
+// cannot be protected (nothing is stored then) or the settings cannot be written.
+Result<void> writeProxySettings(const ProxySettings& settings,
+                                const std::filesystem::path& keyFolder);
 
 // Returns the "Options" value: bit 0 use proxy, bit 1 authorization, port from bit 2.
 std::uint32_t proxyOptions(const ProxySettings& settings);

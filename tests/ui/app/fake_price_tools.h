@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -22,7 +24,7 @@ class FakePriceTools {
     testing::TempFolder folder;
 
     explicit FakePriceTools(const std::vector<std::string>& shares = {"ALPHA", "BETA"}) {
-        savePricesFile(folder.path(), makeStore(shares));
+        EXPECT_TRUE(savePricesFile(folder.path(), makeStore(shares)));
         const std::filesystem::path script = folder / "stockvane-priceserver";
         std::ofstream(script) << R"(#!/bin/sh
 here=$(dirname "$0")

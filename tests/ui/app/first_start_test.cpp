@@ -237,7 +237,7 @@ TEST_F(FirstStartTest, ARefusedOrCancelledImportChangesNothingAndCanBeTriedAgain
 // imported market's prices file opens in their place.
 TEST_F(FirstStartTest, ImportFromTheHelpMenuOpensTheNewMarketsPrices) {
     FakePriceTools tools({"GAMMA"});
-    savePricesFile(home.path(), testing::makeStore({"OLD"}));
+    EXPECT_TRUE(savePricesFile(home.path(), testing::makeStore({"OLD"})));
     const auto oldBytes = testing::readBytes(home / "stockvane.dat");
     testing::FakePrompts prompts;
     MainWindow window(AppPaths{home.path(), home.path(), tools.folder.path()}, prompts);

@@ -287,7 +287,7 @@ TEST_F(MainWindowTest, ScopeListsOnlySharesInScopeUnderTheCategoryAverage) {
     PriceStore store = testing::makeStore({"PENNY", "DEAR"});
     store.priceRows[0].fill(10);
     store.priceRows[1].fill(200);
-    savePricesFile(folder.path(), store);
+    EXPECT_TRUE(savePricesFile(folder.path(), store));
     MainWindow& form = open();
     EXPECT_EQ(form.shareListLabel()->text(), "Shares (3)");
     EXPECT_EQ(form.shareList()->item(0)->text(), "AllShareAvg");
@@ -311,7 +311,7 @@ TEST_F(MainWindowTest, ChoosingAShareOutsideTheScopeStillShowsIt) {
     PriceStore store = testing::makeStore({"GONE", "PENNY", "DEAR"}, 1);
     store.priceRows[1].fill(10);
     store.priceRows[2].fill(200);
-    savePricesFile(folder.path(), store);
+    EXPECT_TRUE(savePricesFile(folder.path(), store));
     MainWindow& form = open();
     form.scopeBox()->setCurrentIndex(2); // "Now a penny": DEAR is out of scope
     EXPECT_EQ(form.findChild<QLabel*>("delistedLabel")->text(), "Delisted? (1)");

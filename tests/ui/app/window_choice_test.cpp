@@ -55,7 +55,7 @@ TEST_F(MainWindowTest, AClickOnTheShareAlreadySelectedFollowsItUpOnThePage) {
     PriceStore store = testing::makeStore({"UP", "FLAT"});
     for (int d = 0; d < DayCount; ++d)
         store.priceRows[0][d] = d == DayCount - 1 ? 400 : 100;
-    savePricesFile(folder.path(), store);
+    EXPECT_TRUE(savePricesFile(folder.path(), store));
     MainWindow& form = open();
     form.pageTabs()->setCurrentIndex(0);
     QListWidget* above = form.averagesPage()->movingUpList();

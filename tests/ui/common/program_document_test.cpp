@@ -132,7 +132,7 @@ const SignalCase signalCases[] = {
      false},
     {"a save of unsaved prices",
      correctAlpha,
-     [](ProgramDocument& d) { d.save(); },
+     [](ProgramDocument& d) { EXPECT_TRUE(d.save()); },
      {.modified = 1},
      std::nullopt,
      std::nullopt,
@@ -147,7 +147,7 @@ const SignalCase signalCases[] = {
     {"an undo of saved prices, back to the backup",
      [](ProgramDocument& d) {
          correctAlpha(d);
-         d.save();
+         EXPECT_TRUE(d.save());
      },
      [](ProgramDocument& d) { EXPECT_TRUE(d.undo()); },
      {.store = 1, .selection = 1, .modified = 1},
@@ -297,7 +297,7 @@ class ProgramDocumentSignals : public ::testing::TestWithParam<SignalCase> {
     ProgramDocument document{folder.path()};
 
     void SetUp() override {
-        savePricesFile(folder.path(), savedMarket());
+        EXPECT_TRUE(savePricesFile(folder.path(), savedMarket()));
         ASSERT_TRUE(document.loadAtStart());
     }
 };
@@ -331,14 +331,14 @@ INSTANTIATE_TEST_SUITE_P(Changes, ProgramDocumentSignals, ::testing::ValuesIn(si
 // A view hears of modifiedChanged only after the flags it reads have their new values.
 TEST(ProgramDocument, FlagsAreSetBeforeModifiedChangedFires) {
     TempFolder folder;
-    savePricesFile(folder.path(), savedMarket());
+    EXPECT_TRUE(savePricesFile(folder.path(), savedMarket()));
     ProgramDocument document(folder.path());
     ASSERT_TRUE(document.loadAtStart());
     std::vector<bool> seen;
     QObject::connect(&document, &ProgramDocument::modifiedChanged, &document,
                      [&] { seen.push_back(document.isModified()); });
     correctAlpha(document);
-    document.save();
+    EXPECT_TRUE(document.save());
     document.setPortfolioModified(true);
     document.setPortfolioModified(false);
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
@@ -346,7 +346,7 @@ TEST(ProgramDocument, FlagsAreSetBeforeModifiedChangedFires) {
 
 TEST(ProgramDocument, LoadAtStartFromTheSavedFileCountsAsSaved) {
     TempFolder folder;
-    savePricesFile(folder.path(), savedMarket());
+    EXPECT_TRUE(savePricesFile(folder.path(), savedMarket()));
     ProgramDocument document(folder.path());
     const SignalSpies spies(document);
     ASSERT_TRUE(document.loadAtStart());
@@ -357,8 +357,8 @@ TEST(ProgramDocument, LoadAtStartFromTheSavedFileCountsAsSaved) {
 
 TEST(ProgramDocument, LoadAtStartFromTheBackupCountsAsUnsaved) {
     TempFolder folder;
-    savePricesFile(folder.path(), savedMarket());
-    savePricesFile(folder.path(), savedMarket()); // the first becomes stockvane.bak
+    EXPECT_TRUE(savePricesFile(folder.path(), savedMarket()));
+    EXPECT_TRUE(savePricesFile(folder.path(), savedMarket())); // the first becomes stockvane.bak
     std::filesystem::remove(folder / CurrentPricesFile);
     ProgramDocument document(folder.path());
     const SignalSpies spies(document);
@@ -382,7 +382,7 @@ TEST(ProgramDocument, FailedSaveKeepsThePricesUnsavedAndFiresNothing) {
     TempFolder folder;
     const std::filesystem::path market = folder / "market";
     std::filesystem::create_directory(market);
-    savePricesFile(market, savedMarket());
+    EXPECT_TRUE(savePricesFile(market, savedMarket()));
     ProgramDocument document(market);
     ASSERT_TRUE(document.loadAtStart());
     correctAlpha(document);
@@ -390,7 +390,9 @@ TEST(ProgramDocument, FailedSaveKeepsThePricesUnsavedAndFiresNothing) {
     std::filesystem::remove_all(market);
     writeBytes(market, {'x'});
     const SignalSpies spies(document);
-    EXPECT_THROW(document.save(), std::runtime_error);
+    const Result<void> saved = document.save();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error().find(CurrentPricesFile), std::string::npos) << saved.error();
     EXPECT_EQ(spies.fired(), Fired{});
     EXPECT_TRUE(document.pricesModified());
 }

@@ -242,7 +242,7 @@ TEST_F(PortfolioEditTest, PastTheLastTitleAClickDoesNothingAndPoundsSortAs64BitN
         big.setField(row, F::PricePaid, paid);
         big.setField(row, F::NoHeld, held);
     }
-    ASSERT_EQ(savePortfolio(programFolder.path(), "Growth", big), "");
+    ASSERT_TRUE(savePortfolio(programFolder.path(), "Growth", big));
     open();
     ASSERT_EQ(grid().field(1, F::ValuePaid), "200000000000");
     QTest::mouseClick(view().horizontalHeader()->viewport(), Qt::LeftButton, {},

@@ -89,7 +89,7 @@ TEST_F(PortfolioWindowTest, AnUpdateWithNoPriceTheDayBeforeLeavesNoStaleDayChang
 TEST_F(PortfolioWindowTest, AFallOfAHundredPercentShowsWholeInItsCell) {
     store.priceRows[2][DayCount - 2] = 2 + 3 * 0x4000; // 2 3/4p the day before
     store.priceRows[2][DayCount - 1] = 0;
-    savePricesFile(folder.path(), store);
+    EXPECT_TRUE(savePricesFile(folder.path(), store));
     writePortfolio("Growth", {{2, 10}});
     open();
     ASSERT_EQ(grid().field(1, F::ChangeOnDay), "-100% (-2\xBEp)");
@@ -226,7 +226,7 @@ TEST_F(PortfolioWindowTest, AddAndRemoveChangeTheGridTotalAndMarkThePortfolio) {
 
 TEST_F(PortfolioWindowTest, ADelistedShareIsRefusedAndItsDeletionTakesOnlyItsFirstHolding) {
     store = testing::makeStore({"GONE", "ACME"}, 1);
-    savePricesFile(folder.path(), store);
+    EXPECT_TRUE(savePricesFile(folder.path(), store));
     writePortfolio("Growth", {{0, 1}, {1, 2}, {0, 3}});
     MainWindow& form = open();
     form.document().selectShare("GONE     ", false);

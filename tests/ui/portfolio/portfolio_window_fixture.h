@@ -33,7 +33,7 @@ class PortfolioWindowTest : public MainWindowTest {
         store.priceRows[0].fill(100);
         store.priceRows[1].fill(50);
         store.priceRows[2].fill(20);
-        savePricesFile(folder.path(), store);
+        EXPECT_TRUE(savePricesFile(folder.path(), store));
     }
 
     // Writes a portfolio file of the holdings (name, number held), bought at today's prices.
@@ -43,7 +43,7 @@ class PortfolioWindowTest : public MainWindowTest {
             const int row = addPortfolioShare(grid, store, share, "1/2/2020");
             grid.setField(row, PortfolioField::NoHeld, std::to_string(held));
         }
-        ASSERT_EQ(savePortfolio(programFolder.path(), name, grid), "");
+        ASSERT_TRUE(savePortfolio(programFolder.path(), name, grid));
     }
 
     std::vector<unsigned char> fileBytes(const std::string& fileName) const {

@@ -66,7 +66,7 @@ class LocalMarketTest : public ::testing::Test {
     MainWindow& open(const std::filesystem::path& tools = SV_BIN_DIR) {
         std::filesystem::copy_file(*market / "market.db", folder / "market.db",
                                    std::filesystem::copy_options::overwrite_existing);
-        savePricesFile(folder.path(), older);
+        EXPECT_TRUE(savePricesFile(folder.path(), older));
         window =
             std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), tools}, prompts);
         window->show();
@@ -188,7 +188,7 @@ TEST_F(LocalMarketTest, AServerThatCannotStartSaysWhyAndChangesNothing) {
 TEST_F(LocalMarketTest, AnswerTheServerDoesNotKnowTheDayNamesTheDayAndChangesNothing) {
     testing::FakeHttpServer server(QByteArray(1, '\xFE'));
     setPriceServerAddress(server.url());
-    savePricesFile(folder.path(), older);
+    EXPECT_TRUE(savePricesFile(folder.path(), older));
     window =
         std::make_unique<MainWindow>(AppPaths{folder.path(), folder.path(), SV_BIN_DIR}, prompts);
     window->show();

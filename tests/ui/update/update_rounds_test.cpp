@@ -57,7 +57,7 @@ PriceAnswer plainDays(PriceStore& store, int days) {
         contents[static_cast<std::size_t>(k)].prices.assign(
             static_cast<std::size_t>(store.liveCount()), static_cast<PackedPrice>(1 + k % 500));
     PriceAnswer answer = answerOf(store, contents);
-    EXPECT_EQ(applyPriceAnswer(store, answer).outcome, MergeOutcome::Merged);
+    EXPECT_EQ(applyPriceAnswer(store, answer)->outcome, MergeOutcome::Merged);
     return answer;
 }
 

@@ -84,7 +84,7 @@ class UpdateTest : public ::testing::Test {
     }
 
     MainWindow& open(const PriceStore& store, const QString& server) {
-        savePricesFile(folder.path(), store);
+        EXPECT_TRUE(savePricesFile(folder.path(), store));
         setPriceServerAddress(server);
         window =
             std::make_unique<MainWindow>(AppPaths{folder.path(), programFolder.path()}, prompts);
@@ -235,7 +235,7 @@ TEST_F(UpdateTest, AnEndedUpdateShowsItsWholeMessageAndNoBar) {
             settings.port = 9;
             settings.username = "alice";
             settings.password = "s3cret";
-            writeProxySettings(settings, defaultKeyFolder());
+            EXPECT_TRUE(writeProxySettings(settings, defaultKeyFolder()));
             ASSERT_EQ(chmod((defaultKeyFolder() / "proxy.key").c_str(), 0644), 0);
         }
         open(older, server.url());
@@ -437,7 +437,7 @@ TEST_F(UpdateTest, AnswersTheFormatAllowsAreMerged) {
     Bytes streamThenNewline = compressDayBlock(content);
     streamThenNewline.push_back('\n');
     PriceStore expected = older;
-    ASSERT_EQ(applyPriceAnswer(expected, {1, {{next, compressDayBlock(content)}}}).outcome,
+    ASSERT_EQ(applyPriceAnswer(expected, {1, {{next, compressDayBlock(content)}}})->outcome,
               MergeOutcome::Merged);
     const struct {
         const char* name;
@@ -509,7 +509,7 @@ TEST_F(UpdateTest, RequestGoesThroughAnAuthenticatingProxy) {
     settings.port = proxy.port();
     settings.username = "alice";
     settings.password = "s3cret";
-    writeProxySettings(settings, defaultKeyFolder());
+    EXPECT_TRUE(writeProxySettings(settings, defaultKeyFolder()));
 
     MainWindow& form = open(older, QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
     startUpdate();
