@@ -151,7 +151,8 @@ class MainWindow final : public QWidget, public UpdateHost {
     void changeSpinValues();
     void updateActions();
     void showHelpOfFocus();
-    void attachShareMenu(QListWidget* list);
+    void attachShareMenu(QAbstractItemView* list);
+    QModelIndex shareMenuItem() const;
     void connectBacktestPage();
     void followBacktestRun(const QString& nameSlot);
     void lockSelection(bool locked);

@@ -156,11 +156,11 @@ void MainWindow::createShareMenu() {
     attachShareMenu(shareList_);
     for (const auto& lists : {averagesPage_->shareLists(), moversPage_->shareLists(),
                               delistedPage_->shareLists(), highsLowsPage_->shareLists()})
-        for (QListWidget* list : lists)
+        for (ShareList* list : lists)
             attachShareMenu(list);
 }
 
-void MainWindow::attachShareMenu(QListWidget* list) {
+void MainWindow::attachShareMenu(QAbstractItemView* list) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
         // The menu offers a share: none while the category average is selected.

@@ -94,18 +94,24 @@ void MainWindow::findTypedShare() {
     onShareClicked();
 }
 
-void MainWindow::addToPortfolio() {
+// The current item of the share list the menu was opened on, or else of the list with the
+// focus, while it is selected: the share the menu's commands act on. Invalid otherwise.
+QModelIndex MainWindow::shareMenuItem() const {
     QWidget* owner = shareMenuOwner_ ? shareMenuOwner_ : QApplication::focusWidget();
-    auto* list = qobject_cast<QListWidget*>(owner);
-    if (!list || !list->currentItem() || !list->currentItem()->isSelected()) return;
+    const auto* list = qobject_cast<const QListView*>(owner);
+    if (!list || !list->selectionModel()->isSelected(list->currentIndex())) return {};
+    return list->currentIndex();
+}
+
+void MainWindow::addToPortfolio() {
+    if (!shareMenuItem().isValid()) return;
     portfolioPage_->addSelectedShare();
 }
 
 void MainWindow::copyToClipboard() {
-    QWidget* owner = shareMenuOwner_ ? shareMenuOwner_ : QApplication::focusWidget();
-    auto* list = qobject_cast<QListWidget*>(owner);
-    if (!list || !list->currentItem() || !list->currentItem()->isSelected()) return;
-    const QString name = list->currentItem()->text().left(NameWidth);
+    const QModelIndex item = shareMenuItem();
+    if (!item.isValid()) return;
+    const QString name = item.data().toString().left(NameWidth);
     QApplication::clipboard()->setText(QString(name).remove(QRegularExpression(" +$")));
 }
 

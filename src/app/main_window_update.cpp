@@ -95,7 +95,7 @@ void MainWindow::lockSelection(bool locked) {
     QList<QWidget*> controls{shareList_, searchEdit_, portfolioPage_->portfolioView()};
     for (const auto& lists : {averagesPage_->shareLists(), moversPage_->shareLists(),
                               delistedPage_->shareLists(), highsLowsPage_->shareLists()})
-        for (QListWidget* list : lists)
+        for (ShareList* list : lists)
             controls << list;
     for (QWidget* control : controls)
         control->setEnabled(!locked);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPointer>
 
@@ -15,13 +16,15 @@ namespace {
 // must see where both ended. Changes outside such an event (Select All) call it at once.
 class ListChoiceWatcher final : public QObject {
   public:
-    ListChoiceWatcher(QListWidget* list, std::function<void()> handler)
+    ListChoiceWatcher(QAbstractItemView* list, std::function<void()> handler)
         : QObject(list), list_(list), handler_(std::move(handler)) {
         setObjectName(QStringLiteral("listChoiceWatcher"));
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
-        connect(list, &QListWidget::itemSelectionChanged, this, [this] { changed(); });
-        connect(list, &QListWidget::currentItemChanged, this, [this] {
+        // The list keeps its selection model: a list box's, or a share list's set once made.
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { changed(); });
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
             if (delivering_) changed();
         });
         // A press on the item already selected changes nothing, yet it is a choice too.
@@ -55,7 +58,7 @@ class ListChoiceWatcher final : public QObject {
             choose();
     }
     void choose() {
-        if (muted > 0 || !list_->currentItem()) return;
+        if (muted > 0 || !list_->currentIndex().isValid()) return;
         // The handler's own selections in this list are not new choices.
         const QPointer<ListChoiceWatcher> alive(this);
         ++muted;
@@ -63,13 +66,13 @@ class ListChoiceWatcher final : public QObject {
         if (alive) --muted;
     }
 
-    QListWidget* list_;
+    QAbstractItemView* list_;
     std::function<void()> handler_;
     bool delivering_ = false;
     bool pending_ = false;
 };
 
-ListChoiceWatcher* watcherOf(QListWidget* list) {
+ListChoiceWatcher* watcherOf(QAbstractItemView* list) {
     return list->findChild<ListChoiceWatcher*>(QStringLiteral("listChoiceWatcher"),
                                                Qt::FindDirectChildrenOnly);
 }
@@ -84,11 +87,11 @@ void showItemsWhole(QListWidget* list) {
     list->setUniformItemSizes(false);
 }
 
-void onListChoice(QListWidget* list, std::function<void()> handler) {
+void onListChoice(QAbstractItemView* list, std::function<void()> handler) {
     new ListChoiceWatcher(list, std::move(handler));
 }
 
-ProgramSelection::ProgramSelection(QListWidget* list) : watcher_(watcherOf(list)) {
+ProgramSelection::ProgramSelection(QAbstractItemView* list) : watcher_(watcherOf(list)) {
     if (auto* watcher = static_cast<ListChoiceWatcher*>(watcher_)) ++watcher->muted;
 }
 

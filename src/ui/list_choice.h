@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QListWidget;
 
 namespace sv {
@@ -13,7 +14,7 @@ namespace sv {
 // such as Select All that selects for the user. Selections the program makes to show its
 // state (filling the list, following a pick elsewhere) are made under a ProgramSelection and
 // call nothing, so the list's selection and its handler never part company.
-void onListChoice(QListWidget* list, std::function<void()> handler);
+void onListChoice(QAbstractItemView* list, std::function<void()> handler);
 
 // Shows every item of the list whole: a text wider than the list scrolls sideways rather
 // than losing its end (a riser's percentage) to an ellipsis.
@@ -22,7 +23,7 @@ void showItemsWhole(QListWidget* list);
 // While it lives, selections made in the list are the program's own and call no handler.
 class ProgramSelection final {
   public:
-    explicit ProgramSelection(QListWidget* list);
+    explicit ProgramSelection(QAbstractItemView* list);
     ~ProgramSelection();
     ProgramSelection(const ProgramSelection&) = delete;
     ProgramSelection& operator=(const ProgramSelection&) = delete;

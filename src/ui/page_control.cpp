@@ -96,6 +96,7 @@ class PageTabs final : public QWidget {
     }
 
   public:
+    QRect tabRect(int index) const { return rects_.value(index); }
     int tabAt(QPoint point) const {
         for (int i = 0; i < rects_.size(); ++i)
             if (rects_[i].contains(point)) return i;
@@ -137,6 +138,10 @@ QWidget* PageControl::tabArea() const {
 
 int PageControl::tabAt(QPoint point) const {
     return tabs_->tabAt(point);
+}
+
+QRect PageControl::tabRect(int index) const {
+    return tabs_->tabRect(index);
 }
 
 int PageControl::pageHeight() const {

@@ -27,6 +27,8 @@ class PageControl final : public QWidget {
     QWidget* tabArea() const;
     // The page whose tab is at the point of the tab area, or -1.
     int tabAt(QPoint point) const;
+    // Where the page's tab lies in the tab area.
+    QRect tabRect(int index) const;
 
   signals:
     void currentChanged(int index);

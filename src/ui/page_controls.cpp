@@ -1,5 +1,6 @@
 #include "page_controls.h"
 
+#include "page_rebuild.h"
 #include "program_document.h"
 #include "text/whole_number.h"
 
@@ -9,14 +10,17 @@
 
 namespace sv {
 
-void followDocument(QWidget* page, ProgramDocument& document, std::function<void()> rebuild,
-                    std::function<void()> autoSelect) {
-    QObject::connect(&document, &ProgramDocument::storeChanged, page, rebuild);
-    QObject::connect(&document, &ProgramDocument::scopeChanged, page, rebuild);
+PageRebuild* followDocument(QWidget* page, ProgramDocument& document, std::function<void()> rebuild,
+                            std::function<void()> autoSelect) {
+    auto* pageRebuild = new PageRebuild(page, std::move(rebuild));
+    const auto request = [pageRebuild] { pageRebuild->request(); };
+    QObject::connect(&document, &ProgramDocument::storeChanged, pageRebuild, request);
+    QObject::connect(&document, &ProgramDocument::scopeChanged, pageRebuild, request);
     QObject::connect(&document, &ProgramDocument::selectionChanged, page,
                      [page, autoSelect](bool followUp) {
                          if (followUp && isActivePage(page)) autoSelect();
                      });
+    return pageRebuild;
 }
 
 bool isActivePage(const QWidget* page) {

@@ -11,16 +11,18 @@ class QListWidget;
 
 namespace sv {
 
+class PageRebuild;
 class ProgramDocument;
 
 // Small pieces shared by the analysis and backtest pages: how their controls are placed
 // and how the document's and the controls' changes reach a handler.
 
 // Keeps a page's lists in step with the document: rebuild on every change of the prices or
-// the scope, and autoSelect when a pick in the share list should be followed up while the
-// page is the one on show.
-void followDocument(QWidget* page, ProgramDocument& document, std::function<void()> rebuild,
-                    std::function<void()> autoSelect);
+// the scope, at once while the page is on show and else when it is shown; and autoSelect
+// when a pick in the share list should be followed up while the page is the one on show.
+// Returns the page's rebuild, for its other causes (its own controls) to request too.
+PageRebuild* followDocument(QWidget* page, ProgramDocument& document, std::function<void()> rebuild,
+                            std::function<void()> autoSelect);
 
 // True while the page is the one its page control shows.
 bool isActivePage(const QWidget* page);

@@ -62,15 +62,16 @@ void typeOver(QSpinBox* spin, const QString& text) {
         QTest::keyClicks(spin, text);
 }
 
-void clickItem(QListWidget* list, int row, Qt::MouseButton button) {
-    QListWidgetItem* item = list->item(row);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), button, {}, list->visualItemRect(item).center());
+void clickItem(QAbstractItemView* list, int row, Qt::MouseButton button,
+               Qt::KeyboardModifiers modifiers) {
+    const QModelIndex item = list->model()->index(row, 0);
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), button, modifiers, list->visualRect(item).center());
 }
 
-void dragAcross(QListWidget* list, int fromRow, int toRow) {
-    const QPoint from = list->visualItemRect(list->item(fromRow)).center();
-    const QPoint to = list->visualItemRect(list->item(toRow)).center();
+void dragAcross(QAbstractItemView* list, int fromRow, int toRow) {
+    const QPoint from = list->visualRect(list->model()->index(fromRow, 0)).center();
+    const QPoint to = list->visualRect(list->model()->index(toRow, 0)).center();
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
     QTest::mouseMove(list->viewport(), to);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to);
@@ -80,28 +81,25 @@ void setTicked(QAbstractButton* button, bool ticked) {
     if (button->isChecked() != ticked) QTest::mouseClick(button, Qt::LeftButton);
 }
 
-QStringList shownItems(const QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) {
-        QString text = list->item(i)->text();
+QStringList shownItems(const QAbstractItemView* list) {
+    QStringList items = itemTexts(list);
+    for (QString& text : items)
         while (text.endsWith(' '))
             text.chop(1);
-        items << text;
-    }
     return items;
 }
 
-QStringList itemTexts(const QListWidget* list) {
+QStringList itemTexts(const QAbstractItemView* list) {
     QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        items << list->model()->index(i, 0).data().toString();
     return items;
 }
 
-std::vector<int> selectedRows(const QListWidget* list) {
+std::vector<int> selectedRows(const QAbstractItemView* list) {
     std::vector<int> rows;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected()) rows.push_back(i);
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        if (list->selectionModel()->isSelected(list->model()->index(i, 0))) rows.push_back(i);
     return rows;
 }
 

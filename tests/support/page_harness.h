@@ -8,7 +8,7 @@
 #include "ui/qt_text.h"
 
 #include <QAbstractButton>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QPointer>
 #include <QSpinBox>
 #include <QStringList>
@@ -69,23 +69,26 @@ PriceRow pricedDays(int first, int last, double price);
 // Keys the spin edit refuses leave its text as it was, as they would for the user.
 void typeOver(QSpinBox* spin, const QString& text);
 
-// Clicks the item of the list with the mouse button.
-void clickItem(QListWidget* list, int row, Qt::MouseButton button = Qt::LeftButton);
+// The lists are share lists or list boxes, read through their models.
+
+// Clicks the item of the list with the mouse button, scrolled into view first.
+void clickItem(QAbstractItemView* list, int row, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = {});
 
 // Presses the left button on one item, moves over another with the button held, releases.
-void dragAcross(QListWidget* list, int fromRow, int toRow);
+void dragAcross(QAbstractItemView* list, int fromRow, int toRow);
 
 // Clicks the check box or option button when its state differs from the one wanted.
 void setTicked(QAbstractButton* button, bool ticked);
 
 // Returns the list's item texts without trailing blanks, as the command-line tool prints them.
-QStringList shownItems(const QListWidget* list);
+QStringList shownItems(const QAbstractItemView* list);
 
 // Returns the row texts exactly as the list holds them.
-QStringList itemTexts(const QListWidget* list);
+QStringList itemTexts(const QAbstractItemView* list);
 
 // Returns the selected rows of a list.
-std::vector<int> selectedRows(const QListWidget* list);
+std::vector<int> selectedRows(const QAbstractItemView* list);
 
 // Returns the document's selected share as the lists show names.
 inline QString selectedName(const ProgramDocument& document) {

@@ -64,11 +64,10 @@ void settle() {
     }
 }
 
-bool clickItem(QListWidget* list, int row) {
-    QListWidgetItem* item = list->item(row);
-    if (!item) return false;
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+bool clickItem(ShareList* list, int row) {
+    if (row >= list->count()) return false;
+    list->scrollToRow(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
     settle();
     return true;
 }

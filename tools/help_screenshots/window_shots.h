@@ -4,12 +4,12 @@
 #include <QString>
 
 class QLineEdit;
-class QListWidget;
 class QWidget;
 
 namespace sv {
 class MainWindow;
-}
+class ShareList;
+} // namespace sv
 
 namespace sv::screenshots {
 
@@ -44,7 +44,7 @@ class WindowShots {
 };
 
 // Clicks the item of the list in the given row, as the user would; false when there is none.
-bool clickItem(QListWidget* list, int row);
+bool clickItem(ShareList* list, int row);
 // Types the text over the whole text of the field, as the user would.
 void typeInto(QLineEdit* edit, const QString& text);
 // Returns the part of the window's picture that the rectangle (window coordinates) covers.

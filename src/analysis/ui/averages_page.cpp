@@ -5,6 +5,7 @@
 #include "ui/help_topic.h"
 #include "ui/list_choice.h"
 #include "ui/page_controls.h"
+#include "ui/page_rebuild.h"
 #include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
@@ -102,10 +103,9 @@ void AveragesPage::connectHandlers() {
     connect(exponentialRadio_, &QRadioButton::clicked, this, &AveragesPage::onExponentialClicked);
     onListChoice(movingUpList_, [this] { onMovingUpClicked(); });
     onListChoice(movingDownList_, [this] { onMovingDownClicked(); });
-    followDocument(
+    rebuild_ = followDocument(
         this, document_, [this] { populateUpDownLists(); }, [this] { autoSelectAverageItem(); });
-    connect(&document_, &ProgramDocument::averagesChanged, this,
-            &AveragesPage::populateUpDownLists);
+    connect(&document_, &ProgramDocument::averagesChanged, this, &AveragesPage::requestUpDownLists);
 }
 
 AverageSettings AveragesPage::averagesFromControls() const {
@@ -149,7 +149,7 @@ CrossoverFilters AveragesPage::filtersFromControls() const {
 
 void AveragesPage::resizeForPageHeight(int pageControlHeight) {
     const int listHeight = pageControlHeight - 170;
-    for (QListWidget* list : {movingUpList_, movingDownList_})
+    for (ShareList* list : {movingUpList_, movingDownList_})
         list->resize(list->width(), listHeight);
     for (QCheckBox* check : {risingCheck_, fallingCheck_})
         check->move(check->x(), listHeight + 107);
@@ -172,8 +172,12 @@ void AveragesPage::populateUpDownLists() {
     emit upDownListsPopulated();
 }
 
+void AveragesPage::requestUpDownLists() {
+    rebuild_->request();
+}
+
 void AveragesPage::autoSelectAverageItem() {
-    for (QListWidget* list : {movingUpList_, movingDownList_})
+    for (ShareList* list : {movingUpList_, movingDownList_})
         selectRow(list, rowOfNameIgnoringCase(list, document_.state().selectedShareName));
 }
 
@@ -188,15 +192,15 @@ void AveragesPage::onAverage2Changed() {
 void AveragesPage::onCrossingChanged() {
     if (!processSpinEdit(crossingSpin_)) return;
     crossingLabel_->setText(marketDaysText(crossingSpin_));
-    if (recentCrossingCheck_->isChecked()) populateUpDownLists();
+    if (recentCrossingCheck_->isChecked()) requestUpDownLists();
 }
 
 void AveragesPage::onRecentCrossingClicked() {
-    populateUpDownLists();
+    requestUpDownLists();
 }
 
 void AveragesPage::onDirectionClicked(QWidget*) {
-    populateUpDownLists();
+    requestUpDownLists();
 }
 
 void AveragesPage::onSimpleClicked() {

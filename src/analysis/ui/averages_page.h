@@ -1,17 +1,18 @@
 #pragma once
 
 #include "analysis/crossovers.h"
+#include "analysis/ui/share_list.h"
 #include "settings/settings_codec.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QWidget>
 
 namespace sv {
 
+class PageRebuild;
 class ProgramDocument;
 
 // The Averages page: the live shares in scope filed by the relation of their two moving
@@ -40,7 +41,7 @@ class AveragesPage final : public QWidget {
     CrossoverFilters filtersFromControls() const;
 
     // The lists that use the shared pop-up menu of share lists.
-    QList<QListWidget*> shareLists() const { return {movingUpList_, movingDownList_}; }
+    QList<ShareList*> shareLists() const { return {movingUpList_, movingDownList_}; }
 
     // Follows the height P of the page control: list heights and the check boxes below them.
     void resizeForPageHeight(int pageControlHeight);
@@ -58,9 +59,9 @@ class AveragesPage final : public QWidget {
     QSpinBox* crossingSpin() const { return crossingSpin_; }
     QLabel* crossingLabel() const { return crossingLabel_; }
     QLabel* movingUpLabel() const { return movingUpLabel_; }
-    QListWidget* movingUpList() const { return movingUpList_; }
+    ShareList* movingUpList() const { return movingUpList_; }
     QLabel* movingDownLabel() const { return movingDownLabel_; }
-    QListWidget* movingDownList() const { return movingDownList_; }
+    ShareList* movingDownList() const { return movingDownList_; }
     QCheckBox* risingCheck() const { return risingCheck_; }
     QCheckBox* fallingCheck() const { return fallingCheck_; }
 
@@ -72,6 +73,8 @@ class AveragesPage final : public QWidget {
   public slots:
     // Rebuilds both lists and their labels from the shared average settings and the filters.
     void populateUpDownLists();
+    // populateUpDownLists while the page is on show, else as it is shown.
+    void requestUpDownLists();
     // Selects the selected share in each list where it occurs.
     void autoSelectAverageItem();
 
@@ -95,6 +98,7 @@ class AveragesPage final : public QWidget {
     void connectHandlers();
 
     ProgramDocument& document_;
+    PageRebuild* rebuild_ = nullptr; // populateUpDownLists, now or when the page is shown
     bool simpleAverages_ = true;
 
     QLabel* average1Label_ = nullptr;
@@ -108,9 +112,9 @@ class AveragesPage final : public QWidget {
     QSpinBox* crossingSpin_ = nullptr;
     QLabel* crossingLabel_ = nullptr;
     QLabel* movingUpLabel_ = nullptr;
-    QListWidget* movingUpList_ = nullptr;
+    ShareList* movingUpList_ = nullptr;
     QLabel* movingDownLabel_ = nullptr;
-    QListWidget* movingDownList_ = nullptr;
+    ShareList* movingDownList_ = nullptr;
     QCheckBox* risingCheck_ = nullptr;
     QCheckBox* fallingCheck_ = nullptr;
 };

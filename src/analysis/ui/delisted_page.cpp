@@ -7,6 +7,7 @@
 #include "ui/hint_mode.h"
 #include "ui/list_choice.h"
 #include "ui/page_controls.h"
+#include "ui/page_rebuild.h"
 #include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
@@ -95,16 +96,18 @@ void DelistedPage::connectHandlers() {
     onListChoice(delistedList_, [this] { onDelistedClicked(); });
     onListChoice(recentIssuesList_, [this] { onRecentIssuesClicked(); });
     onSpinTextChange(recentDaysSpin_, [this] { onRecentDaysChanged(); });
-    connect(&document_, &ProgramDocument::storeChanged, this, [this] {
+    // A change of the scope leaves the delisted shares as they are: the delisted list refills
+    // only when they changed, so its selection for Delete or Combine stays.
+    rebuild_ = new PageRebuild(this, [this] {
         fillDelistedList();
-        showDelistedCount();
         updateRecentIssues();
         updateCommands();
     });
-    connect(&document_, &ProgramDocument::scopeChanged, this, [this] {
-        updateRecentIssues();
-        updateCommands();
-    });
+    const auto request = [this] { rebuild_->request(); };
+    // The count of delisted shares costs nothing and is read on any page: it follows at once.
+    connect(&document_, &ProgramDocument::storeChanged, this, &DelistedPage::showDelistedCount);
+    connect(&document_, &ProgramDocument::storeChanged, rebuild_, request);
+    connect(&document_, &ProgramDocument::scopeChanged, rebuild_, request);
     connect(&document_, &ProgramDocument::selectionChanged, this, &DelistedPage::updateCommands);
 }
 
@@ -135,13 +138,13 @@ void DelistedPage::resizeForPageWidth(int extraWidth) {
 }
 
 void DelistedPage::fillDelistedList() {
-    const std::vector<std::string> names =
+    std::vector<std::string> names =
         sortedNames(document_.store(), delistedRows(document_.store()));
     // Only a change of the delisted shares refills the list, so a selection made for Delete
     // or Combine survives a change of other prices.
     if (names == delistedNames_) return;
     delistedNames_ = names;
-    fillNameList(delistedList_, names);
+    fillNameList(delistedList_, std::move(names));
     updateCommands();
 }
 
@@ -162,8 +165,8 @@ void DelistedPage::updateRecentIssues() {
 // either changed.
 void DelistedPage::updateCommands() {
     std::vector<std::string> selected;
-    for (const QListWidgetItem* item : delistedList_->selectedItems())
-        selected.push_back(itemSlot(item));
+    for (const int row : delistedList_->selectedRows())
+        selected.push_back(delistedList_->slot(row));
     const std::optional<std::string> shareListItem =
         document_.categoryAverageSelected() ? std::nullopt
                                             : allSharesItemFor(document_.state().selectedShareName);
@@ -187,15 +190,15 @@ std::optional<std::string> DelistedPage::allSharesItemFor(const std::string& nam
 void DelistedPage::onDeleteClicked() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::vector<std::string> names;
-    for (int row = 0; row < delistedList_->count(); ++row)
-        if (delistedList_->item(row)->isSelected())
-            names.push_back(itemSlot(delistedList_->item(row)));
+    for (const int row : delistedList_->selectedRows())
+        names.push_back(delistedList_->slot(row));
     document_.deleteDelisted(names, portfolio_ ? *portfolio_ : noPortfolio);
     QGuiApplication::restoreOverrideCursor();
 }
 
 void DelistedPage::onCombineClicked() {
-    document_.combine(itemSlot(delistedList_->currentItem()));
+    const int row = delistedList_->currentRow();
+    document_.combine(row < 0 ? std::string() : delistedList_->slot(row));
 }
 
 void DelistedPage::onSelectAllClicked() {
@@ -205,16 +208,16 @@ void DelistedPage::onSelectAllClicked() {
 }
 
 void DelistedPage::onDelistedClicked() {
-    QListWidgetItem* item = delistedList_->currentItem();
-    if (!item) return;
+    const int row = delistedList_->currentRow();
+    if (row < 0) return;
     // The document's selection change brings the commands up to date.
-    document_.selectShare(itemSlot(item), false);
+    document_.selectShare(delistedList_->slot(row), false);
 }
 
 void DelistedPage::onRecentIssuesClicked() {
-    QListWidgetItem* item = recentIssuesList_->currentItem();
-    if (!item) return;
-    document_.selectShare(itemSlot(item), false);
+    const int row = recentIssuesList_->currentRow();
+    if (row < 0) return;
+    document_.selectShare(recentIssuesList_->slot(row), false);
 }
 
 void DelistedPage::onRecentDaysChanged() {

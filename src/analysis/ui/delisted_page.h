@@ -1,7 +1,8 @@
 #pragma once
 
+#include "analysis/ui/share_list.h"
+
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWidget>
@@ -13,6 +14,7 @@
 namespace sv {
 
 class PortfolioHook;
+class PageRebuild;
 class ProgramDocument;
 
 // The New & Delisted page: the shares the price server no longer quotes, which the user can
@@ -22,7 +24,7 @@ class DelistedPage final : public QWidget {
   public:
     DelistedPage(ProgramDocument& document, QWidget* parent = nullptr);
 
-    QList<QListWidget*> shareLists() const { return {delistedList_, recentIssuesList_}; }
+    QList<ShareList*> shareLists() const { return {delistedList_, recentIssuesList_}; }
 
     // Follows the height P of the page control: the two lists share it.
     void resizeForPageHeight(int pageControlHeight);
@@ -34,12 +36,12 @@ class DelistedPage final : public QWidget {
 
     // The controls, for the tests and the help screenshots.
     QLabel* delistedLabel() const { return delistedLabel_; }
-    QListWidget* delistedList() const { return delistedList_; }
+    ShareList* delistedList() const { return delistedList_; }
     QPushButton* deleteButton() const { return deleteButton_; }
     QPushButton* combineButton() const { return combineButton_; }
     QPushButton* selectAllButton() const { return selectAllButton_; }
     QLabel* recentListLabel() const { return recentListLabel_; }
-    QListWidget* recentIssuesList() const { return recentIssuesList_; }
+    ShareList* recentIssuesList() const { return recentIssuesList_; }
     QLabel* addedWithinLabel() const { return addedWithinLabel_; }
     QSpinBox* recentDaysSpin() const { return recentDaysSpin_; }
     QLabel* recentDaysLabel() const { return recentDaysLabel_; }
@@ -69,16 +71,17 @@ class DelistedPage final : public QWidget {
     std::optional<std::string> allSharesItemFor(const std::string& name) const;
 
     ProgramDocument& document_;
+    PageRebuild* rebuild_ = nullptr; // both lists, labels and commands, now or when shown
     PortfolioHook* portfolio_ = nullptr;
     std::vector<std::string> delistedNames_; // what delistedList_ lists, in list order
 
     QLabel* delistedLabel_ = nullptr;
-    QListWidget* delistedList_ = nullptr;
+    ShareList* delistedList_ = nullptr;
     QPushButton* deleteButton_ = nullptr;
     QPushButton* combineButton_ = nullptr;
     QPushButton* selectAllButton_ = nullptr;
     QLabel* recentListLabel_ = nullptr;
-    QListWidget* recentIssuesList_ = nullptr;
+    ShareList* recentIssuesList_ = nullptr;
     QLabel* addedWithinLabel_ = nullptr;
     QSpinBox* recentDaysSpin_ = nullptr;
     QLabel* recentDaysLabel_ = nullptr;

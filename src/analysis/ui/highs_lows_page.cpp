@@ -7,6 +7,7 @@
 #include "ui/hint_mode.h"
 #include "ui/list_choice.h"
 #include "ui/page_controls.h"
+#include "ui/page_rebuild.h"
 #include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/spin_edit.h"
@@ -76,7 +77,7 @@ void HighsLowsPage::connectHandlers() {
     onSpinTextChange(highLowMonthsSpin_, [this] { onHighLowMonthsChanged(); });
     onListChoice(nearHighList_, [this] { onNearHighClicked(); });
     onListChoice(nearLowList_, [this] { onNearLowClicked(); });
-    followDocument(
+    rebuild_ = followDocument(
         this, document_, [this] { updateHighLowLists(); }, [this] { autoSelectHighLowItem(); });
 }
 
@@ -95,7 +96,7 @@ void HighsLowsPage::writeSettings(FlagsSetting& flags, ColoursSetting& colours) 
 }
 
 void HighsLowsPage::resizeForPageHeight(int pageControlHeight) {
-    for (QListWidget* list : {nearHighList_, nearLowList_})
+    for (ShareList* list : {nearHighList_, nearLowList_})
         list->resize(list->width(), pageControlHeight - 105);
 }
 
@@ -114,7 +115,7 @@ void HighsLowsPage::updateHighLowLists() {
 }
 
 void HighsLowsPage::autoSelectHighLowItem() {
-    for (QListWidget* list : {nearHighList_, nearLowList_})
+    for (ShareList* list : {nearHighList_, nearLowList_})
         selectRow(list, rowOfNameIgnoringCase(list, document_.state().selectedShareName));
 }
 
@@ -122,12 +123,12 @@ void HighsLowsPage::onHighLowChanged() {
     // Only the lower limit is checked while typing; the box itself brings a larger value
     // back to its upper limit when it loses the focus.
     if (!parseWholeNumber(highLowSpin_->cleanText().toStdString(), 0, INT_MAX)) return;
-    updateHighLowLists();
+    rebuild_->request();
 }
 
 void HighsLowsPage::onHighLowMonthsChanged() {
     if (!processSpinEdit(highLowMonthsSpin_)) return;
-    updateHighLowLists();
+    rebuild_->request();
 }
 
 void HighsLowsPage::onNearHighClicked() {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "analysis/highs_lows.h"
+#include "analysis/ui/share_list.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -11,6 +11,7 @@
 
 namespace sv {
 
+class PageRebuild;
 class ProgramDocument;
 
 // The Highs & Lows page: the shares in scope whose last price lies within a percentage of
@@ -23,7 +24,7 @@ class HighsLowsPage final : public QWidget {
     // The tolerance and months as the spin edits stand.
     HighLowSettings settingsFromControls() const;
 
-    QList<QListWidget*> shareLists() const { return {nearHighList_, nearLowList_}; }
+    QList<ShareList*> shareLists() const { return {nearHighList_, nearLowList_}; }
 
     // Sets the page's controls from the stored settings (the months only when the colours
     // value was stored); writes the page's values into the settings to store.
@@ -40,9 +41,9 @@ class HighsLowsPage final : public QWidget {
     QSpinBox* highLowMonthsSpin() const { return highLowMonthsSpin_; }
     QLabel* monthHighLowLabel() const { return monthHighLowLabel_; }
     QLabel* highsLabel() const { return highsLabel_; }
-    QListWidget* nearHighList() const { return nearHighList_; }
+    ShareList* nearHighList() const { return nearHighList_; }
     QLabel* lowsLabel() const { return lowsLabel_; }
-    QListWidget* nearLowList() const { return nearLowList_; }
+    ShareList* nearLowList() const { return nearLowList_; }
 
   public slots:
     // Rebuilds both lists and their labels.
@@ -64,6 +65,7 @@ class HighsLowsPage final : public QWidget {
     void connectHandlers();
 
     ProgramDocument& document_;
+    PageRebuild* rebuild_ = nullptr; // updateHighLowLists, now or when the page is shown
 
     QLabel* withinLabel_ = nullptr;
     QSpinBox* highLowSpin_ = nullptr;
@@ -71,9 +73,9 @@ class HighsLowsPage final : public QWidget {
     QSpinBox* highLowMonthsSpin_ = nullptr;
     QLabel* monthHighLowLabel_ = nullptr;
     QLabel* highsLabel_ = nullptr;
-    QListWidget* nearHighList_ = nullptr;
+    ShareList* nearHighList_ = nullptr;
     QLabel* lowsLabel_ = nullptr;
-    QListWidget* nearLowList_ = nullptr;
+    ShareList* nearLowList_ = nullptr;
 };
 
 } // namespace sv

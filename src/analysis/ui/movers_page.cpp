@@ -6,6 +6,7 @@
 #include "ui/help_topic.h"
 #include "ui/list_choice.h"
 #include "ui/page_controls.h"
+#include "ui/page_rebuild.h"
 #include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
@@ -121,7 +122,7 @@ void MoversPage::connectHandlers() {
     onCloseUp(fromPicker_, [this] { onFromPicked(); });
     onListChoice(risersList_, [this] { onRisersClicked(); });
     onListChoice(fallersList_, [this] { onFallersClicked(); });
-    followDocument(
+    rebuild_ = followDocument(
         this, document_, [this] { updateMoversLists(); }, [this] { autoSelectMoversItem(); });
 }
 
@@ -132,7 +133,7 @@ void MoversPage::setStartDates(const QDate& today) {
 }
 
 void MoversPage::resizeForPageHeight(int pageControlHeight) {
-    for (QListWidget* list : {risersList_, fallersList_})
+    for (ShareList* list : {risersList_, fallersList_})
         list->resize(list->width(), pageControlHeight - 137);
 }
 
@@ -146,13 +147,15 @@ void MoversPage::updateMoversLists() {
     MoversLists movers;
     if (const auto days = moverDays(document_.store().marketDates, fromKey, toKey))
         movers = moversScan(document_.store(), document_.state().scope, *days);
-    const auto fill = [this](QListWidget* list, const std::vector<Mover>& group) {
+    const auto fill = [this](ShareList* list, const std::vector<Mover>& group) {
         std::vector<std::string> texts, nameSlots;
+        texts.reserve(group.size());
+        nameSlots.reserve(group.size());
         for (const Mover& mover : group) {
             texts.push_back(moverItemText(document_.store(), mover));
             nameSlots.push_back(document_.store().shareName(mover.row));
         }
-        fillItems(list, texts, nameSlots);
+        fillItems(list, std::move(texts), std::move(nameSlots));
     };
     risersLabel_->setText(QString::fromStdString(listLabel("Risers", movers.risers.size())));
     fill(risersList_, movers.risers);
@@ -162,12 +165,8 @@ void MoversPage::updateMoversLists() {
 }
 
 void MoversPage::autoSelectMoversItem() {
-    for (QListWidget* list : {risersList_, fallersList_}) {
-        int found = -1;
-        for (int row = 0; row < list->count() && found < 0; ++row)
-            if (itemSlot(list->item(row)) == document_.state().selectedShareName) found = row;
-        selectRow(list, found);
-    }
+    for (ShareList* list : {risersList_, fallersList_})
+        selectRow(list, rowOfName(list, document_.state().selectedShareName));
 }
 
 void MoversPage::onPeriodChanged() {
@@ -177,7 +176,7 @@ void MoversPage::onPeriodChanged() {
             periodStart(calendarDate(toPicker_->date()), static_cast<MoverPeriod>(index));
         if (start) fromPicker_->setDate(qDate(*start));
     }
-    updateMoversLists();
+    rebuild_->request();
 }
 
 void MoversPage::onToPicked() {
@@ -189,7 +188,7 @@ void MoversPage::onFromPicked() {
     if (toPicker_->date() <= fromPicker_->date())
         fromPicker_->setDate(toPicker_->date().addDays(-1));
     periodBox_->setCurrentIndex(static_cast<int>(MoverPeriod::AsAbove));
-    updateMoversLists();
+    rebuild_->request();
 }
 
 void MoversPage::onRisersClicked() {

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "analysis/ui/share_list.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QListWidget>
 #include <QWidget>
 
 namespace sv {
 
+class PageRebuild;
 class ProgramDocument;
 
 // The Risers & Fallers page: the shares in scope whose price rose or fell between two
@@ -20,7 +22,7 @@ class MoversPage final : public QWidget {
     // Sets the start-up days: yesterday to today, period "Day". Rebuilds nothing.
     void setStartDates(const QDate& today);
 
-    QList<QListWidget*> shareLists() const { return {risersList_, fallersList_}; }
+    QList<ShareList*> shareLists() const { return {risersList_, fallersList_}; }
 
     // Follows the height P of the page control.
     void resizeForPageHeight(int pageControlHeight);
@@ -32,9 +34,9 @@ class MoversPage final : public QWidget {
     QDateEdit* toPicker() const { return toPicker_; }
     QComboBox* periodBox() const { return periodBox_; }
     QLabel* risersLabel() const { return risersLabel_; }
-    QListWidget* risersList() const { return risersList_; }
+    ShareList* risersList() const { return risersList_; }
     QLabel* fallersLabel() const { return fallersLabel_; }
-    QListWidget* fallersList() const { return fallersList_; }
+    ShareList* fallersList() const { return fallersList_; }
 
   public slots:
     // Rebuilds both lists and both labels from the two pickers.
@@ -57,6 +59,7 @@ class MoversPage final : public QWidget {
     void connectHandlers();
 
     ProgramDocument& document_;
+    PageRebuild* rebuild_ = nullptr; // updateMoversLists, now or when the page is shown
 
     QLabel* fromLabel_ = nullptr;
     QDateEdit* fromPicker_ = nullptr;
@@ -65,9 +68,9 @@ class MoversPage final : public QWidget {
     QLabel* periodLabel_ = nullptr;
     QComboBox* periodBox_ = nullptr;
     QLabel* risersLabel_ = nullptr;
-    QListWidget* risersList_ = nullptr;
+    ShareList* risersList_ = nullptr;
     QLabel* fallersLabel_ = nullptr;
-    QListWidget* fallersList_ = nullptr;
+    ShareList* fallersList_ = nullptr;
 };
 
 } // namespace sv

@@ -61,7 +61,7 @@ TEST_F(AveragesPageTest, StartsWithTheDesignDefaults) {
     EXPECT_EQ(fresh.crossingLabel()->text(), "market day");
     EXPECT_EQ(fresh.movingUpLabel()->text(), "Above (0)");
     EXPECT_EQ(fresh.movingDownLabel()->text(), "Below (0)");
-    EXPECT_EQ(fresh.findChild<QListWidget*>("movingUpList"), fresh.movingUpList());
+    EXPECT_EQ(fresh.findChild<ShareList*>("movingUpList"), fresh.movingUpList());
     EXPECT_EQ(fresh.risingCheck()->toolTip(),
               "Tick to list in the Above list only shares whose averages are both rising");
     const AverageSettings read = fresh.averagesFromControls();
@@ -220,12 +220,12 @@ TEST_F(AveragesPageTest, ClickSelectsTheShareAndClearsTheSiblingList) {
     testing::clickItem(page.movingDownList(), 1);
     testing::clickItem(page.movingUpList(), 0);
     EXPECT_EQ(harness.rightControls, (QStringList{"flat     ", "DIP      "}));
-    EXPECT_TRUE(page.movingDownList()->selectedItems().isEmpty());
+    EXPECT_TRUE(page.movingDownList()->selectedRows().empty());
 
     // A pick in the share list is followed while the page is on show, without regard to case.
     harness.document.selectShare(nameSlot("FLAT"), true);
     EXPECT_EQ(page.movingDownList()->currentRow(), 1);
-    EXPECT_TRUE(page.movingUpList()->selectedItems().isEmpty());
+    EXPECT_TRUE(page.movingUpList()->selectedRows().empty());
 
     // A pick in another page's list is not.
     harness.document.selectShare(nameSlot("UP"), false);

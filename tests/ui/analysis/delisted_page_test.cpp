@@ -129,7 +129,7 @@ TEST_F(DelistedPageTest, ClickingADelistedShareEnablesCombineOnlyForANameHeldTwi
         EXPECT_EQ(page.combineButton()->isEnabled(), c.combine) << c.row;
         EXPECT_TRUE(page.deleteButton()->isEnabled());
         EXPECT_TRUE(page.selectAllButton()->isEnabled());
-        EXPECT_EQ(harness.rightControls.last(), page.delistedList()->item(c.row)->text());
+        EXPECT_EQ(harness.rightControls.last(), page.delistedList()->text(c.row));
     }
     // A share picked afterwards elsewhere may take the old prices; the category average not.
     harness.document.selectShare(nameSlot("LIVE"), true);

@@ -128,7 +128,7 @@ TEST_F(HighsLowsPageTest, LowsListActsOnClicksEvenInHintMode) {
     harness.hintMode = false;
     testing::clickItem(page.nearHighList(), 0);
     EXPECT_EQ(harness.rightControls.last(), "HIGH     ");
-    EXPECT_TRUE(page.nearLowList()->selectedItems().isEmpty());
+    EXPECT_TRUE(page.nearLowList()->selectedRows().empty());
 }
 
 TEST_F(HighsLowsPageTest, ResizeFollowsThePageHeight) {

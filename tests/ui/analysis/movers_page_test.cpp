@@ -103,7 +103,7 @@ TEST_F(MoversPageTest, StartsFromYesterdayToTodayByTheDay) {
     EXPECT_EQ(fresh.periodBox()->itemText(0), "As above");
     EXPECT_EQ(fresh.periodBox()->itemText(7), "Three years");
     EXPECT_EQ(fresh.risersLabel()->text(), "Risers");
-    EXPECT_FALSE(fresh.risersList()->isSortingEnabled());
+    EXPECT_FALSE(fresh.risersList()->isSorted());
 }
 
 TEST_F(MoversPageTest, ListsChangesLargestFirstWithTheirPercentages) {
@@ -177,7 +177,7 @@ TEST_F(MoversPageTest, SelectionFollowsTheShareByItsExactName) {
     testing::clickItem(page.risersList(), 0);
     testing::clickItem(page.fallersList(), 0);
     EXPECT_EQ(harness.rightControls, (QStringList{"TWO      ", "GONE     ", "FALL     "}));
-    EXPECT_TRUE(page.risersList()->selectedItems().isEmpty());
+    EXPECT_TRUE(page.risersList()->selectedRows().empty());
 
     harness.document.selectShare(nameSlot("alpha"), true);
     EXPECT_EQ(page.risersList()->currentRow(), 2);

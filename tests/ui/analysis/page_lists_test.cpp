@@ -9,6 +9,7 @@
 #include "support/page_harness.h"
 #include "ui/help_topic.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QTest>
@@ -58,14 +59,15 @@ class PageListsTest : public ::testing::Test {
         window.resize(left, 441);
         movers.setStartDates({2024, 6, 15});
         window.show();
+        QApplication::setActiveWindow(&window); // so that a click gives a list the focus
         QTest::mouseClick(averages.recentCrossingCheck(), Qt::LeftButton);
         testing::typeOver(averages.average1Spin(), "3");
         testing::typeOver(averages.average2Spin(), "5");
         harness.setStore(everyListFilled());
     }
 
-    QListWidget* list(const char* name) const {
-        auto* found = window.findChild<QListWidget*>(QString::fromLatin1(name));
+    ShareList* list(const char* name) const {
+        auto* found = window.findChild<ShareList*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
@@ -84,15 +86,15 @@ TEST_F(PageListsTest, EveryListHoldsTwoSharesOrMore) {
     EXPECT_EQ(testing::itemTexts(movers.risersList()).first(), "DQLHVFVN  1234%");
 }
 
-// The share of an item: its first NameWidth characters (risers and fallers add a per cent).
-QString shareOf(const QListWidgetItem* item) {
-    return item ? item->text().left(NameWidth) : QString();
+// The share of a row: its first NameWidth characters (risers and fallers add a per cent).
+QString shareOf(const ShareList* list, int row) {
+    return row >= 0 ? list->text(row).left(NameWidth) : QString();
 }
 
 // A way the user moves the selection of a list to its second item.
 enum class Gesture { RightClick, Drag, DownKey, ClickSelectedAgain };
 
-void choose(QListWidget* list, Gesture gesture, ProgramDocument& document) {
+void choose(ShareList* list, Gesture gesture, ProgramDocument& document) {
     switch (gesture) {
     case Gesture::RightClick:
         testing::clickItem(list, 1, Qt::RightButton);
@@ -102,13 +104,13 @@ void choose(QListWidget* list, Gesture gesture, ProgramDocument& document) {
         break;
     case Gesture::DownKey:
         testing::clickItem(list, 0);
-        QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         break;
     case Gesture::ClickSelectedAgain:
         testing::clickItem(list, 1);
         // Meanwhile a pick in another page's list, which this list does not follow.
-        document.selectShare(nameSlot(shareOf(list->item(1)) == "FALLA    " ? "RISEA" : "FALLA"),
-                             false);
+        document.selectShare(nameSlot(shareOf(list, 1) == "FALLA    " ? "RISEA" : "FALLA"), false);
         testing::clickItem(list, 1);
         break;
     }
@@ -119,12 +121,12 @@ class ListChoiceTest : public PageListsTest,
 
 TEST_P(ListChoiceTest, TheShareShownSelectedIsTheSelectedShare) {
     const auto [name, gesture] = GetParam();
-    QListWidget* shown = list(name);
+    ShareList* shown = list(name);
     choose(shown, gesture, harness.document);
 
     ASSERT_EQ(shown->currentRow(), 1);
-    EXPECT_TRUE(shown->currentItem()->isSelected());
-    EXPECT_EQ(testing::selectedName(harness.document), shareOf(shown->currentItem()));
+    EXPECT_TRUE(shown->isRowSelected(1));
+    EXPECT_EQ(testing::selectedName(harness.document), shareOf(shown, shown->currentRow()));
     if (shown->selectionMode() == QAbstractItemView::SingleSelection) {
         EXPECT_EQ(testing::selectedRows(shown), std::vector<int>{1});
     }
@@ -167,7 +169,7 @@ TEST_F(PageListsTest, HintModeShowsEachListsHelpAndActsOnlyWhereItsRuleSays) {
     harness.hintMode = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QListWidget* shown = list(c.name);
+        ShareList* shown = list(c.name);
         harness.document.selectCategoryAverage();
         harness.hinted.clear();
         testing::clickItem(shown, 1);
@@ -175,7 +177,7 @@ TEST_F(PageListsTest, HintModeShowsEachListsHelpAndActsOnlyWhereItsRuleSays) {
         EXPECT_EQ(testing::selectedRows(shown), std::vector<int>{1})
             << "the selection moves in hint mode as well";
         EXPECT_EQ(testing::selectedName(harness.document),
-                  c.acts ? shareOf(shown->item(1))
+                  c.acts ? shareOf(shown, 1)
                          : QString::fromStdString(allAvgStr(ShareScope::AllShares)));
     }
 }
@@ -208,12 +210,12 @@ TEST_F(PageListsTest, ItemsShowWholeAtTheDesignSizes) {
     QCoreApplication::processEvents(); // the lists lay out their items later
     for (const char* name : listNames) {
         SCOPED_TRACE(name);
-        const QListWidget* shown = list(name);
+        const ShareList* shown = list(name);
         EXPECT_EQ(shown->textElideMode(), Qt::ElideNone);
         const int margins = 2 * (shown->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
         const int reach = shown->viewport()->width() + shown->horizontalScrollBar()->maximum();
         for (int row = 0; row < shown->count(); ++row) {
-            const QString text = shown->item(row)->text();
+            const QString text = shown->text(row);
             const int width = shown->fontMetrics().horizontalAdvance(text) + margins;
             EXPECT_LE(width, reach) << text.toStdString();
             if (width > shown->viewport()->width()) {

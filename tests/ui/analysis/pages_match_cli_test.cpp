@@ -78,7 +78,7 @@ std::vector<ShownList> cliLists(const std::filesystem::path& folder, const QStri
     return lists;
 }
 
-ShownList shown(const QLabel* label, const QListWidget* list) {
+ShownList shown(const QLabel* label, const ShareList* list) {
     return {label->text(), testing::shownItems(list)};
 }
 

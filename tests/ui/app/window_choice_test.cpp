@@ -12,11 +12,12 @@ namespace {
 
 using testing::MainWindowTest;
 
-void clickItem(QListWidget* list, int row, Qt::MouseButton button = Qt::LeftButton,
+// Clicks a row of the share list or of a page's share list.
+void clickItem(QAbstractItemView* list, int row, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = {}) {
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), button, modifiers,
-                      list->visualItemRect(list->item(row)).center());
+    const QModelIndex item = list->model()->index(row, 0);
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), button, modifiers, list->visualRect(item).center());
 }
 
 // Closes the share lists' pop-up menu that a right click opens.
@@ -28,7 +29,7 @@ TEST_F(MainWindowTest, RightClickOnASecondDelistedShareThenDeleteDeletesTheOneSh
     writePrices({"AME", "AYI", "LIVE"}, 2);
     MainWindow& form = open();
     form.pageTabs()->setCurrentIndex(2);
-    QListWidget* delisted = form.delistedPage()->delistedList();
+    ShareList* delisted = form.delistedPage()->delistedList();
     clickItem(delisted, 0);
     clickItem(delisted, 1, Qt::RightButton);
     closePopup(form);
@@ -58,17 +59,17 @@ TEST_F(MainWindowTest, AClickOnTheShareAlreadySelectedFollowsItUpOnThePage) {
     EXPECT_TRUE(savePricesFile(folder.path(), store));
     MainWindow& form = open();
     form.pageTabs()->setCurrentIndex(0);
-    QListWidget* above = form.averagesPage()->movingUpList();
+    ShareList* above = form.averagesPage()->movingUpList();
     ASSERT_EQ(above->count(), 1);
 
     clickItem(form.shareList(), 2); // UP, below the category average and FLAT
     ASSERT_EQ(form.shareList()->currentItem()->text(), "UP       ");
-    ASSERT_TRUE(above->item(0)->isSelected());
+    ASSERT_TRUE(above->isRowSelected(0));
     clickItem(above, 0, Qt::LeftButton, Qt::ControlModifier); // the user clears it
-    ASSERT_FALSE(above->item(0)->isSelected());
+    ASSERT_FALSE(above->isRowSelected(0));
 
     clickItem(form.shareList(), 2);
-    EXPECT_TRUE(above->item(0)->isSelected());
+    EXPECT_TRUE(above->isRowSelected(0));
 }
 
 TEST_F(MainWindowTest, SearchFindsTheExactNameNotOneThatMerelyContainsIt) {

@@ -29,7 +29,7 @@ TEST_F(MainWindowTest, ARunOverEveryShareLocksTheSearchBoxAndTheLists) {
     for (const auto& lists :
          {form.averagesPage()->shareLists(), form.moversPage()->shareLists(),
           form.delistedPage()->shareLists(), form.highsLowsPage()->shareLists()})
-        for (QListWidget* list : lists)
+        for (ShareList* list : lists)
             choosers.push_back(list);
     std::vector<bool> enabledDuringRun;
     QObject::connect(page, &BacktestPage::runStarted, &form, [&] {

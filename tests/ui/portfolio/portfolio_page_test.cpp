@@ -235,10 +235,9 @@ TEST_F(PortfolioWindowTest, ADelistedShareIsRefusedAndItsDeletionTakesOnlyItsFir
               QStringList{"You cannot add this share because it has been delisted."});
     EXPECT_EQ(grid().holdingCount(), 3);
 
-    QListWidget* delisted = form.delistedPage()->delistedList();
+    ShareList* delisted = form.delistedPage()->delistedList();
     form.pageTabs()->setCurrentIndex(2);
-    QTest::mouseClick(delisted->viewport(), Qt::LeftButton, {},
-                      delisted->visualItemRect(delisted->item(0)).center());
+    QTest::mouseClick(delisted->viewport(), Qt::LeftButton, {}, delisted->rowRect(0).center());
     QTest::mouseClick(form.delistedPage()->deleteButton(), Qt::LeftButton);
     ASSERT_EQ(grid().holdingCount(), 2);
     EXPECT_EQ(grid().field(1, F::NameOfShare), "ACME     ");
