@@ -1,3 +1,4 @@
+#include "store/packed.h"
 #include "store/scope.h"
 #include "support/store_fixture.h"
 
@@ -72,6 +73,35 @@ TEST(CategoryAverage, MeansInScopeRowsCountingUnpricedDaysAsZero) {
     const DailyAverage pennies = categoryAverage(store, {ShareScope::AlwaysPenny, 50});
     EXPECT_FLOAT_EQ(pennies[0], (30.0f + 10.5f) / 2.0f);
     EXPECT_FLOAT_EQ(pennies[DayCount - 1], 10.5f / 2.0f);
+}
+
+// Sums of thousands of prices pass 2^24 quarter pence, where float additions round: the
+// days must still take their rows in list order, one rounded addition each, on every path.
+TEST(CategoryAverage, RoundsEachDaysSumAsRowByRowAdditionDoes) {
+    const int shares = 3000;
+    std::vector<std::string> names;
+    for (int i = 0; i < shares; ++i)
+        names.push_back("S" + std::to_string(i));
+    PriceStore store = testing::makeStore(names);
+    std::uint32_t seed = 12345;
+    for (PriceRow& row : store.priceRows)
+        for (PackedPrice& cell : row) {
+            seed = seed * 1664525u + 1013904223u;
+            cell = static_cast<PackedPrice>(seed >> 16); // any whole pence and quarters
+        }
+    std::vector<int> rows;
+    for (int i = shares - 1; i >= 0; i -= 2)
+        rows.push_back(i);
+
+    DailyAverage expected{};
+    for (const int row : rows)
+        for (int d = 0; d < DayCount; ++d)
+            expected[d] = expected[d] + unpackPrice(store.priceRows[std::size_t(row)][d]);
+    for (float& value : expected)
+        value = value / static_cast<float>(rows.size());
+    const DailyAverage average = averageOfRows(store, rows);
+    for (int d = 0; d < DayCount; ++d)
+        ASSERT_EQ(average[d], expected[d]) << "day " << d;
 }
 
 TEST(CategoryAverage, EmptyScopeGivesZerosNotADivisionByZero) {
