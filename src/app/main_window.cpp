@@ -5,6 +5,7 @@
 #include "analysis/ui/highs_lows_page.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
+#include "first_paint_report.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "settings/settings_keys.h"
 
@@ -41,8 +42,10 @@ MainWindow::MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* par
     setWindowTitle("Stockvane");
     setMinimumSize(726, 400);
     helpViewer_ = new HelpViewer(this);
+    markStartUp("help made");
     createFrame();
     createPages();
+    markStartUp("frame and pages made");
     createShareMenu();
     connectHandlers();
     connectDocument();
@@ -50,6 +53,7 @@ MainWindow::MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* par
     createKeys();
     createServerSettingsEntry();
     placeOnScreen(QSize(DesignWidth, DesignHeight));
+    markStartUp("controls made");
     startUp();
 }
 
@@ -63,14 +67,18 @@ void MainWindow::startUp() {
             askWhereThePricesAre();
             return;
         }
+        markStartUp("prices loaded");
         startedOk_ = true;
         QSettings settings = windowSettings();
         applySettings(readStoredSettings(settings));
         changeSpinValues();
         document_->setPennyThreshold(thresholdSpin_->value());
+        markStartUp("settings applied");
         portfolioPage_->loadAtStart();
+        markStartUp("portfolio loaded");
     }
     document_->refreshAll();
+    markStartUp("views refreshed");
 }
 
 // Applies the stored settings: the frame's own, then each page's. Each control's change
