@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -41,8 +42,6 @@ MainWindow::MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* par
     setObjectName("mainWindow");
     setWindowTitle("Stockvane");
     setMinimumSize(726, 400);
-    helpViewer_ = new HelpViewer(this);
-    markStartUp("help made");
     createFrame();
     createPages();
     markStartUp("frame and pages made");
@@ -58,6 +57,25 @@ MainWindow::MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* par
 }
 
 MainWindow::~MainWindow() = default;
+
+HelpViewer* MainWindow::helpViewer() {
+    // A link in a pop-up topic may have made the viewer already.
+    if (!helpViewer_) helpViewer_ = findChild<HelpViewer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!helpViewer_) helpViewer_ = new HelpViewer(this);
+    return helpViewer_;
+}
+
+// The first paint queues what start-up left for after it: what is not on screen.
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (painted_) return;
+    painted_ = true;
+    QTimer::singleShot(0, this, &MainWindow::finishStartUp);
+}
+
+void MainWindow::finishStartUp() {
+    helpViewer();
+}
 
 void MainWindow::startUp() {
     {
