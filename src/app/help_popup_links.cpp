@@ -16,11 +16,16 @@ namespace {
 const QString FilterName = QStringLiteral("helpPopupLinks");
 
 HelpViewer* helpViewerOf(QWidget* control) {
-    for (QWidget* widget = control; widget; widget = widget->window()->parentWidget())
-        if (auto* viewer = widget->window()->findChild<HelpViewer*>()) return viewer;
+    QWidget* outer = control->window();
+    for (QWidget* widget = control; widget; widget = widget->window()->parentWidget()) {
+        outer = widget->window();
+        if (auto* viewer = outer->findChild<HelpViewer*>()) return viewer;
+    }
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* viewer = qobject_cast<HelpViewer*>(top)) return viewer;
-    return nullptr;
+    // The main window makes its viewer only after its first paint; a link clicked before that
+    // gets one made here, which the window then takes as its own.
+    return new HelpViewer(outer);
 }
 
 // A pop-up topic reports a clicked link to the control it was shown over.

@@ -1,4 +1,5 @@
 // Stockvane: the program entry.
+#include "first_paint_report.h"
 #include "main_window.h"
 #include "settings/settings_keys.h"
 #include "settings/stockvane_folder.h"
@@ -40,9 +41,12 @@ std::optional<QString> runWindow(const QString& folder, int& status) {
         return sv::greetFirstStart(folder, {}, sv::fileDialogPickers(), status);
     const std::filesystem::path path = folder.toStdString();
     sv::MainWindow window(sv::AppPaths{path, path}, sv::messageBoxPrompts());
+    sv::markStartUp("window made");
     if (window.startedOk()) {
         QSettings().setValue(sv::settings_keys::Folder, folder);
+        sv::reportFirstPaint(&window);
         window.startMaximized() ? window.showMaximized() : window.show();
+        sv::markStartUp("window shown");
         status = QApplication::exec();
         return std::nullopt;
     }
@@ -93,8 +97,10 @@ void answerHelpAndVersion(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    sv::startUpClock();
     answerHelpAndVersion(argc, argv);
     QApplication app(argc, argv);
+    sv::markStartUp("application made");
     setIdentity();
     QApplication::setApplicationDisplayName("Stockvane");
     QGuiApplication::setDesktopFileName(QStringLiteral("stockvane"));
@@ -105,6 +111,7 @@ int main(int argc, char** argv) {
     options.process(app);
 
     sv::useWindowFont();
+    sv::markStartUp("font set");
     app.installEventFilter(new sv::TooltipBlocker(&app));
     int status = 0;
     std::optional<QString> folder = startFolder(options);

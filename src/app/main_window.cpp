@@ -5,6 +5,7 @@
 #include "analysis/ui/highs_lows_page.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
+#include "first_paint_report.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "settings/settings_keys.h"
 
@@ -14,6 +15,7 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -40,9 +42,9 @@ MainWindow::MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* par
     setObjectName("mainWindow");
     setWindowTitle("Stockvane");
     setMinimumSize(726, 400);
-    helpViewer_ = new HelpViewer(this);
     createFrame();
     createPages();
+    markStartUp("frame and pages made");
     createShareMenu();
     connectHandlers();
     connectDocument();
@@ -50,10 +52,30 @@ MainWindow::MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* par
     createKeys();
     createServerSettingsEntry();
     placeOnScreen(QSize(DesignWidth, DesignHeight));
+    markStartUp("controls made");
     startUp();
 }
 
 MainWindow::~MainWindow() = default;
+
+HelpViewer* MainWindow::helpViewer() {
+    // A link in a pop-up topic may have made the viewer already.
+    if (!helpViewer_) helpViewer_ = findChild<HelpViewer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!helpViewer_) helpViewer_ = new HelpViewer(this);
+    return helpViewer_;
+}
+
+// The first paint queues what start-up left for after it: what is not on screen.
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (painted_) return;
+    painted_ = true;
+    QTimer::singleShot(0, this, &MainWindow::finishStartUp);
+}
+
+void MainWindow::finishStartUp() {
+    helpViewer();
+}
 
 void MainWindow::startUp() {
     {
@@ -63,14 +85,18 @@ void MainWindow::startUp() {
             askWhereThePricesAre();
             return;
         }
+        markStartUp("prices loaded");
         startedOk_ = true;
         QSettings settings = windowSettings();
         applySettings(readStoredSettings(settings));
         changeSpinValues();
         document_->setPennyThreshold(thresholdSpin_->value());
+        markStartUp("settings applied");
         portfolioPage_->loadAtStart();
+        markStartUp("portfolio loaded");
     }
     document_->refreshAll();
+    markStartUp("views refreshed");
 }
 
 // Applies the stored settings: the frame's own, then each page's. Each control's change

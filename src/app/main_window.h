@@ -65,7 +65,8 @@ class MainWindow final : public QWidget, public UpdateHost {
 
     // Pages of pageTabs_, by page index.
 
-    HelpViewer* helpViewer() const { return helpViewer_; }
+    // Made on first use: the help is not on screen at start-up.
+    HelpViewer* helpViewer();
     // The price server of the folder's market once an update has started it, else null.
     LocalServer* runningLocalServer() const { return localServer_; }
 
@@ -124,6 +125,7 @@ class MainWindow final : public QWidget, public UpdateHost {
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void createFrame();
@@ -135,6 +137,7 @@ class MainWindow final : public QWidget, public UpdateHost {
     void connectHandlers();
     void connectDocument();
     void startUp();
+    void finishStartUp();
     void askWhereThePricesAre();
     void applySettings(const StoredSettings& stored);
     void placeOnScreen(QSize size);
@@ -167,7 +170,8 @@ class MainWindow final : public QWidget, public UpdateHost {
     bool startedOk_ = false;
     StartChoice startChoice_ = StartChoice::Quit;
     bool startMaximized_ = false;
-    bool placed_ = false; // placed again once shown, when the window frame's size is known
+    bool painted_ = false; // the first paint queues finishStartUp()
+    bool placed_ = false;  // placed again once shown, when the window frame's size is known
     QPushButton* updateButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* undoButton_ = nullptr;

@@ -26,12 +26,12 @@ void MainWindow::onHintToggled() {
 }
 
 void MainWindow::showHelpContents() {
-    helpViewer_->showContents();
+    helpViewer()->showContents();
 }
 
 void MainWindow::showHelpOfFocus() {
     QWidget* focus = QApplication::focusWidget();
-    helpViewer_->showTopic(helpTopic(focus && focus->window() == this ? focus : this));
+    helpViewer()->showTopic(helpTopic(focus && focus->window() == this ? focus : this));
 }
 
 void MainWindow::onExitClicked() {

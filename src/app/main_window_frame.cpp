@@ -205,7 +205,7 @@ void MainWindow::createHintMode() {
         this, [this] { return hintButton_->isChecked(); },
         [this](int topic, QWidget* control, bool full) {
             if (full)
-                helpViewer_->showTopic(topic);
+                helpViewer()->showTopic(topic);
             else
                 HelpViewer::showPopupTopic(topic, QCursor::pos(), control);
         });

@@ -132,5 +132,19 @@ TEST_F(HelpWindowTest, ALinkInAPopupTopicOpensItsTopicInTheHelpWindow) {
     QWhatsThis::hideText();
 }
 
+// The help window is not on screen at start-up: it is made once the main window has painted,
+// from the work that paint queued, and a link clicked before that still finds one.
+TEST_F(HelpWindowTest, TheHelpWindowIsMadeAfterTheMainWindowsFirstPaint) {
+    writePrices({"ACME", "BETA"});
+    MainWindow& form = open();
+    EXPECT_EQ(form.findChild<HelpViewer*>(), nullptr) << "made before the first paint";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (int waited = 0; !form.findChild<HelpViewer*>() && waited < 2000; waited += 10)
+        QTest::qWait(10);
+    ASSERT_NE(form.findChild<HelpViewer*>(), nullptr);
+    EXPECT_EQ(form.findChildren<HelpViewer*>().size(), 1);
+    EXPECT_EQ(form.helpViewer(), form.findChild<HelpViewer*>());
+}
+
 } // namespace
 } // namespace sv::testing
