@@ -105,6 +105,8 @@ class Collector {
 
     void add(const std::string& name, const CalendarDate& date, const CloseValue& close, int line) {
         if (date.year < FirstYear || date.year > LastYear) return skip(CloseFault::OutsideYears);
+        // A month name a Yahoo file misspells gives month 0: no day to place the close on.
+        if (!isValidDate(date)) return skip(CloseFault::Unreadable);
         if (!close.ok) return skip(close.fault);
         auto [it, added] = index_.emplace(name, static_cast<int>(file_.names.size()));
         if (added) file_.names.push_back(name);
@@ -115,7 +117,7 @@ class Collector {
 
     // Reads a name once per distinct text: a file of one ticker repeats it on every line.
     Result<std::string> name(std::string_view raw, const std::string& label, int line) {
-        if (raw != lastRaw_) {
+        if (!lastRaw_ || raw != *lastRaw_) {
             Result<std::string> name = importShareName(raw, at(label, line));
             if (!name) return name;
             lastName_ = std::move(*name);
@@ -127,7 +129,8 @@ class Collector {
   private:
     FileCloses& file_;
     std::unordered_map<std::string, int> index_;
-    std::string lastRaw_ = "\x01";
+    // No sentinel text: any bytes, "\x01" too, may be a file's first ticker.
+    std::optional<std::string> lastRaw_;
     std::string lastName_;
 };
 

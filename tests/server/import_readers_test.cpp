@@ -142,6 +142,23 @@ TEST(ImportReaders, TakeNamesFromTickersAndFileNames) {
     EXPECT_FALSE(yahooShareName("-x.csv", "f"));
 }
 
+// Neither a ticker of the one byte 0x01 nor a month name Yahoo never wrote may give a close
+// without a name or on a day before the file's dates.
+TEST(ImportReaders, NeitherAnOddTickerNorAnUnknownMonthGivesAMisplacedClose) {
+    const Result<FileCloses> ascii =
+        readImportFile("\x01,20240102,1,1,1,132.5,100\n", "f.csv", "f.csv", ImportFormat::Ascii, 1);
+    ASSERT_FALSE(ascii);
+    EXPECT_EQ(ascii.error(), "f.csv:1: the name has a control character");
+
+    const Result<FileCloses> yahoo = readImportFile(
+        "Date,Open,High,Low,Close,Volume\n20-Xyz-24,1,1,1,123.5,100\n19-Jan-24,1,1,1,120,100\n",
+        "LLOY.L.csv", "LLOY.L.csv", ImportFormat::Yahoo, 1);
+    ASSERT_TRUE(yahoo) << yahoo.error();
+    ASSERT_EQ(yahoo->closes.size(), 1u);
+    EXPECT_EQ(yahoo->closes[0].quarters, 480);
+    EXPECT_EQ(yahoo->skipped[static_cast<std::size_t>(CloseFault::Unreadable)], 1);
+}
+
 TEST(ImportReaders, RefuseWhatCannotBeReadNamingFileAndLine) {
     const struct {
         std::string text;
