@@ -54,9 +54,9 @@ bool beginsAsText(const unsigned char* bytes, std::size_t size) {
            !std::all_of(bytes + 1, bytes + end, isDigit);
 }
 
-// Reads the date and block length of each of the answer's days; returns what is wrong.
-std::string readHeaders(const unsigned char* bytes, std::size_t size, PriceAnswer& answer,
-                        std::vector<std::size_t>& lengths) {
+// Reads the date and block length of each of the answer's days; refused with what is wrong.
+Result<void> readHeaders(const unsigned char* bytes, std::size_t size, PriceAnswer& answer,
+                         std::vector<std::size_t>& lengths) {
     const auto n = static_cast<std::size_t>(answer.newDayCount);
     answer.days.resize(n);
     lengths.resize(n);
@@ -64,11 +64,11 @@ std::string readHeaders(const unsigned char* bytes, std::size_t size, PriceAnswe
         const std::size_t header = 1 + HeaderSize * k;
         const bool whole = header + HeaderSize <= size;
         const auto date = whole ? parseDate(bytes + header) : std::nullopt;
-        if (k == 0 && !date && beginsAsText(bytes, size)) return "is not a price answer.";
-        if (!whole) return "ends early (header of " + dayOf(k, n) + ").";
-        if (!date) return "has an invalid date for " + dayOf(k, n) + ".";
+        if (k == 0 && !date && beginsAsText(bytes, size)) return Failure{"is not a price answer."};
+        if (!whole) return Failure{"ends early (header of " + dayOf(k, n) + ")."};
+        if (!date) return Failure{"has an invalid date for " + dayOf(k, n) + "."};
         if (k > 0 && *date <= answer.days[k - 1].date)
-            return "has its days out of date order (" + dayOf(k, n) + ").";
+            return Failure{"has its days out of date order (" + dayOf(k, n) + ")."};
         answer.days[k].date = *date;
         lengths[k] = std::size_t{bytes[header + 6]} << 8 | bytes[header + 7];
     }
@@ -76,17 +76,17 @@ std::string readHeaders(const unsigned char* bytes, std::size_t size, PriceAnswe
 }
 
 // Takes each day's block and skips its filler; whatever follows the last filler is ignored.
-std::string readBlocks(const unsigned char* bytes, std::size_t size,
-                       const std::vector<std::size_t>& lengths, PriceAnswer& answer) {
+Result<void> readBlocks(const unsigned char* bytes, std::size_t size,
+                        const std::vector<std::size_t>& lengths, PriceAnswer& answer) {
     const std::size_t n = lengths.size();
     std::size_t pos = 1 + HeaderSize * n;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t length = lengths[k];
         if (length < HintSize)
-            return "has a block too short for its size hint (" + dayOf(k, n) + ").";
+            return Failure{"has a block too short for its size hint (" + dayOf(k, n) + ")."};
         const std::size_t end =
             pos + length + static_cast<std::size_t>(fillerLength(static_cast<int>(length)));
-        if (end > size) return "ends early (" + dayOf(k, n) + ").";
+        if (end > size) return Failure{"ends early (" + dayOf(k, n) + ")."};
         answer.days[k].block.assign(bytes + pos, bytes + pos + length);
         pos = end;
     }
@@ -136,9 +136,9 @@ Result<PriceAnswer> decodePriceAnswer(std::string_view body) {
     if (answer.newDayCount == 0 || answer.newDayCount > MaxAnswerDays) return answer;
 
     std::vector<std::size_t> lengths;
-    std::string error = readHeaders(bytes, body.size(), answer, lengths);
-    if (error.empty()) error = readBlocks(bytes, body.size(), lengths, answer);
-    if (!error.empty()) return Failure{answerError(error)};
+    Result<void> read = readHeaders(bytes, body.size(), answer, lengths);
+    if (read) read = readBlocks(bytes, body.size(), lengths, answer);
+    if (!read) return Failure{answerError(read.error())};
     return answer;
 }
 
