@@ -5,6 +5,7 @@
 #include "import_dialog.h"
 #include "ui/page_control.h"
 #include "ui/program_document.h"
+#include "ui/share_list.h"
 #include "ui/user_prompts.h"
 #include "update/ui/update_host.h"
 #include "window_settings.h"
@@ -14,7 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -83,7 +84,7 @@ class MainWindow final : public QWidget, public UpdateHost {
     QSpinBox* thresholdSpin() const { return thresholdSpin_; }
     QLineEdit* searchEdit() const { return searchEdit_; }
     QLabel* shareListLabel() const { return shareListLabel_; }
-    QListWidget* shareList() const { return shareList_; }
+    ShareList* shareList() const { return shareList_; }
     QLabel* graphTitleLabel() const { return graphTitleLabel_; }
     PriceGrid* priceGrid() const { return priceGrid_; }
     GraphView* graph() const { return graph_; }
@@ -186,7 +187,7 @@ class MainWindow final : public QWidget, public UpdateHost {
     QLabel* searchLabel_ = nullptr;
     QLineEdit* searchEdit_ = nullptr;
     QLabel* shareListLabel_ = nullptr;
-    QListWidget* shareList_ = nullptr;
+    ShareList* shareList_ = nullptr;
     QLabel* graphTitleLabel_ = nullptr;
     PriceGrid* priceGrid_ = nullptr;
     GraphView* graph_ = nullptr;

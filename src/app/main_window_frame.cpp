@@ -91,10 +91,8 @@ void MainWindow::createFrame() {
         "Type a share name and press Enter to search for it in the Shares list box");
     setHelpTopic(searchEdit_, SearchTopic);
     shareListLabel_ = label(this, "Shares", 268, 168, "shareListLabel");
-    shareList_ = place(new QListWidget(this), "shareList", 268, 184, 97, 313);
+    shareList_ = place(makeShareList(this, "shareList", false), "shareList", 268, 184, 97, 313);
     shareList_->setToolTip("Lists all shares within the Scope specified above");
-    shareList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    showItemsWhole(shareList_);
     setHelpTopic(shareList_, SharesTopic);
 
     setBuddies({{scopeLabel_, scopeBox_},

@@ -41,13 +41,11 @@ void MainWindow::connectDocument() {
 // Lists the shares in scope under the category average, sorted as every share list is.
 void MainWindow::refillShareList() {
     const ProgramState& state = document_->state();
-    QStringList names;
-    for (const std::string& name : sortedNames(state.store, state.rowsInScope))
-        names.append(fromCp1252(name));
-    const ProgramSelection quiet(shareList_);
-    shareList_->clear();
-    shareList_->addItem(QString::fromStdString(allAvgStr(state.scope.scope)));
-    shareList_->addItems(names);
+    std::vector<std::string> rows{allAvgStr(state.scope.scope)};
+    std::vector<std::string> names = sortedNames(state.store, state.rowsInScope);
+    rows.insert(rows.end(), std::make_move_iterator(names.begin()),
+                std::make_move_iterator(names.end()));
+    fillNameList(shareList_, std::move(rows));
     shareListLabel_->setText(QString("Shares (%1)").arg(shareList_->count()));
     shareListLabel_->adjustSize();
 }
@@ -55,16 +53,11 @@ void MainWindow::refillShareList() {
 // Shows the selected share: its item in the share list (none when it is out of scope), the
 // strip, title and graph.
 void MainWindow::showSelection() {
-    const QString name = fromCp1252(document_->state().selectedShareName);
-    QListWidgetItem* current = shareList_->currentItem();
-    if (!current || !current->isSelected() ||
-        QString::compare(current->text(), name, Qt::CaseInsensitive) != 0) {
-        const ProgramSelection quiet(shareList_);
-        const QList<QListWidgetItem*> found = shareList_->findItems(name, Qt::MatchFixedString);
-        shareList_->clearSelection();
-        shareList_->setCurrentRow(found.isEmpty() ? -1 : shareList_->row(found.front()));
-        if (!found.isEmpty()) shareList_->scrollToItem(found.front());
-    }
+    const std::string& name = document_->state().selectedShareName;
+    const int current = shareList_->currentRow();
+    if (current < 0 || !shareList_->isRowSelected(current) ||
+        !sameNameIgnoringCase(shareList_->slot(current), name))
+        selectRow(shareList_, rowOfNameIgnoringCase(shareList_, name));
     populatePriceGrid();
     refreshGraph();
     updateActions();
@@ -73,8 +66,7 @@ void MainWindow::showSelection() {
 void MainWindow::onShareClicked() {
     const int index = shareList_->currentRow();
     if (index < 0) return;
-    const std::string name = toCp1252(shareList_->item(index)->text());
-    document_->selectShare(name, true);
+    document_->selectShare(shareList_->slot(index), true);
 }
 
 void MainWindow::findTypedShare() {
@@ -83,14 +75,10 @@ void MainWindow::findTypedShare() {
     std::vector<std::string> items;
     items.reserve(static_cast<std::size_t>(shareList_->count()));
     for (int i = 0; i < shareList_->count(); ++i)
-        items.push_back(toCp1252(shareList_->item(i)->text()));
+        items.push_back(shareList_->slot(i));
     const int found = findShareItem(typed, items);
     if (found < 0) return;
-    {
-        const ProgramSelection quiet(shareList_);
-        shareList_->setCurrentRow(found);
-        shareList_->scrollToItem(shareList_->item(found));
-    }
+    selectRow(shareList_, found);
     onShareClicked();
 }
 

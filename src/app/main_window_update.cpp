@@ -12,6 +12,7 @@
 #include "portfolio/ui/portfolio_view.h"
 #include "store/packed.h"
 #include "ui/list_choice.h"
+#include "ui/qt_text.h"
 #include "update/ui/local_server.h"
 #include "update/ui/proxy_dialog.h"
 
@@ -102,11 +103,8 @@ void MainWindow::lockSelection(bool locked) {
 }
 
 void MainWindow::followBacktestRun(const QString& nameSlot) {
-    const QList<QListWidgetItem*> found = shareList_->findItems(nameSlot, Qt::MatchFixedString);
-    if (found.isEmpty()) return;
-    const ProgramSelection quiet(shareList_);
-    shareList_->setCurrentItem(found.front());
-    shareList_->scrollToItem(found.front());
+    const int found = rowOfNameIgnoringCase(shareList_, toCp1252(nameSlot));
+    if (found >= 0) selectRow(shareList_, found);
 }
 
 // The server and proxy dialog is also a menu entry of the Help button and a key, since some

@@ -1,14 +1,15 @@
 #include "share_drag.h"
 
+#include "ui/share_list.h"
+
 #include <QApplication>
 #include <QDrag>
-#include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
 
 namespace sv {
 
-ShareDrag::ShareDrag(QListWidget* list, std::function<bool()> allowed)
+ShareDrag::ShareDrag(ShareList* list, std::function<bool()> allowed)
     : QObject(list), list_(list), allowed_(std::move(allowed)) {
     list_->viewport()->installEventFilter(this);
 }
@@ -28,7 +29,7 @@ bool ShareDrag::eventFilter(QObject*, QEvent* event) {
         armed_ = false;
         if (!allowed_() || list_->currentRow() <= 0) return false;
         auto* data = new QMimeData;
-        const QString name = list_->currentItem()->text();
+        const QString name = list_->text(list_->currentRow());
         data->setData(ShareNameMimeType, name.toUtf8());
         data->setText(name.trimmed());
         auto* drag = new QDrag(list_);

@@ -7,22 +7,22 @@
 
 #include <functional>
 
-class QListWidget;
-
 namespace sv {
+
+class ShareList;
 
 // Starts a drag of the selected share once the mouse has moved past the system's drag
 // distance with the button held, and only while `allowed` says so; a plain click still
 // selects as usual.
 class ShareDrag final : public QObject {
   public:
-    ShareDrag(QListWidget* list, std::function<bool()> allowed);
+    ShareDrag(ShareList* list, std::function<bool()> allowed);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QListWidget* list_;
+    ShareList* list_;
     std::function<bool()> allowed_;
     QPoint pressedAt_;
     bool armed_ = false;

@@ -1,9 +1,9 @@
 #include "list_choice.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QItemSelectionModel>
-#include <QListWidget>
 #include <QPointer>
 
 namespace sv {
@@ -78,14 +78,6 @@ ListChoiceWatcher* watcherOf(QAbstractItemView* list) {
 }
 
 } // namespace
-
-void showItemsWhole(QListWidget* list) {
-    list->setTextElideMode(Qt::ElideNone);
-    list->setWordWrap(false);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Items differ in width, so each is measured: a uniform size would be the first item's.
-    list->setUniformItemSizes(false);
-}
 
 void onListChoice(QAbstractItemView* list, std::function<void()> handler) {
     new ListChoiceWatcher(list, std::move(handler));

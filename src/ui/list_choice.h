@@ -5,7 +5,6 @@
 #include <functional>
 
 class QAbstractItemView;
-class QListWidget;
 
 namespace sv {
 
@@ -15,10 +14,6 @@ namespace sv {
 // state (filling the list, following a pick elsewhere) are made under a ProgramSelection and
 // call nothing, so the list's selection and its handler never part company.
 void onListChoice(QAbstractItemView* list, std::function<void()> handler);
-
-// Shows every item of the list whole: a text wider than the list scrolls sideways rather
-// than losing its end (a riser's percentage) to an ellipsis.
-void showItemsWhole(QListWidget* list);
 
 // While it lives, selections made in the list are the program's own and call no handler.
 class ProgramSelection final {

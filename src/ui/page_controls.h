@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QListWidget;
-
 namespace sv {
 
 class PageRebuild;

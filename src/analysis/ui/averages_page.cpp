@@ -1,7 +1,6 @@
 #include "averages_page.h"
 
 #include "analysis/name_order.h"
-#include "share_list.h"
 #include "ui/help_topic.h"
 #include "ui/list_choice.h"
 #include "ui/page_controls.h"
@@ -9,6 +8,7 @@
 #include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
+#include "ui/share_list.h"
 #include "ui/spin_edit.h"
 
 #include <QShowEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis/crossovers.h"
-#include "analysis/ui/share_list.h"
 #include "settings/settings_codec.h"
+#include "ui/share_list.h"
 
 #include <QCheckBox>
 #include <QLabel>

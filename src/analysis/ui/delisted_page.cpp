@@ -2,7 +2,6 @@
 
 #include "analysis/name_order.h"
 #include "analysis/new_delisted.h"
-#include "share_list.h"
 #include "ui/help_topic.h"
 #include "ui/hint_mode.h"
 #include "ui/list_choice.h"
@@ -11,6 +10,7 @@
 #include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
+#include "ui/share_list.h"
 #include "ui/spin_edit.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,6 @@
 #include "highs_lows_page.h"
 
 #include "analysis/name_order.h"
-#include "share_list.h"
 #include "text/whole_number.h"
 #include "ui/help_topic.h"
 #include "ui/hint_mode.h"
@@ -10,6 +9,7 @@
 #include "ui/page_rebuild.h"
 #include "ui/page_width.h"
 #include "ui/program_document.h"
+#include "ui/share_list.h"
 #include "ui/spin_edit.h"
 
 #include <QShowEvent>

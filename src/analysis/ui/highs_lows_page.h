@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/highs_lows.h"
-#include "analysis/ui/share_list.h"
+#include "ui/share_list.h"
 
 #include <QLabel>
 #include <QSpinBox>

@@ -2,7 +2,7 @@
 
 #include "analysis/movers.h"
 #include "analysis/name_order.h"
-#include "share_list.h"
+#include "ui/share_list.h"
 #include "ui/help_topic.h"
 #include "ui/list_choice.h"
 #include "ui/page_controls.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/ui/share_list.h"
+#include "ui/share_list.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -9,7 +9,7 @@
 #include <QAbstractItemDelegate>
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,7 +33,7 @@ int fieldWidthOfColumn(const PortfolioGrid& grid, int column) {
 
 // Any list box may be the source, and a share dragged from a share list always is.
 bool fromShareList(const QDropEvent* event) {
-    return qobject_cast<const QListWidget*>(event->source()) != nullptr ||
+    return qobject_cast<const QListView*>(event->source()) != nullptr ||
            (event->mimeData() && event->mimeData()->hasFormat(ShareNameMimeType));
 }
 

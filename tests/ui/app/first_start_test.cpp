@@ -189,7 +189,7 @@ TEST_F(FirstStartTest, ImportFromTheGreetingWritesThePricesFileFromTheMarket) {
     testing::FakePrompts prompts;
     MainWindow window(AppPaths{home.path(), home.path(), tools.folder.path()}, prompts);
     ASSERT_TRUE(window.startedOk());
-    EXPECT_EQ(window.shareList()->item(1)->text(), "ALPHA    ");
+    EXPECT_EQ(window.shareList()->text(1), "ALPHA    ");
 }
 
 TEST_F(FirstStartTest, ARefusedOrCancelledImportChangesNothingAndCanBeTriedAgain) {
@@ -265,7 +265,7 @@ TEST_F(FirstStartTest, ImportFromTheHelpMenuOpensTheNewMarketsPrices) {
     press(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(tools.calls().section('\n', 0, 0),
               "import --db market.db --units pence --progress " + filesPath() + "/a.csv");
-    EXPECT_EQ(window.shareList()->item(1)->text(), "GAMMA    ");
+    EXPECT_EQ(window.shareList()->text(1), "GAMMA    ");
     EXPECT_FALSE(window.saveButton()->isEnabled());
     EXPECT_EQ(testing::readBytes(home / "stockvane.bak"), oldBytes)
         << "Undo returns to the old prices";

@@ -39,9 +39,8 @@ TEST_F(MainWindowTest, ABacktestOfTheSelectedShareWritesItsReport) {
     writePrices({"ACME", "BETA"});
     MainWindow& form = open();
     form.pageTabs()->setCurrentIndex(5);
-    QListWidget* list = form.shareList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(1)).center());
+    ShareList* list = form.shareList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
     QTest::mouseClick(form.backtestPage()->getResultsButton(), Qt::LeftButton);
     EXPECT_TRUE(form.backtestPage()->resultsPane()->toPlainText().contains("ACME"))
         << form.backtestPage()->resultsPane()->toPlainText().toStdString();

@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, RightClickInTheShareListChoosesTheShareItShows) {
     clickItem(form.shareList(), 1);
     clickItem(form.shareList(), 2, Qt::RightButton);
     closePopup(form);
-    EXPECT_EQ(form.shareList()->currentItem()->text(), "ZED      ");
+    EXPECT_EQ(form.shareList()->text(form.shareList()->currentRow()), "ZED      ");
     EXPECT_EQ(form.state().selectedShareName, "ZED      ");
     EXPECT_TRUE(form.graphTitleLabel()->text().startsWith("ZED"));
 }
@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, AClickOnTheShareAlreadySelectedFollowsItUpOnThePage) {
     ASSERT_EQ(above->count(), 1);
 
     clickItem(form.shareList(), 2); // UP, below the category average and FLAT
-    ASSERT_EQ(form.shareList()->currentItem()->text(), "UP       ");
+    ASSERT_EQ(form.shareList()->text(form.shareList()->currentRow()), "UP       ");
     ASSERT_TRUE(above->isRowSelected(0));
     clickItem(above, 0, Qt::LeftButton, Qt::ControlModifier); // the user clears it
     ASSERT_FALSE(above->isRowSelected(0));
@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, SearchFindsTheExactNameNotOneThatMerelyContainsIt) {
         MainWindow& form = open();
         QTest::keyClicks(form.searchEdit(), c.typed);
         QTest::keyClick(form.searchEdit(), Qt::Key_Return);
-        EXPECT_EQ(form.shareList()->currentItem()->text(), c.found) << c.typed;
+        EXPECT_EQ(form.shareList()->text(form.shareList()->currentRow()), c.found) << c.typed;
         EXPECT_EQ(form.state().selectedShareName, c.found) << c.typed;
         window.reset();
     }

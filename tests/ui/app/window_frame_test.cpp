@@ -53,9 +53,8 @@ TEST_F(MainWindowTest, HintModeOnTheWindowBackgroundShowsTheWindowsTopic) {
     QWhatsThis::hideText();
 
     // A press on the share already selected shows that list's topic too.
-    QListWidget* list = form.shareList();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(0)).center());
+    ShareList* list = form.shareList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
     ASSERT_EQ(shown.count(), 2);
     EXPECT_EQ(shown[1][0].toInt(), 80);
     QWhatsThis::hideText();
@@ -71,9 +70,8 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
     MainWindow& form = open();
     QApplication::setActiveWindow(&form);
     PortfolioPage* portfolio = form.portfolioPage();
-    QListWidget* shares = form.shareList();
-    QTest::mouseClick(shares->viewport(), Qt::LeftButton, {},
-                      shares->visualItemRect(shares->item(1)).center());
+    ShareList* shares = form.shareList();
+    QTest::mouseClick(shares->viewport(), Qt::LeftButton, {}, shares->rowRect(1).center());
     QTest::mouseClick(portfolio->addButton(), Qt::LeftButton);
     ASSERT_EQ(portfolio->grid().holdingCount(), 1);
     ASSERT_TRUE(portfolio->removeButton()->isEnabled());
@@ -149,7 +147,7 @@ TEST_F(MainWindowTest, HintModeStopsEveryCommandTheKeyboardOrAMenuGivesAndShowsI
 
     // The share list's menu: neither the menu key nor a right click opens it.
     shares->setFocus();
-    const QPoint at = shares->visualItemRect(shares->item(1)).center();
+    const QPoint at = shares->rowRect(1).center();
     for (const auto reason : {QContextMenuEvent::Keyboard, QContextMenuEvent::Mouse}) {
         const qsizetype before = shown.count();
         if (reason == QContextMenuEvent::Mouse)

@@ -268,10 +268,9 @@ TEST_F(PortfolioEditTest, SharesArriveByDropAndByTheListMenuAndTheGridFollowsThe
     MainWindow& form = open();
     QApplication::setActiveWindow(&form);
     // The share list selects CORP; the portfolio does not hold it.
-    QListWidget* list = form.shareList();
-    QTest::mouseClick(
-        list->viewport(), Qt::LeftButton, {},
-        list->visualItemRect(list->findItems("CORP", Qt::MatchStartsWith).front()).center());
+    ShareList* list = form.shareList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->rowRect(shareRow("CORP")).center());
     QMimeData data;
     data.setData(ShareNameMimeType, QByteArray("CORP     "));
     const QPoint at = view().viewport()->rect().center();
@@ -283,16 +282,13 @@ TEST_F(PortfolioEditTest, SharesArriveByDropAndByTheListMenuAndTheGridFollowsThe
     EXPECT_EQ(names().back(), "CORP     ");
 
     // Ctrl+A on the share list adds its selected share too.
-    clickWhereVisible(
-        list->viewport(),
-        list->visualItemRect(list->findItems("CORP", Qt::MatchStartsWith).front()).center());
+    clickWhereVisible(list->viewport(), list->rowRect(shareRow("CORP")).center());
     pressKey(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(grid().holdingCount(), 4);
 
     // Picking a held share in the list makes its first holding current.
-    QTest::mouseClick(
-        list->viewport(), Qt::LeftButton, {},
-        list->visualItemRect(list->findItems("BETA", Qt::MatchStartsWith).front()).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->rowRect(shareRow("BETA")).center());
     EXPECT_EQ(view().currentGridRow(), 2);
     EXPECT_EQ(form.state().selectedShareName, "BETA     ");
 }

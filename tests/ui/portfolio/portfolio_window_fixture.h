@@ -108,13 +108,19 @@ class PortfolioWindowTest : public MainWindowTest {
         pressKey(Qt::Key_Return);
         closeNameList();
     }
+    // The share list's first row whose text starts with the share's name, or -1.
+    int shareRow(const QString& share) const {
+        const ShareList* list = window->shareList();
+        for (int row = 0; row < list->count(); ++row)
+            if (list->text(row).startsWith(share)) return row;
+        return -1;
+    }
     // Selects the share in the share list with the mouse and presses Add.
     void addHolding(const QString& share) {
-        QListWidget* list = window->shareList();
-        const QList<QListWidgetItem*> found = list->findItems(share, Qt::MatchStartsWith);
-        ASSERT_FALSE(found.isEmpty());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(found.front()).center());
+        ShareList* list = window->shareList();
+        const int row = shareRow(share);
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
         QTest::mouseClick(page().addButton(), Qt::LeftButton);
     }
 };

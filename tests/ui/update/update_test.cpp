@@ -343,13 +343,13 @@ TEST_F(UpdateTest, GarbledAnswersLeaveTheStoreAsItWas) {
 TEST_F(UpdateTest, CancelWhileReceivingChangesNothing) {
     testing::FakeHttpServer server(QByteArray(5000, '\1'), true);
     MainWindow& form = open(older, server.url());
-    const QString firstShare = form.shareList()->item(1)->text();
+    const QString firstShare = form.shareList()->text(1);
     UpdateProgressDialog* dialog = startUpdate();
     ASSERT_TRUE(waitFor([&] { return dialog->messageLabel->text() == "Receiving prices"; }));
     QTest::mouseClick(dialog->cancelButton, Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return !form.findChild<UpdateProgressDialog*>(); }));
     EXPECT_TRUE(sameStore(form.state().store, older));
-    EXPECT_EQ(form.shareList()->item(1)->text(), firstShare);
+    EXPECT_EQ(form.shareList()->text(1), firstShare);
     EXPECT_TRUE(server.lastRequest.startsWith("GET /getPrices.php?s=" +
                                               QByteArray::number(older.marketDates[DayCount - 1])));
 }
