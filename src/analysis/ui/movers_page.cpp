@@ -2,7 +2,6 @@
 
 #include "analysis/movers.h"
 #include "analysis/name_order.h"
-#include "ui/share_list.h"
 #include "ui/help_topic.h"
 #include "ui/list_choice.h"
 #include "ui/page_controls.h"
@@ -10,8 +9,9 @@
 #include "ui/page_width.h"
 #include "ui/program_document.h"
 #include "ui/qt_text.h"
+#include "ui/share_list.h"
 
-#include <QCalendarWidget>
+#include <QChildEvent>
 #include <QEvent>
 #include <QLocale>
 #include <QShowEvent>
@@ -41,21 +41,34 @@ QDateEdit* makePicker(QWidget* parent) {
 
 // Tells when a picker's drop-down calendar closes, however it closes: on a chosen day, by
 // Escape or by a click elsewhere. The handler runs once the picker has taken the day.
+// The calendar is made when it first opens, not with the page (a month grid is slow to make
+// and start-up need not wait for it): the watcher finds it as it is readied to be shown, the
+// one child of the picker that is a window of its own.
 class CloseUpWatcher final : public QObject {
   public:
     CloseUpWatcher(QDateEdit* picker, std::function<void()> handler)
-        : QObject(picker), handler_(std::move(handler)) {
-        picker->calendarWidget()->window()->installEventFilter(this);
+        : QObject(picker), picker_(picker), handler_(std::move(handler)) {
+        picker->installEventFilter(this);
     }
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Hide)
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == picker_ && event->type() == QEvent::ChildPolished) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow() &&
+                child != calendar_) {
+                calendar_ = child;
+                child->installEventFilter(this);
+            }
+        } else if (watched == calendar_ && event->type() == QEvent::Hide) {
             QMetaObject::invokeMethod(this, handler_, Qt::QueuedConnection);
+        }
         return false;
     }
 
   private:
+    QDateEdit* picker_;
+    QObject* calendar_ = nullptr;
     std::function<void()> handler_;
 };
 

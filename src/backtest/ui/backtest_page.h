@@ -90,7 +90,9 @@ class BacktestPage final : public QWidget {
     QCheckBox* useYahooCheck() const { return useYahooCheck_; }
     QPlainTextEdit* resultsPane() const { return resultsPane_; }
     QProgressBar* runProgressBar() const { return runProgressBar_; }
-    QFileDialog* yahooFileDialog() const { return yahooFileDialog_; }
+    // Made when first asked for: a file dialog lists its folder as it is made, which
+    // start-up need not wait for.
+    QFileDialog* yahooFileDialog();
     ProfitMapView* mapView() const { return mapView_; }
     QLabel* contourTipLabel() const { return contourTipLabel_; }
     // The research tools: every share in scope ranked by its best pair, the check of an

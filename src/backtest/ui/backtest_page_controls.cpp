@@ -124,13 +124,17 @@ void BacktestPage::createRunControls() {
     resultsPane_->setReadOnly(true);
     resultsPane_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setResultsTabStops();
+}
 
+QFileDialog* BacktestPage::yahooFileDialog() {
+    if (yahooFileDialog_) return yahooFileDialog_;
     yahooFileDialog_ = new QFileDialog(this);
     yahooFileDialog_->setObjectName(QStringLiteral("yahooFileDialog"));
     yahooFileDialog_->setFileMode(QFileDialog::ExistingFile);
     yahooFileDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     yahooFileDialog_->setNameFilter(QStringLiteral("csv (*.csv)"));
     yahooFileDialog_->setDefaultSuffix(QStringLiteral("csv"));
+    return yahooFileDialog_;
 }
 
 // Two right-aligned tab stops: the ends of the out-of-sample table's two columns of figures,

@@ -63,11 +63,11 @@ void BacktestPage::runBacktest() {
 // yahooFileDialog, then the file read whole; nothing when the user cancels or the file cannot
 // be read (which the user is told).
 std::optional<YahooData> BacktestPage::chooseYahooFile() {
-    if (yahooFileDialog_->exec() != QDialog::Accepted ||
-        yahooFileDialog_->selectedFiles().isEmpty())
+    QFileDialog* dialog = yahooFileDialog();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     YahooRead read =
-        loadYahooData(pathOf(yahooFileDialog_->selectedFiles().front()), localeDecimalSeparator());
+        loadYahooData(pathOf(dialog->selectedFiles().front()), localeDecimalSeparator());
     if (!read) {
         prompts_.showError(this, fromCp1252(read.error()));
         return std::nullopt;

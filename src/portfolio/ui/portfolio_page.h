@@ -60,7 +60,7 @@ class PortfolioPage final : public QWidget, public PortfolioHook {
     QPushButton* addButton() const { return addButton_; }
     QPushButton* removeButton() const { return removeButton_; }
     QPushButton* portfolioUndoButton() const { return portfolioUndoButton_; }
-    QCalendarWidget* datePicker() const { return datePicker_; }
+    QCalendarWidget* datePicker();
     QMenu* printMenu() const { return printMenu_; }
 
   signals:

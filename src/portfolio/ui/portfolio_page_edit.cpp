@@ -28,10 +28,12 @@
 
 namespace sv {
 
-void PortfolioPage::createEditing() {
-    // The calendar opens on demand as a pop-up under the date cell: while open it takes every
-    // click and key and a click elsewhere closes it, so it never stands over another cell
-    // nor outlives its holding.
+// The calendar opens on demand as a pop-up under the date cell: while open it takes every
+// click and key and a click elsewhere closes it, so it never stands over another cell nor
+// outlives its holding. It is made when first asked for: a calendar is slow to make (its
+// arrows are looked up in the icon theme), and start-up need not wait for it.
+QCalendarWidget* PortfolioPage::datePicker() {
+    if (datePicker_) return datePicker_;
     datePicker_ = new QCalendarWidget(this);
     datePicker_->setObjectName(QStringLiteral("datePicker"));
     datePicker_->setWindowFlags(Qt::Popup);
@@ -39,6 +41,10 @@ void PortfolioPage::createEditing() {
     datePicker_->hide();
     connect(datePicker_, &QCalendarWidget::clicked, this, &PortfolioPage::onDatePicked);
     connect(datePicker_, &QCalendarWidget::activated, this, &PortfolioPage::onDatePicked);
+    return datePicker_;
+}
+
+void PortfolioPage::createEditing() {
     connect(portfolioView_, &PortfolioView::datePickerRequested, this,
             &PortfolioPage::openDatePicker);
 
@@ -102,22 +108,22 @@ void PortfolioPage::openDatePicker(const QModelIndex& cell) {
         const DateParts parts = unpackDate(*packed);
         date = QDate(PortfolioYearBase + parts.yearField, parts.month, parts.day);
     }
-    datePicker_->setSelectedDate(date);
-    datePicker_->adjustSize();
+    QCalendarWidget* picker = datePicker();
+    picker->setSelectedDate(date);
+    picker->adjustSize();
     const QRect rect = portfolioView_->visualRect(cell);
     QPoint at = portfolioView_->viewport()->mapToGlobal(rect.bottomLeft() + QPoint(0, 1));
     if (const QScreen* screen = portfolioView_->screen()) {
         // Whole on the screen: above the cell when there is no room below it.
         const QRect free = screen->availableGeometry();
-        if (at.y() + datePicker_->height() > free.bottom())
-            at.setY(portfolioView_->viewport()->mapToGlobal(rect.topLeft()).y() -
-                    datePicker_->height());
-        at.setX(std::clamp(at.x(), free.left(),
-                           std::max(free.left(), free.right() - datePicker_->width())));
+        if (at.y() + picker->height() > free.bottom())
+            at.setY(portfolioView_->viewport()->mapToGlobal(rect.topLeft()).y() - picker->height());
+        at.setX(
+            std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - picker->width())));
     }
-    datePicker_->move(at);
-    datePicker_->show();
-    datePicker_->setFocus(Qt::PopupFocusReason);
+    picker->move(at);
+    picker->show();
+    picker->setFocus(Qt::PopupFocusReason);
 }
 
 void PortfolioPage::onDatePicked(const QDate& date) {
@@ -131,7 +137,7 @@ void PortfolioPage::onDatePicked(const QDate& date) {
 }
 
 void PortfolioPage::hideDatePicker() {
-    datePicker_->hide();
+    if (datePicker_) datePicker_->hide();
     pickerRow_ = 0;
 }
 

@@ -14,7 +14,9 @@
 #include "ui/page_control.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QSettings>
 #include <QTest>
 #include <QWhatsThis>
@@ -46,6 +48,18 @@ TEST_F(MainWindowTest, FirstStartUsesDefaultsAndClosingWritesThem) {
     EXPECT_EQ(settings.value("flags").toULongLong(), 224ull);
     EXPECT_EQ(settings.value("colours").toULongLong(), 13156592ull);
     EXPECT_EQ(settings.value("xy").toULongLong(), 900ull + 600ull * 65536ull);
+}
+
+// Start-up makes only what is on screen: the pop-up calendars and the Yahoo file dialog are
+// slow to make and come when first opened (the pages' tests open them).
+TEST_F(MainWindowTest, ThePopUpCalendarsAndTheFileDialogWaitUntilFirstOpened) {
+    writePrices({"ACME"});
+    MainWindow& form = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(form.findChildren<QCalendarWidget*>().isEmpty());
+    EXPECT_TRUE(form.findChildren<QFileDialog*>().isEmpty());
+    EXPECT_NE(form.portfolioPage()->datePicker(), nullptr);
+    EXPECT_EQ(form.findChildren<QCalendarWidget*>().size(), 1);
 }
 
 TEST_F(MainWindowTest, StoredSettingsAreRestoredIntoTheControls) {
@@ -182,7 +196,7 @@ TEST_F(MainWindowTest, StartsFromTheBackupWhenTheCurrentFileIsDamaged) {
     testing::writeBytes(folder / "stockvane.dat", {1, 2, 3});
     MainWindow& form = open();
     ASSERT_TRUE(form.startedOk());
-    EXPECT_EQ(form.shareList()->item(1)->text(), "OLDER    ");
+    EXPECT_EQ(form.shareList()->text(1), "OLDER    ");
     EXPECT_TRUE(form.saveButton()->isEnabled())
         << "a store loaded from the backup counts as modified";
 }
@@ -195,10 +209,10 @@ TEST_F(MainWindowTest, SaveAndUndoSwitchBetweenTheTwoSavedVersions) {
     EXPECT_TRUE(form.undoButton()->isEnabled());
 
     QTest::mouseClick(form.undoButton(), Qt::LeftButton);
-    EXPECT_EQ(form.shareList()->item(1)->text(), "OLDER    ");
+    EXPECT_EQ(form.shareList()->text(1), "OLDER    ");
     EXPECT_TRUE(form.saveButton()->isEnabled());
     QTest::mouseClick(form.undoButton(), Qt::LeftButton);
-    EXPECT_EQ(form.shareList()->item(1)->text(), "NEWER    ");
+    EXPECT_EQ(form.shareList()->text(1), "NEWER    ");
     EXPECT_FALSE(form.saveButton()->isEnabled());
 
     QTest::mouseClick(form.undoButton(), Qt::LeftButton);
@@ -225,7 +239,7 @@ TEST_F(MainWindowTest, UndoOfADamagedVersionLoadsTheOtherAndSaysSo) {
     EXPECT_EQ(prompts.errors[0], "The required stockvane prices file is damaged or cannot be found."
                                  "\n\nstockvane.bak: it is damaged: 1 byte long, shorter than "
                                  "the 4-byte header");
-    EXPECT_EQ(form.shareList()->item(1)->text(), "NEWER    ");
+    EXPECT_EQ(form.shareList()->text(1), "NEWER    ");
     EXPECT_FALSE(form.state().pricesModified);
 }
 
@@ -290,12 +304,12 @@ TEST_F(MainWindowTest, ScopeListsOnlySharesInScopeUnderTheCategoryAverage) {
     EXPECT_TRUE(savePricesFile(folder.path(), store));
     MainWindow& form = open();
     EXPECT_EQ(form.shareListLabel()->text(), "Shares (3)");
-    EXPECT_EQ(form.shareList()->item(0)->text(), "AllShareAvg");
-    EXPECT_EQ(form.shareList()->item(1)->text(), "DEAR     ");
+    EXPECT_EQ(form.shareList()->text(0), "AllShareAvg");
+    EXPECT_EQ(form.shareList()->text(1), "DEAR     ");
     EXPECT_EQ(form.shareList()->currentRow(), 0);
 
     form.scopeBox()->setCurrentIndex(2);
-    EXPECT_EQ(form.shareList()->item(0)->text(), "NowPennyAvg");
+    EXPECT_EQ(form.shareList()->text(0), "NowPennyAvg");
     EXPECT_EQ(form.shareListLabel()->text(), "Shares (2)");
     form.thresholdSpin()->setValue(5);
     EXPECT_EQ(form.shareListLabel()->text(), "Shares (1)")
@@ -318,13 +332,13 @@ TEST_F(MainWindowTest, ChoosingAShareOutsideTheScopeStillShowsIt) {
 
     form.document().selectShare("DEAR     ", false);
     EXPECT_EQ(form.shareList()->currentRow(), -1);
-    EXPECT_TRUE(form.shareList()->selectedItems().isEmpty());
+    EXPECT_TRUE(form.shareList()->selectedRows().empty());
     EXPECT_EQ(form.state().selectedShare, 2);
     EXPECT_TRUE(form.graphTitleLabel()->text().startsWith("DEAR"))
         << form.graphTitleLabel()->text().toStdString();
 
     form.document().selectShare("penny    ", false);
-    EXPECT_EQ(form.shareList()->currentItem()->text(), "PENNY    ")
+    EXPECT_EQ(form.shareList()->text(form.shareList()->currentRow()), "PENNY    ")
         << "found without regard to case";
 }
 
@@ -333,17 +347,18 @@ TEST_F(MainWindowTest, SearchSelectsTheMostSimilarName) {
     MainWindow& form = open();
     QTest::keyClicks(form.searchEdit(), "abcd");
     QTest::keyClick(form.searchEdit(), Qt::Key_Return);
-    EXPECT_EQ(form.shareList()->currentItem()->text(), "ABCDEF   ");
+    EXPECT_EQ(form.shareList()->text(form.shareList()->currentRow()), "ABCDEF   ");
     EXPECT_EQ(form.state().selectedShareName, "ABCDEF   ");
     EXPECT_EQ(form.state().selectedShare, 0);
     EXPECT_TRUE(form.searchEdit()->text().isEmpty());
 
     QTest::keyClicks(form.searchEdit(), "ZZ");
     QTest::keyClick(form.searchEdit(), Qt::Key_Return);
-    EXPECT_EQ(form.shareList()->currentItem()->text(), "XYZ      ");
+    EXPECT_EQ(form.shareList()->text(form.shareList()->currentRow()), "XYZ      ");
     QTest::keyClicks(form.searchEdit(), "#");
     QTest::keyClick(form.searchEdit(), Qt::Key_Return);
-    EXPECT_EQ(form.shareList()->currentItem()->text(), "XYZ      ") << "no match changes nothing";
+    EXPECT_EQ(form.shareList()->text(form.shareList()->currentRow()), "XYZ      ")
+        << "no match changes nothing";
 }
 
 TEST_F(MainWindowTest, HintModeOnUndoShowsHelpAndLoadsNothing) {
@@ -353,7 +368,7 @@ TEST_F(MainWindowTest, HintModeOnUndoShowsHelpAndLoadsNothing) {
     QTest::mouseClick(form.hintButton(), Qt::LeftButton);
     ASSERT_TRUE(form.hintButton()->isChecked());
     QTest::mouseClick(form.undoButton(), Qt::LeftButton);
-    EXPECT_EQ(form.shareList()->item(1)->text(), "NEWER    ");
+    EXPECT_EQ(form.shareList()->text(1), "NEWER    ");
     EXPECT_FALSE(form.state().pricesModified);
     const auto tips = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::any_of(tips.begin(), tips.end(), [](QWidget* w) {
@@ -363,7 +378,7 @@ TEST_F(MainWindowTest, HintModeOnUndoShowsHelpAndLoadsNothing) {
     QTest::mouseClick(form.hintButton(), Qt::LeftButton);
     EXPECT_FALSE(form.hintButton()->isChecked());
     QTest::mouseClick(form.undoButton(), Qt::LeftButton);
-    EXPECT_EQ(form.shareList()->item(1)->text(), "OLDER    ");
+    EXPECT_EQ(form.shareList()->text(1), "OLDER    ");
 }
 
 TEST_F(MainWindowTest, CopyToClipboardPutsTheBareNameOfTheFocusedList) {
