@@ -1,4 +1,5 @@
 // Stockvane: the program entry.
+#include "early_prices_read.h"
 #include "first_paint_report.h"
 #include "main_window.h"
 #include "settings/settings_keys.h"
@@ -36,11 +37,11 @@ QString startFolder(const QCommandLineParser& options) {
 
 // Runs the window on the folder, or greets a first start there; returns the next folder to
 // try, or nothing to end with `status`.
-std::optional<QString> runWindow(const QString& folder, int& status) {
+std::optional<QString> runWindow(const QString& folder, sv::EarlyPricesRead& early, int& status) {
     if (!sv::hasPricesFiles(folder))
         return sv::greetFirstStart(folder, {}, sv::fileDialogPickers(), status);
     const std::filesystem::path path = folder.toStdString();
-    sv::MainWindow window(sv::AppPaths{path, path}, sv::messageBoxPrompts());
+    sv::MainWindow window(sv::AppPaths{path, path}, sv::messageBoxPrompts(), &early);
     sv::markStartUp("window made");
     if (window.startedOk()) {
         QSettings().setValue(sv::settings_keys::Folder, folder);
@@ -81,24 +82,29 @@ void addOptions(QCommandLineParser& options) {
 }
 
 // Answers --help and --version, and ends the process, before a QApplication exists: that
-// needs a display, which a terminal over ssh lacks. Anything else, errors included, is left
-// to the window's own parse, where Qt's options such as -platform are known.
-void answerHelpAndVersion(int argc, char** argv) {
+// needs a display, which a terminal over ssh lacks. Otherwise returns the folder the window
+// will open, so that its prices can be read while the display is reached. Anything else,
+// errors included, is left to the window's own parse, where Qt's options such as -platform
+// are known.
+std::optional<QString> answerHelpAndVersion(int argc, char** argv) {
     int count = argc;
     const QCoreApplication core(count, argv);
     setIdentity();
     QCommandLineParser options;
     addOptions(options);
-    if (!options.parse(QCoreApplication::arguments())) return;
+    if (!options.parse(QCoreApplication::arguments())) return std::nullopt;
     for (const char* name : {"help", "help-all", "version"})
         if (options.isSet(QString::fromLatin1(name))) options.process(core); // prints and exits
+    return startFolder(options);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     sv::startUpClock();
-    answerHelpAndVersion(argc, argv);
+    const std::optional<QString> expected = answerHelpAndVersion(argc, argv);
+    sv::EarlyPricesRead early;
+    if (expected && sv::hasPricesFiles(*expected)) early.start(expected->toStdString());
     QApplication app(argc, argv);
     sv::markStartUp("application made");
     setIdentity();
@@ -116,6 +122,6 @@ int main(int argc, char** argv) {
     int status = 0;
     std::optional<QString> folder = startFolder(options);
     while (folder)
-        folder = runWindow(*folder, status);
+        folder = runWindow(*folder, early, status);
     return status;
 }

@@ -5,6 +5,7 @@
 #include "analysis/ui/highs_lows_page.h"
 #include "chart/ui/graph_legend.h"
 #include "chart/ui/graph_view.h"
+#include "early_prices_read.h"
 #include "first_paint_report.h"
 #include "portfolio/ui/portfolio_page.h"
 #include "settings/settings_keys.h"
@@ -36,7 +37,8 @@ QSettings windowSettings() {
 
 } // namespace
 
-MainWindow::MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* parent)
+MainWindow::MainWindow(const AppPaths& paths, UserPrompts& prompts, EarlyPricesRead* early,
+                       QWidget* parent)
     : QWidget(parent), paths_(paths), prompts_(prompts),
       document_(new ProgramDocument(paths.dataFolder, this)) {
     setObjectName("mainWindow");
@@ -53,7 +55,7 @@ MainWindow::MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* par
     createServerSettingsEntry();
     placeOnScreen(QSize(DesignWidth, DesignHeight));
     markStartUp("controls made");
-    startUp();
+    startUp(early ? early->take(paths.dataFolder) : std::nullopt);
 }
 
 MainWindow::~MainWindow() = default;
@@ -77,11 +79,11 @@ void MainWindow::finishStartUp() {
     helpViewer();
 }
 
-void MainWindow::startUp() {
+void MainWindow::startUp(std::optional<Result<PriceStore>> current) {
     {
         // Nothing is shown until the settings are in: one refresh at the end builds it all.
         const QSignalBlocker quiet(document_);
-        if (!document_->loadAtStart()) {
+        if (!document_->loadSavedVersion(std::move(current))) {
             askWhereThePricesAre();
             return;
         }

@@ -27,6 +27,7 @@ namespace sv {
 class AveragesPage;
 class BacktestPage;
 class DelistedPage;
+class EarlyPricesRead;
 class GraphLegend;
 class HighsLowsPage;
 class HintMode;
@@ -43,7 +44,9 @@ class PriceGrid;
 class MainWindow final : public QWidget, public UpdateHost {
     Q_OBJECT
   public:
-    MainWindow(const AppPaths& paths, UserPrompts& prompts, QWidget* parent = nullptr);
+    // `early` holds the prices file when start-up began reading it ahead.
+    MainWindow(const AppPaths& paths, UserPrompts& prompts, EarlyPricesRead* early = nullptr,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // False when no prices file could be loaded: the window must not be shown, and it
@@ -137,7 +140,7 @@ class MainWindow final : public QWidget, public UpdateHost {
     void createHintMode();
     void connectHandlers();
     void connectDocument();
-    void startUp();
+    void startUp(std::optional<Result<PriceStore>> current);
     void finishStartUp();
     void askWhereThePricesAre();
     void applySettings(const StoredSettings& stored);

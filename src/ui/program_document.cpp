@@ -22,7 +22,10 @@ bool ProgramDocument::categoryAverageSelected() const {
 }
 
 bool ProgramDocument::loadVersion(bool current) {
-    Result<PriceStore> read = getPricesFile(dataFolder_, current);
+    return takeVersion(getPricesFile(dataFolder_, current), current);
+}
+
+bool ProgramDocument::takeVersion(Result<PriceStore> read, bool current) {
     if (read) {
         state_.store = std::move(*read);
         return true;
@@ -33,13 +36,18 @@ bool ProgramDocument::loadVersion(bool current) {
     return false;
 }
 
-bool ProgramDocument::loadAtStart() {
+bool ProgramDocument::loadAtStart(std::optional<Result<PriceStore>> current) {
+    if (!loadSavedVersion(std::move(current))) return false;
+    refresh();
+    return true;
+}
+
+bool ProgramDocument::loadSavedVersion(std::optional<Result<PriceStore>> current) {
     loadFailure_.clear();
-    bool loaded = loadVersion(true);
+    const bool loaded = current ? takeVersion(std::move(*current), true) : loadVersion(true);
     const bool fromBackup = !loaded && loadVersion(false);
     if (!loaded && !fromBackup) return false;
     setPricesModified(fromBackup);
-    refresh();
     return true;
 }
 

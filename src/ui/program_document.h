@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,13 @@ class ProgramDocument final : public QObject {
     bool categoryAverageSelected() const;
 
     // Loads stockvane.dat, else stockvane.bak (which counts as unsaved, so that Save makes it
-    // current again). False when neither loads; the store is then empty.
-    bool loadAtStart();
+    // current again). False when neither loads; the store is then empty. `current` is
+    // stockvane.dat already read, when start-up read it ahead; else it is read here.
+    bool loadAtStart(std::optional<Result<PriceStore>> current = std::nullopt);
+    // The same without the refresh, for a caller that refreshes everything once it has
+    // applied its settings (the window's start-up): the category average is then worked
+    // out once, for the scope the settings give.
+    bool loadSavedVersion(std::optional<Result<PriceStore>> current = std::nullopt);
     // Switches between the two saved versions: the saved file when prices are unsaved, else
     // the backup. When that version cannot be loaded the other one is, and false is returned.
     bool undo();
@@ -88,6 +94,8 @@ class ProgramDocument final : public QObject {
   private:
     // Loads one saved version, noting why in loadFailure_ when it cannot.
     bool loadVersion(bool current);
+    // Takes one saved version as read, or notes why it could not be.
+    bool takeVersion(Result<PriceStore> read, bool current);
 
     void setPricesModified(bool modified);
     void updateCategoryAverage();
