@@ -102,6 +102,9 @@ std::optional<QString> answerHelpAndVersion(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     sv::startUpClock();
+    // The window draws with QPainter alone: the X platform's OpenGL set-up is time wasted.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     const std::optional<QString> expected = answerHelpAndVersion(argc, argv);
     sv::EarlyPricesRead early;
     if (expected && sv::hasPricesFiles(*expected)) early.start(expected->toStdString());
