@@ -9,9 +9,9 @@
 #include "market/drop_last_day.h"
 #include "market/market_builder.h"
 #include "market/market_export.h"
+#include "platform/user_file.h"
 #include "store/prices_file.h"
 #include "store/safe_write.h"
-#include "store/user_file.h"
 
 #include <filesystem>
 #include <functional>
@@ -203,9 +203,9 @@ int serveCommand(const Options& options, std::ostream& out, std::ostream& err) {
 
 Result<QuotesFile> readQuotesFile(const std::string& path) {
     // A folder, a FIFO or a device is refused unread: a FIFO would keep ingest waiting.
-    std::string text;
-    if (readUserFile(path, text) != 0) return Failure{"cannot open " + path};
-    return QuotesFile{path, std::move(text)};
+    auto text = platform::readUserText(path);
+    if (!text) return Failure{"cannot open " + path};
+    return QuotesFile{path, std::move(*text)};
 }
 
 int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) {

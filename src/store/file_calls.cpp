@@ -1,7 +1,7 @@
 #include "file_calls.h"
 
 #include "platform/files.h"
-#include "user_file.h"
+#include "platform/user_file.h"
 
 namespace sv {
 
@@ -30,7 +30,7 @@ int FileCalls::modeOf(const std::filesystem::path& path, unsigned& mode) {
 }
 
 int FileCalls::readAll(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
-    return readUserFile(path, bytes);
+    return platform::readWholeFile(path, bytes);
 }
 
 int FileCalls::hardLink(const std::filesystem::path& existing, const std::filesystem::path& link) {
