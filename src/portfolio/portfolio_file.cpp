@@ -2,10 +2,10 @@
 
 #include "dates/calendar_date.h"
 #include "held_share.h"
+#include "platform/safe_write.h"
 #include "platform/user_file.h"
 #include "portfolio_names.h"
 #include "store/packed.h"
-#include "store/safe_write.h"
 #include "text/whole_number.h"
 
 #include <climits>
@@ -128,12 +128,9 @@ Result<void> savePortfolio(const fs::path& folder, const std::string& name,
                            const PortfolioGrid& grid, ShortDateFormat format) {
     const Result<std::vector<unsigned char>> file = serialisePortfolio(grid, format);
     if (!file) return file.failure();
-    try {
-        writeWithBackup(portfolioPath(folder, name, true), portfolioPath(folder, name, false),
-                        *file);
-    } catch (const SafeWriteError& failure) {
-        return Failure{failure.what()};
-    }
+    const auto written = platform::writeWithBackup(portfolioPath(folder, name, true),
+                                                   portfolioPath(folder, name, false), *file);
+    if (!written) return written.failure();
     return {};
 }
 

@@ -1,8 +1,8 @@
 #include "prices_file.h"
 
 #include "platform/files.h"
+#include "platform/safe_write.h"
 #include "platform/user_file.h"
-#include "safe_write.h"
 
 #include <bit>
 #include <cstring>
@@ -168,12 +168,9 @@ Result<PriceStore> getPricesFile(const fs::path& folder, bool useCurrent) {
 
 Result<void> savePricesFile(const fs::path& folder, const PriceStore& store) {
     if (Result<void> fits = pricesFileFits(store); !fits) return fits;
-    try {
-        writeWithBackup(pricesPath(folder, true), pricesPath(folder, false),
-                        serialisePrices(store));
-    } catch (const SafeWriteError& error) {
-        return Failure{error.what()};
-    }
+    const auto written = platform::writeWithBackup(
+        pricesPath(folder, true), pricesPath(folder, false), serialisePrices(store));
+    if (!written) return written.failure();
     return {};
 }
 

@@ -1,9 +1,9 @@
 #include "file_calls.h"
 
-#include "platform/files.h"
-#include "platform/user_file.h"
+#include "files.h"
+#include "user_file.h"
 
-namespace sv {
+namespace sv::platform {
 
 int FileCalls::createExclusive(const std::filesystem::path& path, unsigned mode, int& fd) {
     return platform::createExclusive(path, mode, fd);
@@ -54,4 +54,4 @@ FileCalls& systemFileCalls() {
     return calls;
 }
 
-} // namespace sv
+} // namespace sv::platform
