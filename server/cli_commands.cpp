@@ -9,9 +9,9 @@
 #include "market/drop_last_day.h"
 #include "market/market_builder.h"
 #include "market/market_export.h"
+#include "platform/safe_write.h"
+#include "platform/user_file.h"
 #include "store/prices_file.h"
-#include "store/safe_write.h"
-#include "store/user_file.h"
 
 #include <filesystem>
 #include <functional>
@@ -186,7 +186,8 @@ int exportCommand(const Options& options, std::ostream& out, std::ostream& err) 
     if (!store) return failed(err, store.error());
 
     // An export keeps no backup, and leaves any file called F.bak as it is.
-    writeReplacing(target, serialisePrices(*store));
+    if (const auto written = platform::writeReplacing(target, serialisePrices(*store)); !written)
+        return failed(err, written.error());
     out << "Exported " << store->shareCount() << " shares (" << store->delistedCount
         << " delisted) as of " << isoText(*date) << " to " << target.string() << "\n";
     return 0;
@@ -203,9 +204,9 @@ int serveCommand(const Options& options, std::ostream& out, std::ostream& err) {
 
 Result<QuotesFile> readQuotesFile(const std::string& path) {
     // A folder, a FIFO or a device is refused unread: a FIFO would keep ingest waiting.
-    std::string text;
-    if (readUserFile(path, text) != 0) return Failure{"cannot open " + path};
-    return QuotesFile{path, std::move(text)};
+    auto text = platform::readUserText(path);
+    if (!text) return Failure{"cannot open " + path};
+    return QuotesFile{path, std::move(*text)};
 }
 
 int ingestCommand(const Options& options, std::ostream& out, std::ostream& err) {

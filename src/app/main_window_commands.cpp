@@ -49,8 +49,8 @@ bool MainWindow::saveModified() {
         prompts_.showError(this, QString::fromLocal8Bit(saved.error()));
         return false;
     }
-    if (const QString problem = portfolioPage_->savePortfolio(); !problem.isEmpty()) {
-        prompts_.showError(this, problem);
+    if (const Result<void> saved = portfolioPage_->savePortfolio(); !saved) {
+        prompts_.showError(this, QString::fromLocal8Bit(saved.error()));
         return false;
     }
     return true;

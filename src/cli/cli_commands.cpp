@@ -7,13 +7,13 @@
 #include "analysis/new_delisted.h"
 #include "backtest_command.h"
 #include "optimise_command.h"
+#include "platform/user_file.h"
 #include "portfolio/demo_portfolio.h"
 #include "portfolio/portfolio_export.h"
 #include "portfolio/portfolio_file.h"
 #include "portfolio/portfolio_sort.h"
 #include "portfolio/portfolio_text.h"
 #include "portfolio/portfolio_valuation.h"
-#include "store/user_file.h"
 
 #include <algorithm>
 
@@ -207,11 +207,10 @@ std::string portfolioFileArgument(const std::string& command, const Options& opt
 PortfolioReport portfolioReport(const Options& options, const std::filesystem::path& file,
                                 const PriceStore& store) {
     const AverageSettings settings = averagesFrom(options);
-    std::vector<unsigned char> bytes;
-    if (const int error = readUserFile(file, bytes); error != 0)
-        throw FileError("cannot read the portfolio file " + file.string() + ": " +
-                        unreadableReason(error));
-    PortfolioLoad load = parsePortfolio(bytes, store);
+    const auto bytes = platform::readUserFile(file);
+    if (!bytes)
+        throw FileError("cannot read the portfolio file " + file.string() + ": " + bytes.error());
+    PortfolioLoad load = parsePortfolio(*bytes, store);
     // Impossible purchase dates show as "-", as the window shows them; other damage refuses.
     if (load.damagedLayout) throw FileError("the portfolio file " + file.string() + " is damaged");
     hideImpossibleDates(load.grid);

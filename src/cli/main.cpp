@@ -3,11 +3,11 @@
 #include "cli_commands.h"
 #include "optimise_command.h"
 #include "platform/civil_time.h"
+#include "platform/safe_write.h"
 #include "platform/terminal.h"
 #include "platform/user_folders.h"
 #include "settings/stockvane_folder.h"
 #include "store/prices_file.h"
-#include "store/safe_write.h"
 #include "window_folder_setting.h"
 
 #include <cstdlib>
@@ -59,11 +59,9 @@ sv::CalendarDate localToday() {
 
 // Written whole or not at all: a full disk leaves the user's earlier file as it was.
 void writeExportFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-    try {
-        sv::writeReplacing(path, bytes);
-    } catch (const sv::SafeWriteError& error) {
-        throw FileError("cannot write the export file " + path + ": " + error.reason());
-    }
+    const auto written = sv::platform::writeReplacing(path, bytes);
+    if (!written)
+        throw FileError("cannot write the export file " + path + ": " + written.failure().reason);
 }
 
 std::optional<std::filesystem::path> pathOrNone(const char* text) {

@@ -2,13 +2,12 @@
 
 #include "dates/calendar_date.h"
 #include "held_share.h"
+#include "platform/safe_write.h"
+#include "platform/user_file.h"
 #include "portfolio_names.h"
 #include "store/packed.h"
-#include "store/safe_write.h"
-#include "store/user_file.h"
 #include "text/whole_number.h"
 
-#include <cerrno>
 #include <climits>
 #include <stdexcept>
 
@@ -84,17 +83,16 @@ fs::path portfolioPath(const fs::path& folder, const std::string& name, bool fro
 
 PortfolioLoad getPortfolioFile(const fs::path& folder, const std::string& name, bool fromDat,
                                const PriceStore& store, ShortDateFormat format) {
-    const fs::path path = portfolioPath(folder, name, fromDat);
-    std::vector<unsigned char> bytes;
-    if (const int error = readUserFile(path, bytes); error != 0) {
+    const auto bytes = platform::readUserFile(portfolioPath(folder, name, fromDat));
+    if (!bytes) {
         PortfolioLoad unread;
         // Something other than a file under that name (a folder, a FIFO, a broken entry) is
         // damage; the FIFO is never read, which would wait for ever.
-        unread.found = error != ENOENT && error != ENOTDIR;
+        unread.found = !bytes.failure().missing;
         unread.damaged = unread.damagedLayout = unread.found;
         return unread;
     }
-    return parsePortfolio(bytes, store, format);
+    return parsePortfolio(*bytes, store, format);
 }
 
 bool portfolioModifiedAfterLoad(const PortfolioLoad& load, bool fromDat, bool modifiedBefore) {
@@ -130,12 +128,9 @@ Result<void> savePortfolio(const fs::path& folder, const std::string& name,
                            const PortfolioGrid& grid, ShortDateFormat format) {
     const Result<std::vector<unsigned char>> file = serialisePortfolio(grid, format);
     if (!file) return file.failure();
-    try {
-        writeWithBackup(portfolioPath(folder, name, true), portfolioPath(folder, name, false),
-                        *file);
-    } catch (const SafeWriteError& failure) {
-        return Failure{failure.what()};
-    }
+    const auto written = platform::writeWithBackup(portfolioPath(folder, name, true),
+                                                   portfolioPath(folder, name, false), *file);
+    if (!written) return written.failure();
     return {};
 }
 

@@ -2,12 +2,14 @@
 // user can cause (a damaged file, a garbled answer, a mistyped value, a bad CSV line).
 // Exceptions stay for broken preconditions and errno stays inside the platform layer.
 //
-// The shape is C++23's std::expected<T, std::string>, so that the move to it is a rename once
+// The shape is C++23's std::expected<T, std::string> (std::expected<T, F> where a failure
+// carries more than its message), so that the move to it is a rename once
 // every compiler the build uses (GCC, clang for the sanitizers, MinGW) ships it.
 #pragma once
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -18,10 +20,15 @@ struct Failure {
     std::string message;
 };
 
-template <class T> class [[nodiscard]] Result {
+// A function whose callers need more than the message (whether a file was missing, the
+// system's reason alone) fails with a type derived from Failure: Result<T, ThatFailure>. Its
+// failure() hands on as a plain Failure to any other Result.
+template <class T, class F = Failure> class [[nodiscard]] Result {
+    static_assert(std::is_base_of_v<Failure, F>, "a failure holds the message the user reads");
+
   public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure.message)) {}
+    Result(F failure) : state_(std::in_place_index<1>, std::move(failure)) {}
 
     bool has_value() const noexcept { return state_.index() == 0; }
     explicit operator bool() const noexcept { return has_value(); }
@@ -38,10 +45,10 @@ template <class T> class [[nodiscard]] Result {
     // The message of a failed Result; empty when it holds a value.
     const std::string& error() const noexcept {
         static const std::string none;
-        return has_value() ? none : std::get<1>(state_);
+        return has_value() ? none : std::get<1>(state_).message;
     }
     // The same failure, to hand on from a function of another result type.
-    Failure failure() const { return Failure{error()}; }
+    F failure() const { return has_value() ? F{} : std::get<1>(state_); }
 
   private:
     T& checked() {
@@ -49,22 +56,24 @@ template <class T> class [[nodiscard]] Result {
         return std::get<0>(state_);
     }
 
-    std::variant<T, std::string> state_;
+    std::variant<T, F> state_;
 };
 
 // Success with nothing to return, or a failure.
-template <> class [[nodiscard]] Result<void> {
+template <class F> class [[nodiscard]] Result<void, F> {
+    static_assert(std::is_base_of_v<Failure, F>, "a failure holds the message the user reads");
+
   public:
     Result() = default;
-    Result(Failure failure) : error_(std::move(failure.message)), failed_(true) {}
+    Result(F failure) : failure_(std::move(failure)), failed_(true) {}
 
     bool has_value() const noexcept { return !failed_; }
     explicit operator bool() const noexcept { return has_value(); }
-    const std::string& error() const noexcept { return error_; }
-    Failure failure() const { return Failure{error_}; }
+    const std::string& error() const noexcept { return failure_.message; }
+    F failure() const { return failure_; }
 
   private:
-    std::string error_;
+    F failure_{};
     bool failed_ = false;
 };
 

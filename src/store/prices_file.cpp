@@ -1,8 +1,8 @@
 #include "prices_file.h"
 
 #include "platform/files.h"
-#include "safe_write.h"
-#include "user_file.h"
+#include "platform/safe_write.h"
+#include "platform/user_file.h"
 
 #include <bit>
 #include <cstring>
@@ -146,19 +146,13 @@ std::optional<PriceStore> parsePrices(const std::vector<unsigned char>& bytes) {
 }
 
 Result<PriceStore> loadPricesFile(const fs::path& path) {
-    int fd = -1;
-    if (const int error = platform::openFileForReading(path, fd); error != 0)
-        return Failure{unreadableReason(error)};
-    platform::FileFacts facts;
-    Result<PriceStore> read = Failure{};
-    if (const int error = platform::factsOf(fd, facts); error != 0)
-        read = Failure{unreadableReason(error)};
-    else
-        // Large reads go straight from the file into the target, with no buffer in between.
-        read = loadPrices(facts.size, [&](void* target, std::size_t count) {
-            return readExactly(fd, target, count);
-        });
-    platform::closeFile(fd);
+    const auto file = platform::openUserFile(path);
+    if (!file) return file.failure();
+    // Large reads go straight from the file into the target, with no buffer in between.
+    Result<PriceStore> read = loadPrices(file->size, [&](void* target, std::size_t count) {
+        return readExactly(file->fd, target, count);
+    });
+    platform::closeFile(file->fd);
     return read;
 }
 
@@ -174,12 +168,9 @@ Result<PriceStore> getPricesFile(const fs::path& folder, bool useCurrent) {
 
 Result<void> savePricesFile(const fs::path& folder, const PriceStore& store) {
     if (Result<void> fits = pricesFileFits(store); !fits) return fits;
-    try {
-        writeWithBackup(pricesPath(folder, true), pricesPath(folder, false),
-                        serialisePrices(store));
-    } catch (const SafeWriteError& error) {
-        return Failure{error.what()};
-    }
+    const auto written = platform::writeWithBackup(
+        pricesPath(folder, true), pricesPath(folder, false), serialisePrices(store));
+    if (!written) return written.failure();
     return {};
 }
 

@@ -53,5 +53,34 @@ TEST(ResultTest, VoidResultIsSuccessUnlessGivenAFailure) {
     EXPECT_EQ(failed.failure().message, "cannot write");
 }
 
+// A failure that tells its caller more than the message keeps it, and hands on as the message.
+struct MissingOrNot : Failure {
+    bool missing = false;
+};
+
+Result<int, MissingOrNot> lookedUp(const std::string& key) {
+    if (key.empty()) return MissingOrNot{{"no key given"}, false};
+    if (key != "one") return MissingOrNot{{key + " is not there"}, true};
+    return 1;
+}
+
+TEST(ResultTest, DerivedFailureKeepsWhatItTellsAndHandsOnItsMessage) {
+    const Result<int, MissingOrNot> absent = lookedUp("two");
+    const Result<int, MissingOrNot> empty = lookedUp("");
+    EXPECT_EQ(lookedUp("one").value(), 1);
+    ASSERT_FALSE(absent);
+    EXPECT_TRUE(absent.failure().missing);
+    EXPECT_EQ(absent.error(), "two is not there");
+    EXPECT_FALSE(empty.failure().missing);
+
+    const auto handedOn = [&]() -> Result<void> { return absent.failure(); };
+    EXPECT_EQ(handedOn().error(), "two is not there");
+
+    const Result<void, MissingOrNot> failedVoid = MissingOrNot{{"gone"}, true};
+    EXPECT_FALSE(failedVoid);
+    EXPECT_TRUE(failedVoid.failure().missing);
+    EXPECT_EQ(failedVoid.error(), "gone");
+}
+
 } // namespace
 } // namespace sv

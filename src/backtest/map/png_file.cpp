@@ -1,6 +1,6 @@
 #include "png_file.h"
 
-#include "store/safe_write.h"
+#include "platform/safe_write.h"
 
 #include <zlib.h>
 
@@ -72,11 +72,10 @@ Result<void> writePngFile(const std::filesystem::path& path, int width, int heig
                           const std::vector<std::uint8_t>& rgb) {
     const std::vector<std::uint8_t> png = encodePng(width, height, rgb);
     // Written whole or not at all: a full disk leaves an earlier picture as it was.
-    try {
-        writeReplacing(path, png);
-    } catch (const SafeWriteError& error) {
-        return Failure{"cannot write the picture file " + path.string() + ": " + error.reason()};
-    }
+    const auto written = platform::writeReplacing(path, png);
+    if (!written)
+        return Failure{"cannot write the picture file " + path.string() + ": " +
+                       written.failure().reason};
     return {};
 }
 

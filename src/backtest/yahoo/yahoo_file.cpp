@@ -1,7 +1,7 @@
 #include "yahoo_file.h"
 
+#include "platform/user_file.h"
 #include "store/packed.h"
-#include "store/user_file.h"
 #include "text/cp1252.h"
 #include "yahoo_line.h"
 
@@ -153,13 +153,13 @@ YahooRead loadYahooData(const std::filesystem::path& path, char decimalSeparator
     const std::u8string u8name = path.filename().u8string();
     const std::string fileName = utf8ToCp1252(std::string(u8name.begin(), u8name.end()));
     // A folder, a FIFO or a device is refused unread: a FIFO would keep the run waiting.
-    std::string bytes;
-    if (const int error = readUserFile(path, bytes); error != 0) {
+    const auto bytes = platform::readUserText(path);
+    if (!bytes) {
         const std::u8string u8path = path.u8string();
         return Failure{"Cannot open the file \"" +
                        utf8ToCp1252(std::string(u8path.begin(), u8path.end())) + "\"."};
     }
-    return readYahooData(bytes, fileName, decimalSeparator);
+    return readYahooData(*bytes, fileName, decimalSeparator);
 }
 
 std::string yahooDateText(const YahooData& data, int i) {

@@ -2,6 +2,7 @@
 
 #include "analysis/new_delisted.h"
 #include "portfolio/portfolio_file.h"
+#include "result/result.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -33,9 +34,10 @@ class PortfolioPage final : public QWidget, public PortfolioHook {
     // Lists the folder's portfolio files with an empty item last and loads the first one.
     void loadAtStart();
     // Writes the loaded portfolio, when it has unsaved changes, as its new .dat file (the
-    // previous one becoming its .bak) and clears the flag. Returns the reason when it could
-    // not be written, with the flag and both files left as they were.
-    QString savePortfolio();
+    // previous one becoming its .bak) and clears the flag. Fails with the reason (local 8-bit
+    // text, as the core's file messages) when it could not be written, with the flag and both
+    // files left as they were.
+    Result<void> savePortfolio();
 
     // The normal or wide layout of the page's controls; the window sizes the page control.
     bool isWide() const { return wide_; }

@@ -103,9 +103,9 @@ bool PortfolioPage::settleChanges() {
     }
     if (!prompts_.askYesNo(this, quoted(QStringLiteral("Save changes to '"), name), at))
         return true;
-    const QString problem = savePortfolio();
-    if (problem.isEmpty()) return true;
-    prompts_.showError(this, problem);
+    const Result<void> saved = savePortfolio();
+    if (saved) return true;
+    prompts_.showError(this, QString::fromLocal8Bit(saved.error()));
     return false;
 }
 
@@ -183,7 +183,7 @@ void PortfolioPage::undoPortfolioChanges() {
     if (!loadPortfolio(modified, modified)) prompts_.showError(this, damagedFileMessage());
 }
 
-QString PortfolioPage::savePortfolio() {
+Result<void> PortfolioPage::savePortfolio() {
     if (!portfolioModified()) return {};
     if (currentPortfolio_ < 0) {
         // The portfolio was deleted: its holdings are no one's to save.
@@ -192,10 +192,12 @@ QString PortfolioPage::savePortfolio() {
     }
     const std::string name = currentName();
     if (name.empty())
-        return tr("The portfolio has no name yet: type one in the Portfolio box and press Enter, "
-                  "then save again.");
+        return Failure{tr("The portfolio has no name yet: type one in the Portfolio box and press "
+                          "Enter, then save again.")
+                           .toLocal8Bit()
+                           .toStdString()};
     const Result<void> saved = sv::savePortfolio(folder_, name, grid(), shortDateFormat());
-    if (!saved) return QString::fromLocal8Bit(saved.error().c_str());
+    if (!saved) return saved;
     document_.setPortfolioModified(false);
     updateCommands();
     return {};

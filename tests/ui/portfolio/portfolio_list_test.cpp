@@ -220,10 +220,27 @@ TEST_F(PortfolioWindowTest, AFailedPortfolioSaveKeepsSaveEnabledAndTheFilesAsThe
     QTest::mouseClick(form.saveButton(), Qt::LeftButton);
     std::filesystem::remove(programFolder.path());
     std::filesystem::rename(moved, programFolder.path());
-    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.errors, QStringList{QString::fromStdString(
+                                  "Cannot read the mode of " +
+                                  (programFolder / "Growth.dat").string() + ": Not a directory")});
     EXPECT_TRUE(form.saveButton()->isEnabled());
     EXPECT_EQ(fileBytes("Growth.dat"), before);
     EXPECT_FALSE(exists("Growth.bak"));
+}
+
+TEST_F(PortfolioWindowTest, HoldingsWithoutAPortfolioNameAreNotSavedAndSaySo) {
+    MainWindow& form = open();
+    ASSERT_EQ(chooser().currentText(), "");
+    addHolding("BETA");
+    ASSERT_TRUE(form.saveButton()->isEnabled());
+    prompts.errors.clear();
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(prompts.errors,
+              QStringList{"The portfolio has no name yet: type one in the Portfolio "
+                          "box and press Enter, then save again."});
+    EXPECT_TRUE(form.saveButton()->isEnabled());
+    for (const auto& entry : std::filesystem::directory_iterator(programFolder.path()))
+        EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
 }
 
 } // namespace

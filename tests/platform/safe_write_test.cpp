@@ -1,6 +1,6 @@
 #include "faulty_file_calls.h"
+#include "platform/safe_write.h"
 #include "store/prices_file.h"
-#include "store/safe_write.h"
 #include "support/store_fixture.h"
 #include "support/temp_folder.h"
 
@@ -11,6 +11,11 @@
 namespace sv {
 namespace {
 
+using platform::FileCalls;
+using platform::systemFileCalls;
+using platform::WriteFailure;
+using platform::writeReplacing;
+using platform::writeWithBackup;
 using testing::FaultyFileCalls;
 using testing::makeStore;
 using testing::readBytes;
@@ -38,6 +43,17 @@ std::vector<unsigned char> pricesOf(const std::string& name) {
     return serialisePrices(makeStore({name}));
 }
 
+// A failed write's message names the file and ends with the reason, which callers that name
+// the file in their own words use alone.
+void expectNamesTheFileAndTheReason(const Result<void, WriteFailure>& failed,
+                                    const fs::path& file) {
+    const std::string& message = failed.error();
+    const std::string& reason = failed.failure().reason;
+    EXPECT_NE(message.find(file.string() + ": "), std::string::npos) << message;
+    EXPECT_FALSE(reason.empty()) << message;
+    EXPECT_TRUE(message.ends_with(file.string() + ": " + reason)) << message;
+}
+
 class SafeWrite : public ::testing::Test {
   protected:
     TempFolder folder;
@@ -51,7 +67,9 @@ class SafeWrite : public ::testing::Test {
         if (start.backup) writeBytes(backup, pricesOf("OLDER"));
     }
 
-    void save(FileCalls& calls) { writeWithBackup(current, backup, pricesOf("NEW"), calls); }
+    Result<void, WriteFailure> save(FileCalls& calls) {
+        return writeWithBackup(current, backup, pricesOf("NEW"), calls);
+    }
 
     // Returns the trimmed name of the only share of the file, "" when it does not load.
     static std::string holds(const fs::path& path) {
@@ -76,7 +94,7 @@ class SafeWrite : public ::testing::Test {
     int callsOfACleanSave(const Start& start) {
         prepare(start);
         FaultyFileCalls counting;
-        save(counting);
+        EXPECT_TRUE(save(counting)) << start.label;
         return counting.callCount();
     }
 };
@@ -95,7 +113,7 @@ TEST_F(SafeWrite, CompleteSaveKeepsThePreviousVersionAsBackup) {
     };
     for (const auto& c : cases) {
         prepare(c.start);
-        writeWithBackup(current, backup, pricesOf("NEW"));
+        EXPECT_TRUE(writeWithBackup(current, backup, pricesOf("NEW"))) << c.start.label;
         EXPECT_EQ(holds(current), "NEW") << c.start.label;
         EXPECT_EQ(holds(backup), c.backupHolds) << c.start.label;
         EXPECT_EQ(fs::exists(backup), !c.backupHolds.empty()) << c.start.label;
@@ -111,7 +129,7 @@ TEST_F(SafeWrite, CrashAtAnyStepLeavesTheOldOrTheNewPrices) {
         for (int step = 1; step <= steps; ++step) {
             prepare(start);
             FaultyFileCalls crashing(step, Fault::Crash);
-            EXPECT_THROW(save(crashing), SimulatedCrash) << start.label << ", step " << step;
+            EXPECT_THROW((void)save(crashing), SimulatedCrash) << start.label << ", step " << step;
             const std::string label = std::string(start.label) + ", crash in " +
                                       crashing.faultyKind() + " (step " + std::to_string(step) +
                                       ")";
@@ -134,14 +152,9 @@ TEST_F(SafeWrite, FailureAtAnyStepReportsOrCompletesAndLeavesNoTemporaryFile) {
         for (int step = 1; step <= steps; ++step) {
             prepare(start);
             FaultyFileCalls failing(step, Fault::Fail);
-            bool reported = false;
-            try {
-                save(failing);
-            } catch (const std::runtime_error& error) {
-                reported = true;
-                EXPECT_NE(std::string(error.what()).find(CurrentPricesFile), std::string::npos)
-                    << error.what();
-            }
+            const Result<void, WriteFailure> saved = save(failing);
+            const bool reported = !saved;
+            if (reported) expectNamesTheFileAndTheReason(saved, current);
             const std::string label = std::string(start.label) + ", " + failing.faultyKind() +
                                       " fails (step " + std::to_string(step) + ")";
             const bool lastStep = failing.faultyKind() == "syncFolder";
@@ -165,7 +178,7 @@ TEST_F(SafeWrite, FailureAtAnyStepReportsOrCompletesAndLeavesNoTemporaryFile) {
 TEST_F(SafeWrite, BackupStepThatFailsDoesNotStopTheSave) {
     prepare(Starts[0]);
     FaultyFileCalls noLinks("hardLink"); // a file system without hard links gets a copy
-    save(noLinks);
+    EXPECT_TRUE(save(noLinks));
     EXPECT_EQ(holds(current), "NEW");
     EXPECT_EQ(holds(backup), "OLD");
 
@@ -174,7 +187,7 @@ TEST_F(SafeWrite, BackupStepThatFailsDoesNotStopTheSave) {
         int hardLink(const fs::path&, const fs::path&) override { return EPERM; }
         int readAll(const fs::path&, std::vector<unsigned char>&) override { return EIO; }
     } neitherLinkNorCopy;
-    save(neitherLinkNorCopy);
+    EXPECT_TRUE(save(neitherLinkNorCopy));
     EXPECT_EQ(holds(current), "NEW");
     EXPECT_EQ(holds(backup), "OLDER") << "the older backup stays when no new one can be made";
 }
@@ -185,7 +198,7 @@ TEST_F(SafeWrite, NewFileKeepsTheModeOfTheFileItReplaces) {
         ASSERT_EQ(::chmod(current.c_str(), mode), 0);
         for (const char* failingKind : {"", "hardLink"}) {
             FaultyFileCalls calls{std::string(failingKind)};
-            save(calls);
+            ASSERT_TRUE(save(calls));
             struct stat info {};
             ASSERT_EQ(::stat(current.c_str(), &info), 0);
             EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode << " " << failingKind;
@@ -224,7 +237,7 @@ TEST_F(SafeWrite, ReplacingAnOutputLeavesTheOldFileOrTheWholeNewOne) {
     };
     start();
     FaultyFileCalls counting;
-    writeReplacing(output, fresh, counting);
+    EXPECT_TRUE(writeReplacing(output, fresh, counting));
     EXPECT_EQ(readBytes(output), fresh);
     EXPECT_EQ(readBytes(keptBackup), std::vector<unsigned char>{'b'}) << "no backup is made";
     EXPECT_EQ(entries(), (std::vector<std::string>{"export.csv", "export.csv.bak"}));
@@ -232,13 +245,9 @@ TEST_F(SafeWrite, ReplacingAnOutputLeavesTheOldFileOrTheWholeNewOne) {
     for (int step = 1; step <= counting.callCount(); ++step) {
         start();
         FaultyFileCalls failing(step, Fault::Fail);
-        bool reported = false;
-        try {
-            writeReplacing(output, fresh, failing);
-        } catch (const std::runtime_error& error) {
-            reported = true;
-            EXPECT_NE(std::string(error.what()).find("export.csv"), std::string::npos);
-        }
+        const Result<void, WriteFailure> written = writeReplacing(output, fresh, failing);
+        const bool reported = !written;
+        if (reported) expectNamesTheFileAndTheReason(written, output);
         const std::string label =
             failing.faultyKind() + " fails (step " + std::to_string(step) + ")";
         const bool lastStep = failing.faultyKind() == "syncFolder";
@@ -258,20 +267,16 @@ TEST_F(SafeWrite, AFolderThatRefusesNewFilesIsNamedAsTheReason) {
         int error;
         std::string reason;
     } cases[] = {
-        {EACCES, ": the folder " + folder.path().string() + " is read-only (Permission denied)"},
-        {EROFS, ": the folder " + folder.path().string() + " is read-only (Read-only file system)"},
-        {ENOSPC, ": No space left on device"},
+        {EACCES, "the folder " + folder.path().string() + " is read-only (Permission denied)"},
+        {EROFS, "the folder " + folder.path().string() + " is read-only (Read-only file system)"},
+        {ENOSPC, "No space left on device"},
     };
     for (const auto& c : cases) {
         prepare(Starts[0]);
         RefusingFolder calls(c.error);
-        std::string message;
-        try {
-            save(calls);
-        } catch (const std::runtime_error& error) {
-            message = error.what();
-        }
-        EXPECT_EQ(message, "Cannot write " + current.string() + c.reason);
+        const Result<void, WriteFailure> saved = save(calls);
+        EXPECT_EQ(saved.error(), "Cannot write " + current.string() + ": " + c.reason);
+        EXPECT_EQ(saved.failure().reason, c.reason);
         EXPECT_EQ(holds(current), "OLD");
         EXPECT_EQ(holds(backup), "OLDER");
     }

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <vector>
 
-namespace sv {
+namespace sv::platform {
 
 // The operating-system calls a safe save makes, one virtual function each, so that a test
 // can fail or cut short any single step of a save. Every call returns 0 on success or the
-// system's error number; none throws. The real calls are those of platform/files.h.
+// system's error number; none throws. The real calls are those of files.h.
 class FileCalls {
   public:
     virtual ~FileCalls() = default;
@@ -35,4 +35,4 @@ class FileCalls {
 // Returns the calls that act on the real file system.
 FileCalls& systemFileCalls();
 
-} // namespace sv
+} // namespace sv::platform

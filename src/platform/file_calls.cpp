@@ -1,9 +1,9 @@
 #include "file_calls.h"
 
-#include "platform/files.h"
+#include "files.h"
 #include "user_file.h"
 
-namespace sv {
+namespace sv::platform {
 
 int FileCalls::createExclusive(const std::filesystem::path& path, unsigned mode, int& fd) {
     return platform::createExclusive(path, mode, fd);
@@ -30,7 +30,7 @@ int FileCalls::modeOf(const std::filesystem::path& path, unsigned& mode) {
 }
 
 int FileCalls::readAll(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
-    return readUserFile(path, bytes);
+    return platform::readWholeFile(path, bytes);
 }
 
 int FileCalls::hardLink(const std::filesystem::path& existing, const std::filesystem::path& link) {
@@ -54,4 +54,4 @@ FileCalls& systemFileCalls() {
     return calls;
 }
 
-} // namespace sv
+} // namespace sv::platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/file_calls.h"
+#include "platform/file_calls.h"
 
 #include <cerrno>
 #include <set>
@@ -15,7 +15,7 @@ struct SimulatedCrash {};
 // The real file calls, numbered from 1, with one call (or every call of one kind) made to
 // fail with EIO, or to stop the program as a crash would: that call and every later one do
 // nothing, and the files it had open are closed as the system would on its death.
-class FaultyFileCalls final : public FileCalls {
+class FaultyFileCalls final : public platform::FileCalls {
   public:
     enum class Fault { None, Fail, Crash };
 

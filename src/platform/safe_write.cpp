@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include <stdexcept>
 #include <string>
 
-namespace sv {
+namespace sv::platform {
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,21 +20,24 @@ constexpr unsigned UsualMode = ~0u;
 // Names tried before giving up on finding a free temporary name; one almost always is.
 constexpr int NameAttempts = 16;
 
-[[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
-    throw SafeWriteError(what + " " + path.string() + ": " + std::strerror(error),
-                         std::strerror(error));
+WriteFailure failure(const std::string& what, const fs::path& path, const std::string& reason) {
+    return {{what + " " + path.string() + ": " + reason}, reason};
+}
+
+WriteFailure failure(const std::string& what, const fs::path& path, int error) {
+    return failure(what, path, std::strerror(error));
 }
 
 // The new file is made beside the target: when the folder refuses it, the folder is the
 // reason, whatever the file's own permissions say.
-[[noreturn]] void failToCreate(const fs::path& target, int error) {
+WriteFailure failureToCreate(const fs::path& target, int error) {
     if (error == EACCES || error == EPERM || error == EROFS) {
         const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        const std::string reason =
-            "the folder " + folder.string() + " is read-only (" + std::strerror(error) + ")";
-        throw SafeWriteError("Cannot write " + target.string() + ": " + reason, reason);
+        return failure("Cannot write", target,
+                       "the folder " + folder.string() + " is read-only (" + std::strerror(error) +
+                           ")");
     }
-    fail("Cannot write", target, error);
+    return failure("Cannot write", target, error);
 }
 
 // Returns a name beside `path` that no other save picks: a crash can leave a temporary file
@@ -95,46 +97,51 @@ bool keepAsBackup(FileCalls& calls, const fs::path& target, const fs::path& back
 
 // Writes the new file and renames it over the target, keeping the old one as `backup` when
 // there is one to keep.
-void writeSafely(const fs::path& target, const fs::path* backup,
-                 const std::vector<unsigned char>& bytes, FileCalls& calls) {
+Result<void, WriteFailure> writeSafely(const fs::path& target, const fs::path* backup,
+                                       const std::vector<unsigned char>& bytes, FileCalls& calls) {
     unsigned oldMode = 0;
     const int modeError = calls.modeOf(target, oldMode);
-    if (modeError != 0 && modeError != ENOENT) fail("Cannot read the mode of", target, modeError);
+    if (modeError != 0 && modeError != ENOENT)
+        return failure("Cannot read the mode of", target, modeError);
     const bool replaces = modeError == 0;
 
     fs::path temporary;
     const unsigned mode = replaces ? oldMode : UsualMode;
     if (const int error = writeTemporary(calls, target, bytes, mode, temporary); error != 0)
-        failToCreate(target, error);
+        return failureToCreate(target, error);
 
     if (replaces && backup) keepAsBackup(calls, target, *backup, oldMode);
     if (const int error = calls.rename(temporary, target); error != 0) {
         calls.remove(temporary);
-        fail("Cannot replace", target, error);
+        return failure("Cannot replace", target, error);
     }
     if (const int error = calls.syncFolder(target.parent_path()); error != 0)
-        fail("Cannot make the save last: the folder cannot be synced after writing", target, error);
+        return failure("Cannot make the save last: the folder cannot be synced after writing",
+                       target, error);
+    return {};
 }
 
 } // namespace
 
-void writeWithBackup(const fs::path& target, const fs::path& backup,
-                     const std::vector<unsigned char>& bytes) {
-    writeWithBackup(target, backup, bytes, systemFileCalls());
+Result<void, WriteFailure> writeWithBackup(const fs::path& target, const fs::path& backup,
+                                           const std::vector<unsigned char>& bytes) {
+    return writeWithBackup(target, backup, bytes, systemFileCalls());
 }
 
-void writeWithBackup(const fs::path& target, const fs::path& backup,
-                     const std::vector<unsigned char>& bytes, FileCalls& calls) {
-    writeSafely(target, &backup, bytes, calls);
+Result<void, WriteFailure> writeWithBackup(const fs::path& target, const fs::path& backup,
+                                           const std::vector<unsigned char>& bytes,
+                                           FileCalls& calls) {
+    return writeSafely(target, &backup, bytes, calls);
 }
 
-void writeReplacing(const fs::path& target, const std::vector<unsigned char>& bytes) {
-    writeReplacing(target, bytes, systemFileCalls());
+Result<void, WriteFailure> writeReplacing(const fs::path& target,
+                                          const std::vector<unsigned char>& bytes) {
+    return writeReplacing(target, bytes, systemFileCalls());
 }
 
-void writeReplacing(const fs::path& target, const std::vector<unsigned char>& bytes,
-                    FileCalls& calls) {
-    writeSafely(target, nullptr, bytes, calls);
+Result<void, WriteFailure>
+writeReplacing(const fs::path& target, const std::vector<unsigned char>& bytes, FileCalls& calls) {
+    return writeSafely(target, nullptr, bytes, calls);
 }
 
-} // namespace sv
+} // namespace sv::platform
