@@ -9,8 +9,8 @@ namespace sv {
 void EarlyPricesRead::start(std::filesystem::path folder) {
     if (read_.valid()) return;
     folder_ = std::move(folder);
-    read_ = std::async(std::launch::async,
-                       [folder = folder_] { return getPricesFile(folder, true); });
+    read_ =
+        std::async(std::launch::async, [folder = folder_] { return getPricesFile(folder, true); });
 }
 
 EarlyPricesRead::~EarlyPricesRead() {
