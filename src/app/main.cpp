@@ -12,6 +12,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QSettings>
 
 #include <optional>
@@ -65,6 +68,14 @@ std::optional<QString> runWindow(const QString& folder, sv::EarlyPricesRead& ear
     return std::nullopt;
 }
 
+// Reads a PNG image. A reader left to detect the format loads and asks every image-format
+// plugin first, which costs the start-up more than the decoding.
+QImage readPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 void setIdentity() {
     QCoreApplication::setApplicationName(sv::settings_keys::Application);
     QCoreApplication::setApplicationVersion(QStringLiteral(STOCKVANE_VERSION));
@@ -113,7 +124,8 @@ int main(int argc, char** argv) {
     setIdentity();
     QApplication::setApplicationDisplayName("Stockvane");
     QGuiApplication::setDesktopFileName(QStringLiteral("stockvane"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stockvane.png")));
+    QApplication::setWindowIcon(
+        QPixmap::fromImage(readPng(QStringLiteral(":/icons/stockvane.png"))));
 
     QCommandLineParser options;
     addOptions(options);
