@@ -6,7 +6,9 @@
 
 // The file-system calls of the programs, the same on every system. Each returns 0 on success
 // or an errno value (Windows' own error codes are translated), and none throws. Descriptors
-// are the C runtime's: POSIX file descriptors, or the CRT's descriptors on Windows.
+// are the C runtime's: POSIX file descriptors, or the CRT's descriptors on Windows. The error
+// numbers are this layer's own: a caller outside it that acts on a failure uses the Result
+// forms of file_results.h.
 namespace sv::platform {
 
 // True where files carry POSIX permission bits; on Windows the folder's access list decides.

@@ -1,5 +1,6 @@
 #include "prices_file.h"
 
+#include "platform/file_results.h"
 #include "platform/files.h"
 #include "platform/safe_write.h"
 #include "platform/user_file.h"
@@ -89,10 +90,11 @@ template <typename Read> Result<PriceStore> loadPrices(std::uint64_t size, Read&
 bool readExactly(int fd, void* target, std::size_t count) {
     auto* next = static_cast<unsigned char*>(target);
     while (count > 0) {
-        std::size_t got = 0;
-        if (platform::readSome(fd, next, count, got) != 0 || got == 0) return false;
-        next += got;
-        count -= got;
+        const Result<std::size_t, platform::FileFailure> got =
+            platform::readFromFile(fd, next, count);
+        if (!got || *got == 0) return false;
+        next += *got;
+        count -= *got;
     }
     return true;
 }

@@ -1,11 +1,11 @@
 #include "secret.h"
 
+#include "platform/file_results.h"
 #include "platform/files.h"
 
 #include <sodium.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -32,8 +32,9 @@ void initialiseSodium() {
     if (result < 0) throw std::runtime_error("libsodium cannot be initialised");
 }
 
-Failure keyFileError(const std::string& what, const std::filesystem::path& keyFile, int error) {
-    return Failure{what + " " + keyFile.string() + ": " + std::strerror(error)};
+Failure keyFileError(const std::string& what, const std::filesystem::path& keyFile,
+                     const platform::FileFailure& failure) {
+    return Failure{what + " " + keyFile.string() + ": " + failure.message};
 }
 
 enum class KeyRead { Read, Missing, Refused };
@@ -44,9 +45,9 @@ std::string refusal(const std::filesystem::path& keyFile, const std::string& why
 
 // Returns why an open key file is not one to trust, or an empty string.
 std::string untrusted(int fd, const std::filesystem::path& keyFile, std::size_t keySize) {
-    platform::FileFacts facts;
-    if (const int error = platform::factsOf(fd, facts); error != 0)
-        return refusal(keyFile, std::strerror(error));
+    const Result<platform::FileFacts, platform::FileFailure> known = platform::factsOfFile(fd);
+    if (!known) return refusal(keyFile, known.error());
+    const platform::FileFacts& facts = *known;
     if (!facts.regular) return refusal(keyFile, "it is not a regular file");
     if (!facts.ownedByUser) return refusal(keyFile, "it belongs to another user");
     if (platform::HasFileModes && facts.mode != 0600) {
@@ -62,26 +63,28 @@ std::string untrusted(int fd, const std::filesystem::path& keyFile, std::size_t 
 
 // Reads the key from the key file, never through a symbolic link; says why when it cannot.
 KeyRead readKey(const std::filesystem::path& keyFile, Key& key, std::string& error) {
-    int fd = -1;
-    if (const int openError = platform::openForReading(keyFile, platform::Links::Refuse, fd);
-        openError != 0) {
-        if (openError == ENOENT) {
+    using Cause = platform::FileFailure::Cause;
+    const Result<int, platform::FileFailure> opened = platform::openRefusingLinks(keyFile);
+    if (!opened) {
+        const Cause cause = opened.failure().cause;
+        if (cause == Cause::Missing) {
             error = "The key file " + keyFile.string() + " does not exist.";
             return KeyRead::Missing;
         }
         error = refusal(keyFile,
-                        openError == ELOOP ? "it is a symbolic link" : std::strerror(openError));
+                        cause == Cause::SymbolicLink ? "it is a symbolic link" : opened.error());
         return KeyRead::Refused;
     }
+    const int fd = *opened;
     error = untrusted(fd, keyFile, key.bytes.size());
     std::size_t got = 0;
     while (error.empty() && got < key.bytes.size()) {
-        std::size_t n = 0;
-        if (platform::readSome(fd, key.bytes.data() + got, key.bytes.size() - got, n) != 0 ||
-            n == 0)
+        const Result<std::size_t, platform::FileFailure> read =
+            platform::readFromFile(fd, key.bytes.data() + got, key.bytes.size() - got);
+        if (!read || *read == 0)
             error = refusal(keyFile, "it cannot be read whole");
         else
-            got += n;
+            got += *read;
     }
     platform::closeFile(fd);
     return error.empty() ? KeyRead::Read : KeyRead::Refused;
@@ -99,21 +102,23 @@ Result<void> createKeyFile(const std::filesystem::path& keyFile) {
     std::filesystem::path temporary = keyFile;
     temporary += ".new-" + std::to_string(platform::processId());
     platform::removeFile(temporary);
-    int fd = -1;
-    if (const int error = platform::createExclusive(temporary, 0600, fd); error != 0)
-        return keyFileError("Cannot create the key file", temporary, error);
+    const Result<int, platform::FileFailure> created = platform::createNewFile(temporary, 0600);
+    if (!created) return keyFileError("Cannot create the key file", temporary, created.failure());
+    const int fd = *created;
     Key key;
     randombytes_buf(key.bytes.data(), key.bytes.size());
-    int error = platform::writeAll(fd, key.bytes.data(), key.bytes.size());
-    if (error == 0) error = platform::syncFile(fd);
+    Result<void, platform::FileFailure> written =
+        platform::writeToFile(fd, key.bytes.data(), key.bytes.size());
+    if (written) written = platform::syncToDisk(fd);
     platform::closeFile(fd);
-    if (error == 0) {
+    if (written) {
         // A key that another process linked first wins: both then read the same key.
-        error = platform::hardLink(temporary, keyFile);
-        if (error == EEXIST) error = 0;
+        const Result<void, platform::FileFailure> linked = platform::linkFile(temporary, keyFile);
+        if (!linked && linked.failure().cause != platform::FileFailure::Cause::NameTaken)
+            written = linked;
     }
     platform::removeFile(temporary);
-    if (error != 0) return keyFileError("Cannot write the key file", keyFile, error);
+    if (!written) return keyFileError("Cannot write the key file", keyFile, written.failure());
     return {};
 }
 

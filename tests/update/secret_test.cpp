@@ -148,6 +148,28 @@ TEST_F(SecretTest, KeyFileThatIsNotTheUsersOwnPrivateFileIsRefused) {
     }
 }
 
+// A name that is taken by something other than a key is never read as "missing": no key is
+// made through a planted link, nor in place of what the system refuses.
+TEST_F(SecretTest, KeyFileNameThatIsNotAFileIsRefusedAndNothingIsMade) {
+    writeBytes(folder / "plain-file", {1});
+    std::filesystem::create_symlink(folder / "planted.key", folder / "dangling.key");
+    const struct {
+        std::filesystem::path keyFile;
+        std::string reason;
+    } cases[] = {
+        {folder / "dangling.key", "it is a symbolic link"},
+        {folder / "plain-file" / "secret.key", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        const Result<std::string> sealed = protectSecret("x", c.keyFile);
+        EXPECT_FALSE(sealed) << c.keyFile;
+        EXPECT_EQ(sealed.error(),
+                  "The key file " + c.keyFile.string() + " is refused: " + c.reason + ".");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "planted.key")) << "a key made through a link";
+    EXPECT_EQ(readBytes(folder / "plain-file"), std::vector<unsigned char>{1});
+}
+
 TEST_F(SecretTest, KeyFolderThatCannotBeMadeIsAnError) {
     writeBytes(folder / "plain-file", {1});
     const Result<std::string> sealed = protectSecret("x", folder / "plain-file" / "secret.key");

@@ -1,5 +1,6 @@
 #include "proxy_settings.h"
 
+#include "platform/file_results.h"
 #include "platform/files.h"
 #include "settings/settings_keys.h"
 #include "update/secret.h"
@@ -42,8 +43,8 @@ void keepPrivate(const QString& fileName) {
 #else
     const std::filesystem::path path = QFile::encodeName(fileName).toStdString();
     std::filesystem::create_directories(path.parent_path());
-    int fd = -1;
-    if (platform::createExclusive(path, 0600, fd) == 0) platform::closeFile(fd);
+    if (const Result<int, platform::FileFailure> created = platform::createNewFile(path, 0600))
+        platform::closeFile(*created);
     platform::setPathMode(path, 0600);
 #endif
 }
