@@ -37,7 +37,12 @@ struct ScratchHome {
         root = mkdtemp(pattern.data());
         for (const char* folder : {"config", "data", "cache", "Stockvane"})
             fs::create_directories(root / folder);
-        sv::savePricesFile(root / "Stockvane", sv::bench::makeMarket(5000));
+        const sv::Result<void> saved =
+            sv::savePricesFile(root / "Stockvane", sv::bench::makeMarket(5000));
+        if (!saved) {
+            std::fprintf(stderr, "cannot write the market: %s\n", saved.error().c_str());
+            std::exit(1);
+        }
     }
     ~ScratchHome() { fs::remove_all(root); }
     ScratchHome(const ScratchHome&) = delete;
