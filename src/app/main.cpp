@@ -97,7 +97,7 @@ void addOptions(QCommandLineParser& options) {
 // will open, so that its prices can be read while the display is reached. Anything else,
 // errors included, is left to the window's own parse, where Qt's options such as -platform
 // are known.
-std::optional<QString> answerHelpAndVersion(int argc, char** argv) {
+std::optional<QString> answerHelpOrFindFolder(int argc, char** argv) {
     int count = argc;
     const QCoreApplication core(count, argv);
     setIdentity();
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     // The window draws with QPainter alone: the X platform's OpenGL set-up is time wasted.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
-    const std::optional<QString> expected = answerHelpAndVersion(argc, argv);
+    const std::optional<QString> expected = answerHelpOrFindFolder(argc, argv);
     sv::EarlyPricesRead early;
     if (expected && sv::hasPricesFiles(*expected)) early.start(expected->toStdString());
     QApplication app(argc, argv);
@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
     sv::markStartUp("font set");
     app.installEventFilter(new sv::TooltipBlocker(&app));
     int status = 0;
-    std::optional<QString> folder = startFolder(options);
+    // The early parse, when it could read the options, saw the same ones.
+    std::optional<QString> folder = expected ? expected : startFolder(options);
     while (folder)
         folder = runWindow(*folder, early, status);
     return status;
