@@ -36,8 +36,8 @@ bool ProgramDocument::takeVersion(Result<PriceStore> read, bool current) {
     return false;
 }
 
-bool ProgramDocument::loadAtStart(std::optional<Result<PriceStore>> current) {
-    if (!loadSavedVersion(std::move(current))) return false;
+bool ProgramDocument::loadAtStart() {
+    if (!loadSavedVersion()) return false;
     refresh();
     return true;
 }

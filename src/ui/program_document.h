@@ -35,12 +35,12 @@ class ProgramDocument final : public QObject {
     bool categoryAverageSelected() const;
 
     // Loads stockvane.dat, else stockvane.bak (which counts as unsaved, so that Save makes it
-    // current again). False when neither loads; the store is then empty. `current` is
-    // stockvane.dat already read, when start-up read it ahead; else it is read here.
-    bool loadAtStart(std::optional<Result<PriceStore>> current = std::nullopt);
+    // current again). False when neither loads; the store is then empty.
+    bool loadAtStart();
     // The same without the refresh, for a caller that refreshes everything once it has
     // applied its settings (the window's start-up): the category average is then worked
-    // out once, for the scope the settings give.
+    // out once, for the scope the settings give. `current` is stockvane.dat already read,
+    // when start-up read it ahead; else it is read here.
     bool loadSavedVersion(std::optional<Result<PriceStore>> current = std::nullopt);
     // Switches between the two saved versions: the saved file when prices are unsaved, else
     // the backup. When that version cannot be loaded the other one is, and false is returned.
